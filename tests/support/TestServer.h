@@ -1,0 +1,88 @@
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+namespace rt::test {
+
+// How the server delivers one answer. Stall answers hold the connection until release() or
+// the server's end, so a client's idle time-out can be tested without real waiting.
+enum class Delivery {
+    AtOnce,
+    Slowly,      // the body in pieces with a short real pause between them
+    StallFirst,  // headers and nothing else until released
+    StallMidway, // headers and the first half of the body, then the rest once released
+    Drop,        // headers and the first half of the body, then the connection is closed
+    Garbage,     // a fixed run of bytes that is neither the body nor valid text
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain";
+    Delivery delivery = Delivery::AtOnce;
+    bool announceLength = true; // false sends the body chunked, without a total size
+};
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::multimap<std::string, std::string> query;
+    std::string body;
+    std::string contentType;
+    int remotePort = 0;
+};
+
+// A loopback HTTP server for tests on a port chosen at run time. Routes answer with a fixed
+// reply; every request is recorded. Runs its own threads; all accessors are thread-safe.
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+    TestServer(TestServer const&) = delete;
+    TestServer& operator=(TestServer const&) = delete;
+
+    int port() const { return m_port; }
+    std::string url(std::string const& path) const;
+
+    // Answers GET and POST on path; a path without a route answers 404.
+    void route(std::string const& path, Reply reply);
+    // Lets stalled answers continue.
+    void release();
+
+    std::vector<RecordedRequest> requests() const;
+    std::size_t requestCount() const;
+    // Distinct client connections seen so far (a reused connection counts once).
+    std::size_t connectionCount() const;
+
+private:
+    void handle(httplib::Request const&, httplib::Response&);
+    Reply replyFor(std::string const& path) const;
+    bool waitForRelease();
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_isReleased = false;
+    bool m_isStopping = false;
+    std::map<std::string, Reply> m_routes;
+    std::vector<RecordedRequest> m_requests;
+    std::set<int> m_remotePorts;
+};
+
+}
