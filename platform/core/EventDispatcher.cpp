@@ -1,0 +1,197 @@
+#include "platform/core/EventDispatcher.h"
+
+#include "platform/core/ClassRegistry.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace rt {
+
+EventDispatcher::EventDispatcher()
+    : m_anchor(std::make_shared<Anchor>(Anchor { this }))
+{
+}
+
+EventDispatcher::~EventDispatcher()
+{
+    // Outstanding subscriptions see the anchor gone and do nothing.
+    for (auto& typeListeners : m_listeners) {
+        for (auto& entry : *typeListeners.entries)
+            entry->removed = true;
+    }
+}
+
+EventDispatcher::TypeListeners* EventDispatcher::listenersOf(std::string_view type)
+{
+    for (auto& typeListeners : m_listeners) {
+        if (typeListeners.type == type)
+            return &typeListeners;
+    }
+    return nullptr;
+}
+
+const EventDispatcher::TypeListeners* EventDispatcher::listenersOf(std::string_view type) const
+{
+    for (const auto& typeListeners : m_listeners) {
+        if (typeListeners.type == type)
+            return &typeListeners;
+    }
+    return nullptr;
+}
+
+Subscription EventDispatcher::addEventListener(std::string_view type, Listener listener, ListenerOptions options)
+{
+    return addEntry(type, std::move(listener), options, std::nullopt);
+}
+
+Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key)
+{
+    TypeListeners* typeListeners = listenersOf(type);
+    if (!typeListeners)
+        typeListeners = &m_listeners.emplace_back(TypeListeners { std::string(type), std::make_shared<const EntryList>() });
+    const EntryList& current = *typeListeners->entries;
+    if (key) {
+        bool known = std::any_of(current.begin(), current.end(), [&](const auto& entry) { return entry->key == key; });
+        if (known)
+            return {};
+    }
+
+    auto entry = std::make_shared<Entry>(Entry { std::move(listener), options.priority,
+        options.phase == ListenerPhase::Capture, key, m_nextId++ });
+    // Lists are copied on change, so a dispatch in progress keeps iterating its own copy.
+    auto updated = std::make_shared<EntryList>(current);
+    auto position = std::find_if(updated->begin(), updated->end(), [&](const auto& other) { return other->priority < entry->priority; });
+    updated->insert(position, entry);
+    typeListeners->entries = std::move(updated);
+
+    std::weak_ptr<Anchor> anchor = m_anchor;
+    return Subscription([anchor, type = std::string(type), id = entry->id] {
+        if (auto alive = anchor.lock())
+            alive->self->removeById(type, id);
+    });
+}
+
+void EventDispatcher::removeById(std::string_view type, std::uint64_t id)
+{
+    TypeListeners* typeListeners = listenersOf(type);
+    if (!typeListeners)
+        return;
+    auto updated = std::make_shared<EntryList>(*typeListeners->entries);
+    auto found = std::find_if(updated->begin(), updated->end(), [&](const auto& entry) { return entry->id == id; });
+    if (found == updated->end())
+        return;
+    (*found)->removed = true;
+    updated->erase(found);
+    typeListeners->entries = std::move(updated);
+}
+
+bool EventDispatcher::removeByKey(std::string_view type, const ListenerKey& key)
+{
+    TypeListeners* typeListeners = listenersOf(type);
+    if (!typeListeners)
+        return false;
+    for (const auto& entry : *typeListeners->entries) {
+        if (entry->key == key) {
+            removeById(type, entry->id);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EventDispatcher::hasEventListener(std::string_view type) const
+{
+    const TypeListeners* typeListeners = listenersOf(type);
+    return typeListeners && !typeListeners->entries->empty();
+}
+
+bool EventDispatcher::willTrigger(std::string_view type) const
+{
+    for (const EventDispatcher* node = this; node; node = node->parentDispatcher()) {
+        if (node->hasEventListener(type))
+            return true;
+    }
+    return false;
+}
+
+bool EventDispatcher::dispatchEvent(Event& event)
+{
+    if (event.m_dispatching || event.m_target) {
+        auto copy = event.clone();
+        return dispatchEvent(*copy);
+    }
+
+    // 1. The path, held strongly for the whole dispatch: this node, then its ancestors.
+    std::vector<EventDispatcher*> path;
+    std::vector<std::shared_ptr<Object>> keepAlive;
+    for (EventDispatcher* node = this; node; node = node->parentDispatcher()) {
+        path.push_back(node);
+        if (auto strong = node->weak_from_this().lock())
+            keepAlive.push_back(std::move(strong));
+    }
+
+    event.m_target = this;
+    event.m_targetLife = weak_from_this();
+    event.m_targetShared = !event.m_targetLife.expired();
+    event.m_dispatching = true;
+
+    // 2. Capture from the root down to the parent, the target, then bubble up.
+    for (std::size_t i = path.size(); i-- > 1 && !event.m_propagationStopped;)
+        path[i]->invokeListeners(event, true, EventPhase::Capturing);
+    if (!event.m_propagationStopped)
+        invokeListeners(event, false, EventPhase::AtTarget);
+    if (event.bubbles()) {
+        for (std::size_t i = 1; i < path.size() && !event.m_propagationStopped; ++i)
+            path[i]->invokeListeners(event, false, EventPhase::Bubbling);
+    }
+
+    event.m_dispatching = false;
+    event.m_phase = EventPhase::None;
+    event.m_currentTarget = nullptr;
+    return !event.m_defaultPrevented;
+}
+
+void EventDispatcher::invokeListeners(Event& event, bool capture, EventPhase phase)
+{
+    const TypeListeners* typeListeners = listenersOf(event.type());
+    if (!typeListeners || typeListeners->entries->empty())
+        return;
+    std::shared_ptr<const EntryList> snapshot = typeListeners->entries;
+    for (const auto& entry : *snapshot) {
+        if (entry->removed || entry->capture != capture)
+            continue;
+        event.m_currentTarget = this;
+        event.m_phase = phase;
+        try {
+            entry->listener(event);
+        } catch (const std::exception& error) {
+            trace("Error in a listener of \"" + event.type() + "\" on " + pathText() + ": " + error.what());
+        } catch (...) {
+            trace("Error in a listener of \"" + event.type() + "\" on " + pathText() + ": unknown exception");
+        }
+        if (event.m_immediateStopped)
+            break;
+    }
+}
+
+std::string EventDispatcher::pathText() const
+{
+    std::string text;
+    for (const EventDispatcher* node = this; node; node = node->parentDispatcher())
+        text = node->debugName() + (text.empty() ? "" : " > ") + text;
+    return text;
+}
+
+std::string EventDispatcher::debugName() const
+{
+    std::string name = ClassRegistry::shared().qualifiedName(*this);
+    if (!name.empty())
+        return name;
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Subscription.h"
+#include "platform/core/Trace.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace rt {
+
+enum class ListenerPhase { TargetAndBubble, Capture };
+
+struct ListenerOptions {
+    int priority { 0 }; // higher runs first; equal priorities run in the order added
+    ListenerPhase phase { ListenerPhase::TargetAndBubble };
+};
+
+// Sends events to listeners: capture from the root down, then the target, then (for a
+// bubbling event) back up. Any object can be one; the display layer supplies the path by
+// overriding parentDispatcher(). Listeners added to a node while the event is at that node
+// first hear the next event; removed ones are not called any more.
+class EventDispatcher : public Object {
+public:
+    using Listener = std::function<void(Event&)>;
+
+    EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    ~EventDispatcher() override;
+
+    Subscription addEventListener(std::string_view type, Listener listener, ListenerOptions options = {});
+
+    // A member function of `owner` as the listener. Adding the same owner, method, type
+    // and phase again is a no-op (the returned subscription is then empty). An owner that
+    // is a shared rt::Object is checked before each call, so a gone owner is never called.
+    template<typename Owner, typename E>
+    Subscription addEventListener(std::string_view type, Owner* owner, void (Owner::*method)(E&), ListenerOptions options = {})
+    {
+        static_assert(std::is_base_of_v<Event, E>);
+        std::weak_ptr<const Object> life;
+        if constexpr (std::is_base_of_v<Object, Owner>)
+            life = owner->weak_from_this();
+        bool tracked = !life.expired();
+        Listener listener = [owner, method, life, tracked](Event& event) {
+            std::shared_ptr<const Object> keep;
+            if (tracked && !(keep = life.lock()))
+                return;
+            if constexpr (std::is_same_v<E, Event>) {
+                (owner->*method)(event);
+            } else if (auto typed = dynamic_cast<E*>(&event)) {
+                (owner->*method)(*typed);
+            } else {
+                trace("Listener skipped: event", event.type(), "is not of the class it expects");
+            }
+        };
+        return addEntry(type, std::move(listener), options, keyOf(owner, method, options.phase));
+    }
+
+    template<typename Owner, typename E>
+    bool removeEventListener(std::string_view type, Owner* owner, void (Owner::*method)(E&),
+        ListenerPhase phase = ListenerPhase::TargetAndBubble)
+    {
+        return removeByKey(type, keyOf(owner, method, phase));
+    }
+
+    bool hasEventListener(std::string_view type) const;
+    // Whether this dispatcher or one on its path listens for the type.
+    bool willTrigger(std::string_view type) const;
+
+    // Returns false when a listener prevented the default. An event that has been
+    // dispatched before is cloned and the clone is sent.
+    bool dispatchEvent(Event& event);
+    bool dispatchEvent(Event&& event) { return dispatchEvent(static_cast<Event&>(event)); }
+
+    // Name of this node in traces (a display object gives its instance name).
+    virtual std::string debugName() const;
+
+protected:
+    // The next dispatcher up the propagation path, or null.
+    virtual EventDispatcher* parentDispatcher() const { return nullptr; }
+
+private:
+    struct ListenerKey {
+        std::uintptr_t owner { 0 };
+        std::array<unsigned char, 32> method {};
+        ListenerPhase phase { ListenerPhase::TargetAndBubble };
+        bool operator==(const ListenerKey&) const = default;
+    };
+    struct Entry {
+        Listener listener;
+        int priority;
+        bool capture;
+        std::optional<ListenerKey> key;
+        std::uint64_t id;
+        bool removed { false };
+    };
+    using EntryList = std::vector<std::shared_ptr<Entry>>;
+    struct TypeListeners {
+        std::string type;
+        std::shared_ptr<const EntryList> entries;
+    };
+    struct Anchor {
+        EventDispatcher* self;
+    };
+
+    template<typename Owner, typename Method>
+    static ListenerKey keyOf(Owner* owner, Method method, ListenerPhase phase)
+    {
+        static_assert(sizeof(Method) <= sizeof(ListenerKey::method));
+        ListenerKey key;
+        key.owner = reinterpret_cast<std::uintptr_t>(owner);
+        std::memcpy(key.method.data(), &method, sizeof(Method));
+        key.phase = phase;
+        return key;
+    }
+
+    Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key);
+    bool removeByKey(std::string_view type, const ListenerKey& key);
+    void removeById(std::string_view type, std::uint64_t id);
+    TypeListeners* listenersOf(std::string_view type);
+    const TypeListeners* listenersOf(std::string_view type) const;
+    void invokeListeners(Event& event, bool capture, EventPhase phase);
+    std::string pathText() const;
+
+    std::vector<TypeListeners> m_listeners;
+    std::uint64_t m_nextId { 1 };
+    std::shared_ptr<Anchor> m_anchor;
+};
+
+}

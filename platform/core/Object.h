@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+namespace rt {
+
+// Base of every class that can be created by qualified name, held in a Value, or found
+// again from a raw pointer (weak_from_this). Instances are owned through std::shared_ptr.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object() = default;
+    Object(const Object&) = default;
+    Object& operator=(const Object&) = default;
+    virtual ~Object() = default;
+};
+
+}

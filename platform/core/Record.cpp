@@ -1,0 +1,20 @@
+#include "platform/core/Record.h"
+
+namespace rt {
+
+RecordType::RecordType(std::vector<RecordField> fields, std::function<std::shared_ptr<Record>()> factory)
+    : m_fields(std::move(fields))
+    , m_factory(std::move(factory))
+{
+}
+
+const RecordField* RecordType::find(std::string_view name) const
+{
+    for (const auto& field : m_fields) {
+        if (field.name == name)
+            return &field;
+    }
+    return nullptr;
+}
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class Value;
+
+// A plain object: text keys in insertion order, each with a Value. Setting an existing
+// key replaces its value in place; removing a key keeps the order of the others.
+class ValueObject {
+public:
+    ValueObject();
+    ValueObject(const ValueObject&);
+    ValueObject(ValueObject&&) noexcept;
+    ValueObject& operator=(const ValueObject&);
+    ValueObject& operator=(ValueObject&&) noexcept;
+    ~ValueObject();
+
+    std::size_t size() const { return m_keys.size(); }
+    bool isEmpty() const { return m_keys.empty(); }
+    bool has(std::string_view key) const;
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    // The value of the key, or undefined.
+    const Value& get(std::string_view key) const;
+    void set(std::string_view key, Value value);
+    // Inserts undefined for a missing key.
+    Value& operator[](std::string_view key);
+    bool remove(std::string_view key);
+
+    const std::vector<std::string>& keys() const { return m_keys; }
+    const std::string& keyAt(std::size_t index) const { return m_keys[index]; }
+    const Value& valueAt(std::size_t index) const;
+    Value& valueAt(std::size_t index);
+
+    friend bool operator==(const ValueObject& a, const ValueObject& b);
+
+private:
+    std::size_t indexOf(std::string_view key) const;
+
+    std::vector<std::string> m_keys;
+    std::vector<Value> m_values;
+};
+
+}
