@@ -1,0 +1,103 @@
+#include "platform/io/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+FileError systemError(std::string const& what, fs::path const& path)
+{
+    int code = errno;
+    return { code == ENOENT ? FileErrorKind::NotFound : FileErrorKind::Failed,
+        what + " " + path.string() + ": " + std::strerror(code) };
+}
+
+bool writeAll(int descriptor, std::span<std::uint8_t const> bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void syncFolder(fs::path const& folder)
+{
+    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+}
+
+Result<AtomicFile, FileError> AtomicFile::stage(fs::path target, std::span<std::uint8_t const> bytes, unsigned mode)
+{
+    std::string pattern = target.string() + ".tmp-XXXXXX";
+    int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(systemError("Could not create a temporary file beside", target));
+    fs::path temporary(pattern);
+    bool isWritten = ::fchmod(descriptor, static_cast<mode_t>(mode)) == 0 && writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    FileError error = isWritten ? FileError {} : systemError("Could not write", temporary);
+    if (::close(descriptor) != 0 && isWritten) {
+        isWritten = false;
+        error = systemError("Could not close", temporary);
+    }
+    if (!isWritten) {
+        ::unlink(temporary.c_str());
+        return fail(error);
+    }
+    return AtomicFile(std::move(target), std::move(temporary));
+}
+
+Result<void, FileError> AtomicFile::write(fs::path target, std::span<std::uint8_t const> bytes, unsigned mode)
+{
+    auto staged = stage(std::move(target), bytes, mode);
+    if (!staged.isOk())
+        return fail(staged.error());
+    return staged.value().commit();
+}
+
+AtomicFile::AtomicFile(fs::path target, fs::path temporary)
+    : m_target(std::move(target))
+    , m_temporary(std::move(temporary))
+{
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : m_target(std::move(other.m_target))
+    , m_temporary(std::exchange(other.m_temporary, {}))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+Result<void, FileError> AtomicFile::commit()
+{
+    if (m_temporary.empty())
+        return fail(FileError { FileErrorKind::Failed, "Nothing staged for " + m_target.string() });
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return fail(systemError("Could not replace", m_target));
+    m_temporary.clear();
+    syncFolder(m_target.parent_path());
+    return {};
+}
+
+}
