@@ -1,0 +1,151 @@
+#include "platform/display/StyledText.h"
+
+#include <algorithm>
+
+namespace rt {
+
+std::uint32_t StyledText::intern(const TextFormat& format)
+{
+    for (std::size_t i = m_formats.size(); i > 0; --i) {
+        if (m_formats[i - 1] == format)
+            return static_cast<std::uint32_t>(i - 1);
+    }
+    m_formats.push_back(format);
+    return static_cast<std::uint32_t>(m_formats.size() - 1);
+}
+
+void StyledText::append(std::u32string_view text, const TextFormat& format)
+{
+    if (text.empty())
+        return;
+    std::uint32_t id = intern(format);
+    m_text.append(text);
+    m_formatOf.insert(m_formatOf.end(), text.size(), id);
+}
+
+void StyledText::append(const StyledText& other)
+{
+    replace(size(), size(), other);
+}
+
+void StyledText::clear()
+{
+    m_text.clear();
+    m_formatOf.clear();
+    m_formats.clear();
+}
+
+StyledText StyledText::slice(std::size_t begin, std::size_t end) const
+{
+    StyledText part;
+    end = std::min(end, size());
+    for (std::size_t i = begin; i < end;) {
+        std::size_t runEnd = i + 1;
+        while (runEnd < end && m_formatOf[runEnd] == m_formatOf[i])
+            ++runEnd;
+        part.append(std::u32string_view(m_text).substr(i, runEnd - i), formatAt(i));
+        i = runEnd;
+    }
+    return part;
+}
+
+void StyledText::replace(std::size_t begin, std::size_t end, const StyledText& with)
+{
+    begin = std::min(begin, size());
+    end = std::clamp(end, begin, size());
+    std::vector<std::uint32_t> ids(with.size());
+    for (std::size_t i = 0; i < with.size(); ++i)
+        ids[i] = intern(with.formatAt(i));
+    m_text.replace(begin, end - begin, with.m_text);
+    m_formatOf.erase(m_formatOf.begin() + static_cast<std::ptrdiff_t>(begin),
+        m_formatOf.begin() + static_cast<std::ptrdiff_t>(end));
+    m_formatOf.insert(m_formatOf.begin() + static_cast<std::ptrdiff_t>(begin), ids.begin(), ids.end());
+}
+
+void StyledText::erase(std::size_t begin, std::size_t end)
+{
+    replace(begin, end, StyledText {});
+}
+
+void StyledText::applyFormat(std::size_t begin, std::size_t end, const TextFormat& format)
+{
+    end = std::min(end, size());
+    for (std::size_t i = begin; i < end; ++i) {
+        TextFormat changed = formatAt(i);
+        changed.apply(format);
+        m_formatOf[i] = intern(changed);
+    }
+}
+
+TextFormat StyledText::commonFormat(std::size_t begin, std::size_t end) const
+{
+    end = std::min(end, size());
+    if (begin >= end)
+        return {};
+    TextFormat common = formatAt(begin);
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        if (m_formatOf[i] != m_formatOf[i - 1])
+            common.intersect(formatAt(i));
+    }
+    return common;
+}
+
+std::u32string StyledText::decode(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t value = extra == 0 ? byte : (byte & (0x3F >> extra));
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (!valid || value > 0x10FFFF) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(value);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string StyledText::encode(std::u32string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/display/TextFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// Code points with a complete format each: the content of a text field. Formats are kept
+// once in a table and characters point into it.
+class StyledText {
+public:
+    static constexpr char32_t s_paragraphBreak = U'\r';
+
+    std::size_t size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.empty(); }
+    const std::u32string& text() const { return m_text; }
+    char32_t at(std::size_t index) const { return m_text[index]; }
+    const TextFormat& formatAt(std::size_t index) const { return m_formats[m_formatOf[index]]; }
+    std::uint32_t formatIdAt(std::size_t index) const { return m_formatOf[index]; }
+    const TextFormat& formatById(std::uint32_t id) const { return m_formats[id]; }
+
+    void append(std::u32string_view, const TextFormat&);
+    void append(const StyledText&);
+    void clear();
+
+    StyledText slice(std::size_t begin, std::size_t end) const;
+    void replace(std::size_t begin, std::size_t end, const StyledText&);
+    void erase(std::size_t begin, std::size_t end);
+    // Sets what `format` sets on every character of the range.
+    void applyFormat(std::size_t begin, std::size_t end, const TextFormat& format);
+    // What every character of the range agrees on.
+    TextFormat commonFormat(std::size_t begin, std::size_t end) const;
+
+    std::string utf8() const { return encode(m_text); }
+
+    static std::u32string decode(std::string_view utf8);
+    static std::string encode(std::u32string_view);
+
+private:
+    std::uint32_t intern(const TextFormat&);
+
+    std::u32string m_text;
+    std::vector<std::uint32_t> m_formatOf;
+    std::vector<TextFormat> m_formats;
+};
+
+}

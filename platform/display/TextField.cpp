@@ -1,0 +1,379 @@
+#include "platform/display/TextField.h"
+
+#include "platform/display/HtmlText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+TextField::LinkOpener TextField::s_linkOpener;
+
+TextField::TextField(std::shared_ptr<FontSet> fonts)
+    : m_fonts(std::move(fonts))
+    , m_defaultFormat(TextFormat::defaults())
+{
+}
+
+std::shared_ptr<FontSet> TextField::sharedFonts()
+{
+    static std::shared_ptr<FontSet> s_fonts = FontSet::standard();
+    return s_fonts;
+}
+
+void TextField::setLinkOpener(LinkOpener opener) { s_linkOpener = std::move(opener); }
+
+void TextField::changed()
+{
+    m_layout.reset();
+    ++m_revision;
+}
+
+std::u32string TextField::normalizeBreaks(std::string_view utf8)
+{
+    std::u32string decoded = StyledText::decode(utf8);
+    std::u32string out;
+    out.reserve(decoded.size());
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        char32_t c = decoded[i];
+        if (c == U'\r' && i + 1 < decoded.size() && decoded[i + 1] == U'\n')
+            continue;
+        out.push_back(c == U'\n' ? StyledText::s_paragraphBreak : c);
+    }
+    return out;
+}
+
+void TextField::setText(std::string_view text)
+{
+    m_content.clear();
+    m_content.append(normalizeBreaks(text), m_defaultFormat);
+    m_selectionBegin = m_selectionEnd = std::min(m_selectionEnd, length());
+    m_scrollV = 1;
+    changed();
+}
+
+void TextField::appendText(std::string_view text)
+{
+    m_content.append(normalizeBreaks(text), m_defaultFormat);
+    changed();
+}
+
+void TextField::replaceText(std::size_t begin, std::size_t end, std::string_view text)
+{
+    begin = std::min(begin, length());
+    TextFormat format = begin < length() ? m_content.formatAt(begin)
+        : (begin > 0 ? m_content.formatAt(begin - 1) : m_defaultFormat);
+    StyledText replacement;
+    replacement.append(normalizeBreaks(text), format);
+    m_content.replace(begin, end, replacement);
+    changed();
+}
+
+std::string TextField::htmlText() const { return HtmlText::write(m_content); }
+
+void TextField::setHtmlText(std::string_view html)
+{
+    m_content = HtmlText::parse(html, m_defaultFormat);
+    m_selectionBegin = m_selectionEnd = std::min(m_selectionEnd, length());
+    m_scrollV = 1;
+    changed();
+}
+
+std::string TextField::htmlText(std::size_t begin, std::size_t end) const
+{
+    return HtmlText::write(m_content, begin, end);
+}
+
+void TextField::insertHtml(std::size_t position, std::string_view html)
+{
+    insertStyled(position, HtmlText::parse(html, m_defaultFormat));
+}
+
+void TextField::insertStyled(std::size_t position, const StyledText& text)
+{
+    position = std::min(position, length());
+    m_content.replace(position, position, text);
+    changed();
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format)
+{
+    m_defaultFormat = TextFormat::defaults();
+    m_defaultFormat.apply(format);
+}
+
+void TextField::setTextFormat(const TextFormat& format) { setTextFormat(format, 0, length()); }
+
+void TextField::setTextFormat(const TextFormat& format, std::size_t begin, std::size_t end)
+{
+    m_content.applyFormat(begin, end, format);
+    changed();
+}
+
+TextFormat TextField::textFormat(std::size_t begin, std::size_t end) const
+{
+    if (begin >= end || begin >= length())
+        return m_defaultFormat;
+    return m_content.commonFormat(begin, end);
+}
+
+void TextField::setTextColor(std::uint32_t color)
+{
+    m_defaultFormat.color = color;
+    setTextFormat(TextFormat { .color = color });
+}
+
+void TextField::setFieldWidth(double width)
+{
+    m_width = std::max(0.0, width);
+    changed();
+}
+
+void TextField::setFieldHeight(double height)
+{
+    m_height = std::max(0.0, height);
+    changed();
+}
+
+double TextField::fieldWidth() const
+{
+    layout();
+    return m_autoWidth;
+}
+
+double TextField::fieldHeight() const
+{
+    layout();
+    return m_autoHeight;
+}
+
+double TextField::autoSizeOffset() const
+{
+    double shrink = m_width - fieldWidth();
+    switch (m_autoSize) {
+    case TextFieldAutoSize::Center:
+        return shrink / 2;
+    case TextFieldAutoSize::Right:
+        return shrink;
+    default:
+        return 0;
+    }
+}
+
+void TextField::setWordWrap(bool value)
+{
+    m_wordWrap = value;
+    changed();
+}
+
+void TextField::setAutoSize(TextFieldAutoSize value)
+{
+    m_autoSize = value;
+    changed();
+}
+
+void TextField::setBorder(bool value)
+{
+    m_border = value;
+    ++m_revision;
+}
+
+void TextField::setBorderColor(std::uint32_t value)
+{
+    m_borderColor = value & 0xFFFFFF;
+    ++m_revision;
+}
+
+void TextField::setBackground(bool value)
+{
+    m_background = value;
+    ++m_revision;
+}
+
+void TextField::setBackgroundColor(std::uint32_t value)
+{
+    m_backgroundColor = value & 0xFFFFFF;
+    ++m_revision;
+}
+
+void TextField::setDisplayAsPassword(bool value)
+{
+    m_displayAsPassword = value;
+    changed();
+}
+
+const TextLayout& TextField::layout() const
+{
+    if (m_layout)
+        return *m_layout;
+    bool sizesWidth = m_autoSize != TextFieldAutoSize::None && !m_wordWrap;
+    m_layout = TextLayout::compute(m_content,
+        { .width = m_width, .wordWrap = m_wordWrap, .displayAsPassword = m_displayAsPassword }, *m_fonts);
+    m_autoWidth = m_width;
+    if (sizesWidth) {
+        m_autoWidth = m_layout->textWidth() + 2 * TextLayout::s_gutter;
+        m_layout->realign(m_content, m_autoWidth);
+    }
+    m_autoHeight = m_autoSize == TextFieldAutoSize::None ? m_height : m_layout->textHeight() + 2 * TextLayout::s_gutter;
+    return *m_layout;
+}
+
+void TextField::typeText(std::string_view typed)
+{
+    std::u32string text = normalizeBreaks(typed);
+    if (!m_multiline)
+        std::erase(text, StyledText::s_paragraphBreak);
+    std::size_t begin = std::min(m_selectionBegin, length());
+    std::size_t end = std::min(m_selectionEnd, length());
+    if (m_maxChars > 0) {
+        std::size_t kept = length() - (end - begin);
+        text.resize(std::min(text.size(), m_maxChars > kept ? m_maxChars - kept : 0));
+    }
+    TextFormat format = begin > 0 ? m_content.formatAt(begin - 1) : m_defaultFormat;
+    StyledText replacement;
+    replacement.append(text, format);
+    m_content.replace(begin, end, replacement);
+    m_selectionBegin = m_selectionEnd = begin + text.size();
+    changed();
+}
+
+void TextField::deleteBackward()
+{
+    std::size_t begin = std::min(m_selectionBegin, length());
+    std::size_t end = std::min(m_selectionEnd, length());
+    if (begin == end && begin > 0)
+        --begin;
+    m_content.erase(begin, end);
+    m_selectionBegin = m_selectionEnd = begin;
+    changed();
+}
+
+void TextField::setSelection(std::size_t begin, std::size_t end)
+{
+    m_selectionBegin = std::min({ begin, end, length() });
+    m_selectionEnd = std::min(std::max(begin, end), length());
+}
+
+std::optional<LineMetrics> TextField::lineMetrics(std::size_t line) const
+{
+    const auto& lines = layout().lines();
+    if (line >= lines.size())
+        return std::nullopt;
+    return lines[line];
+}
+
+std::size_t TextField::lineOffset(std::size_t line) const
+{
+    auto metrics = lineMetrics(line);
+    return metrics ? metrics->begin : length();
+}
+
+std::size_t TextField::lineLength(std::size_t line) const
+{
+    auto metrics = lineMetrics(line);
+    return metrics ? metrics->end - metrics->begin : 0;
+}
+
+std::string TextField::lineText(std::size_t line) const
+{
+    auto metrics = lineMetrics(line);
+    if (!metrics)
+        return {};
+    return StyledText::encode(std::u32string_view(m_content.text()).substr(metrics->begin, metrics->end - metrics->begin));
+}
+
+std::optional<CharacterBox> TextField::charBoundaries(std::size_t index) const
+{
+    const TextLayout& laidOut = layout();
+    if (index >= length() || m_content.at(index) == StyledText::s_paragraphBreak)
+        return std::nullopt;
+    const PlacedCharacter& placed = laidOut.characters()[index];
+    const LineMetrics& line = laidOut.lines()[placed.line];
+    return CharacterBox { placed.x, line.y, placed.advance, line.ascent + line.descent };
+}
+
+std::optional<std::size_t> TextField::charIndexAtPoint(double x, double y) const
+{
+    const TextLayout& laidOut = layout();
+    const auto& lines = laidOut.lines();
+    if (lines.empty())
+        return std::nullopt;
+    double top = lines[scrollV() - 1].y - TextLayout::s_gutter;
+    double contentX = x + scrollH();
+    double contentY = y + top;
+    for (const auto& line : lines) {
+        if (contentY < line.y || contentY >= line.y + line.height())
+            continue;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const PlacedCharacter& placed = laidOut.characters()[i];
+            if (contentX >= placed.x && contentX < placed.x + placed.advance)
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t TextField::scrollV() const { return std::clamp<std::size_t>(m_scrollV, 1, maxScrollV()); }
+
+void TextField::setScrollV(std::size_t line)
+{
+    m_scrollV = std::max<std::size_t>(1, line);
+    ++m_revision;
+}
+
+std::size_t TextField::maxScrollV() const
+{
+    const auto& lines = layout().lines();
+    if (lines.empty())
+        return 1;
+    double visible = fieldHeight() - 2 * TextLayout::s_gutter;
+    double bottom = lines.back().y + lines.back().ascent + lines.back().descent;
+    std::size_t first = lines.size();
+    while (first > 1 && bottom - lines[first - 2].y <= visible + 1e-9)
+        --first;
+    return first;
+}
+
+std::size_t TextField::bottomScrollV() const
+{
+    const auto& lines = layout().lines();
+    if (lines.empty())
+        return 1;
+    std::size_t first = scrollV() - 1;
+    double limit = lines[first].y + fieldHeight() - 2 * TextLayout::s_gutter;
+    std::size_t last = first;
+    while (last + 1 < lines.size() && lines[last + 1].y + lines[last + 1].ascent + lines[last + 1].descent <= limit + 1e-9)
+        ++last;
+    return last + 1;
+}
+
+void TextField::setScrollH(double value)
+{
+    m_scrollH = std::max(0.0, value);
+    ++m_revision;
+}
+
+double TextField::maxScrollH() const
+{
+    return std::max(0.0, textWidth() - (fieldWidth() - 2 * TextLayout::s_gutter));
+}
+
+std::string TextField::linkAt(double x, double y) const
+{
+    auto index = charIndexAtPoint(x, y);
+    if (!index)
+        return {};
+    return m_content.formatAt(*index).url.value_or("");
+}
+
+bool TextField::clickAt(double x, double y)
+{
+    std::string url = linkAt(x, y);
+    if (url.empty())
+        return false;
+    if (s_linkOpener)
+        s_linkOpener(url);
+    return true;
+}
+
+}
