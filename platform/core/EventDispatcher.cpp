@@ -3,8 +3,6 @@
 #include "platform/core/ClassRegistry.h"
 
 #include <algorithm>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace rt {
 
@@ -45,7 +43,8 @@ Subscription EventDispatcher::addEventListener(std::string_view type, Listener l
     return addEntry(type, std::move(listener), options, std::nullopt);
 }
 
-Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key)
+Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key,
+    std::string ownerClass)
 {
     TypeListeners* typeListeners = listenersOf(type);
     if (!typeListeners)
@@ -58,7 +57,7 @@ Subscription EventDispatcher::addEntry(std::string_view type, Listener listener,
     }
 
     auto entry = std::make_shared<Entry>(Entry { std::move(listener), options.priority,
-        options.phase == ListenerPhase::Capture, key, m_nextId++ });
+        options.phase == ListenerPhase::Capture, key, m_nextId++, std::move(ownerClass) });
     // Lists are copied on change, so a dispatch in progress keeps iterating its own copy.
     auto updated = std::make_shared<EntryList>(current);
     auto position = std::find_if(updated->begin(), updated->end(), [&](const auto& other) { return other->priority < entry->priority; });
@@ -166,21 +165,28 @@ void EventDispatcher::invokeListeners(Event& event, bool capture, EventPhase pha
         try {
             entry->listener(event);
         } catch (const std::exception& error) {
-            trace("Error in a listener of \"" + event.type() + "\" on " + pathText() + ": " + error.what());
+            traceListenerError(event, *entry, error.what());
         } catch (...) {
-            trace("Error in a listener of \"" + event.type() + "\" on " + pathText() + ": unknown exception");
+            traceListenerError(event, *entry, "unknown exception");
         }
         if (event.m_immediateStopped)
             break;
     }
 }
 
-std::string EventDispatcher::pathText() const
+void EventDispatcher::traceListenerError(const Event& event, const Entry& entry, std::string_view what) const
 {
-    std::string text;
-    for (const EventDispatcher* node = this; node; node = node->parentDispatcher())
-        text = node->debugName() + (text.empty() ? "" : " > ") + text;
-    return text;
+    // The path runs from the root to the target; the listener sits on this node.
+    const EventDispatcher* target = event.target() ? event.target() : this;
+    std::string path;
+    for (const EventDispatcher* node = target; node; node = node->parentDispatcher())
+        path = node->debugName() + (path.empty() ? "" : " > ") + path;
+    std::string line = "Error in a listener of \"" + event.type() + "\" on " + path;
+    if (this != target)
+        line += " (heard at " + debugName() + ")";
+    if (!entry.ownerClass.empty())
+        line += " in " + entry.ownerClass;
+    trace(line + ": " + std::string(what));
 }
 
 std::string EventDispatcher::debugName() const
@@ -188,10 +194,7 @@ std::string EventDispatcher::debugName() const
     std::string name = ClassRegistry::shared().qualifiedName(*this);
     if (!name.empty())
         return name;
-    int status = 0;
-    const char* mangled = typeid(*this).name();
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
+    return typeName(typeid(*this));
 }
 
 }

@@ -63,7 +63,7 @@ public:
                 trace("Listener skipped: event", event.type(), "is not of the class it expects");
             }
         };
-        return addEntry(type, std::move(listener), options, keyOf(owner, method, options.phase));
+        return addEntry(type, std::move(listener), options, keyOf(owner, method, options.phase), typeName(typeid(Owner)));
     }
 
     template<typename Owner, typename E>
@@ -102,6 +102,7 @@ private:
         bool capture;
         std::optional<ListenerKey> key;
         std::uint64_t id;
+        std::string ownerClass;
         bool removed { false };
     };
     using EntryList = std::vector<std::shared_ptr<Entry>>;
@@ -124,13 +125,14 @@ private:
         return key;
     }
 
-    Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key);
+    Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key,
+        std::string ownerClass = {});
     bool removeByKey(std::string_view type, const ListenerKey& key);
     void removeById(std::string_view type, std::uint64_t id);
     TypeListeners* listenersOf(std::string_view type);
     const TypeListeners* listenersOf(std::string_view type) const;
     void invokeListeners(Event& event, bool capture, EventPhase phase);
-    std::string pathText() const;
+    void traceListenerError(const Event& event, const Entry& entry, std::string_view what) const;
 
     std::vector<TypeListeners> m_listeners;
     std::uint64_t m_nextId { 1 };

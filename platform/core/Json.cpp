@@ -95,6 +95,16 @@ public:
 
     void write(const Value& value)
     {
+        if (m_depth > maxJsonDepth)
+            throw JsonError("Cannot write JSON: nested deeper than 512 levels (a value that contains itself?)");
+        ++m_depth;
+        writeValue(value);
+        --m_depth;
+    }
+
+private:
+    void writeValue(const Value& value)
+    {
         switch (value.kind()) {
         case Value::Kind::Undefined:
         case Value::Kind::Null:
@@ -127,7 +137,6 @@ public:
         }
     }
 
-private:
     void writeString(const std::string& text)
     {
         if (m_hook)
@@ -219,6 +228,7 @@ private:
 
     const JsonWriteHook& m_hook;
     std::string m_out;
+    std::size_t m_depth { 0 };
 };
 
 }

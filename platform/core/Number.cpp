@@ -186,8 +186,11 @@ std::string numberToText(double value)
         return "0";
     if (std::isinf(value))
         return value < 0 ? "-Infinity" : "Infinity";
-    if (value < 0)
-        return "-" + numberToText(-value);
+    if (value < 0) {
+        std::string text = numberToText(-value);
+        text.insert(text.begin(), '-');
+        return text;
+    }
 
     // 1. Shortest round-trip digits and their decimal exponent ("d.ddde+XX").
     char buffer[64];

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 namespace rt {
 
@@ -13,5 +15,8 @@ public:
     Object& operator=(const Object&) = default;
     virtual ~Object() = default;
 };
+
+// The readable C++ name of a type, for traces.
+std::string typeName(const std::type_info& type);
 
 }

@@ -109,6 +109,7 @@ public:
     static Value fromJson(std::string_view text, const JsonReadHook& hook = {});
     // The script runtime's JSON.stringify: undefined members are left out, NaN and the
     // infinities become null, dates their text form, records their fields in order.
+    // Throws JsonError for nesting deeper than 512 levels (a record that contains itself).
     std::string toJson(const JsonWriteHook& hook = {}) const;
 
     friend bool operator==(const Value& a, const Value& b);

@@ -208,23 +208,29 @@ TEST(EventDispatcher, subscriptionOutlivingDispatcherIsHarmless)
     SUCCEED();
 }
 
+class Thrower {
+public:
+    void onPing(rt::Event&) { throw std::logic_error("method broke"); }
+};
+
 TEST(EventDispatcher, throwingListenerIsTracedAndNextListenerRuns)
 {
     Chain chain;
     rt::TraceCapture traces;
+    Thrower thrower;
     int laterCalls = 0;
     rt::SubscriptionBag bag;
     bag += chain.leaf->addEventListener("ping", [](rt::Event&) { throw std::runtime_error("boom"); });
     bag += chain.leaf->addEventListener("ping", [&](rt::Event&) { ++laterCalls; });
+    bag += chain.middle->addEventListener("ping", &thrower, &Thrower::onPing);
     bag += chain.root->addEventListener("ping", [&](rt::Event&) { ++laterCalls; });
 
     chain.leaf->dispatchEvent(rt::Event("ping", { .bubbles = true }));
 
     EXPECT_EQ(laterCalls, 2);
-    ASSERT_EQ(traces.lines().size(), 1u);
-    EXPECT_NE(traces.lines()[0].find("\"ping\""), std::string::npos);
-    EXPECT_NE(traces.lines()[0].find("root > middle > leaf"), std::string::npos);
-    EXPECT_NE(traces.lines()[0].find("boom"), std::string::npos);
+    ASSERT_EQ(traces.lines().size(), 2u);
+    EXPECT_EQ(traces.lines()[0], "Error in a listener of \"ping\" on root > middle > leaf: boom");
+    EXPECT_EQ(traces.lines()[1], "Error in a listener of \"ping\" on root > middle > leaf (heard at middle) in (anonymous namespace)::Thrower: method broke");
 }
 
 TEST(EventDispatcher, targetKeptAliveWhileListenersDropIt)

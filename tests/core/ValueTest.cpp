@@ -1,5 +1,6 @@
 #include "platform/core/JsonError.h"
 #include "platform/core/Number.h"
+#include "platform/core/Record.h"
 #include "platform/core/Value.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,19 @@ TEST(Json, writerFollowsScriptRules)
 
     auto shout = [](const std::string& s) { return s + "?"; };
     EXPECT_EQ(rt::Value::object({ { "k", "v" } }).toJson(shout), R"({"k":"v?"})");
+}
+
+TEST(Json, writingAValueThatContainsItselfRaisesAnError)
+{
+    struct Loop : rt::RecordOf<Loop> {
+        std::shared_ptr<Loop> next;
+        static std::vector<rt::RecordField> recordFields() { return { rt::field("next", &Loop::next) }; }
+    };
+    auto loop = std::make_shared<Loop>();
+    loop->next = loop;
+    EXPECT_THROW(rt::Value(loop).toJson(), rt::JsonError);
+    loop->next.reset();
+    EXPECT_EQ(rt::Value(loop).toJson(), R"({"next":null})");
 }
 
 TEST(Json, repeatedKeyKeepsFirstPlaceAndLastValue)

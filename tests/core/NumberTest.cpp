@@ -1,0 +1,86 @@
+#include "platform/core/Number.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<std::string>> readTable(const std::string& name)
+{
+    std::ifstream file(std::string(ZORV_FIXTURES) + "/numbers/" + name);
+    EXPECT_TRUE(file) << "missing fixture " << name;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> columns;
+        std::stringstream stream(line);
+        std::string column;
+        while (std::getline(stream, column, '\t'))
+            columns.push_back(column);
+        rows.push_back(columns);
+    }
+    return rows;
+}
+
+double fromBits(const std::string& hex)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(hex, nullptr, 16)));
+}
+
+bool sameNumber(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); // tells -0 from 0
+}
+
+TEST(Number, numberRulesMatchTheNodeTableOfNumbers)
+{
+    auto rows = readTable("doubles.tsv");
+    ASSERT_GT(rows.size(), 3000u);
+    int failures = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 5u);
+        double x = fromBits(row[0]);
+        bool ok = rt::numberToText(x) == row[1] && std::to_string(rt::toInt32(x)) == row[2]
+            && std::to_string(rt::toUint32(x)) == row[3] && sameNumber(rt::roundHalfUp(x), fromBits(row[4]));
+        if (!ok && ++failures <= 10) {
+            ADD_FAILURE() << row[0] << ": text " << rt::numberToText(x) << " (want " << row[1] << "), int32 " << rt::toInt32(x)
+                          << " (want " << row[2] << "), uint32 " << rt::toUint32(x) << " (want " << row[3] << "), round "
+                          << rt::roundHalfUp(x) << " (want " << fromBits(row[4]) << ")";
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(Number, textToNumberMatchesTheNodeTableOfTexts)
+{
+    auto rows = readTable("texts.tsv");
+    ASSERT_GT(rows.size(), 2000u);
+    int failures = 0;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 2u);
+        std::string text = nlohmann::json::parse(row[0]).get<std::string>();
+        double got = rt::toNumber(text);
+        if (!sameNumber(got, fromBits(row[1])) && ++failures <= 10)
+            ADD_FAILURE() << row[0] << " gave " << rt::numberToText(got) << ", want " << rt::numberToText(fromBits(row[1]));
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(Number, binaryAndOctalPrefixesAreNotNumbers)
+{
+    for (const char* text : { "0b101", "0B1", "0o17", "0O7" })
+        EXPECT_TRUE(std::isnan(rt::toNumber(text))) << text;
+}
+
+}
