@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordListReader.h"
+
 #include <platform/core/Record.h>
 #include <platform/core/Trace.h>
 #include <platform/core/Value.h>
@@ -29,15 +31,13 @@ public:
     template<typename R>
     static std::vector<std::shared_ptr<R>>& parse(std::string_view text, std::vector<std::shared_ptr<R>>& target)
     {
-        rt::Value parsed = read(text);
+        auto outcome = RecordListReader::read(text, rt::recordTypeOf<R>());
         target.clear();
-        if (parsed.isList()) {
-            target.reserve(parsed.asList().size());
-            for (rt::Value const& element : parsed.asList())
-                bindRecord(*target.emplace_back(std::make_shared<R>()), element);
-        } else if (!parsed.isNull()) {
+        if (!outcome.wasList && !outcome.wasNull)
             traceNotVector("");
-        }
+        target.reserve(outcome.records.size());
+        for (auto& record : outcome.records)
+            target.push_back(std::static_pointer_cast<R>(std::move(record)));
         return target;
     }
     static rt::ValueList& parse(std::string_view text, rt::ValueList& target);
@@ -66,9 +66,9 @@ public:
     static rt::Value read(std::string_view text);
     static void bindRecord(rt::Record& target, rt::Value const& value);
     static void bindList(rt::ValueList& target, rt::Value const& value, std::string_view key);
+    static void bindField(rt::Record& target, rt::RecordField const& field, rt::Value const& value);
 
 private:
-    static void bindField(rt::Record& target, rt::RecordField const& field, rt::Value const& value);
     static void traceNotVector(std::string_view key);
 };
 

@@ -260,6 +260,48 @@ TEST(JSONParserBinding, theTargetItselfComesBack)
     EXPECT_EQ(plain[0], true);
 }
 
+struct SampleHolder : rt::RecordOf<SampleHolder> {
+    std::vector<std::shared_ptr<Sample>> rows;
+    static std::vector<rt::RecordField> recordFields() { return { rt::field("rows", &SampleHolder::rows) }; }
+};
+
+// A list answer bound straight onto a vector must come out as the same list bound as a field.
+TEST(JSONParserBinding, aTopLevelVectorBindsLikeAVectorField)
+{
+    test::ZoneGuard zone(test::tehran);
+    for (std::string const text : {
+             R"([{"IdCase": 1, "tags": ["a", {"b": [1, 2]}], "rows": [{"name": "x"}, {}], "inner": {"name": "y", "size": 2},
+                 "when": "\/Date(5)\/", "anything": [{"deep": [[1]]}], "floor": "7", "absentInner": {"name": "z"}}])",
+             R"([1, [2, 3], {"price": "4"}, null, {"inner": null}, {"rows": 3}, "text"])",
+             R"([{"IdCase": "a", "IdCase": "b"}])",
+             "[]",
+             "null",
+             R"({"IdCase": 1})",
+             "5",
+             R"("text")",
+         }) {
+        auto holder = std::make_shared<SampleHolder>();
+        rt::TraceCapture asField;
+        JSONParser::parse(R"({"rows": )" + text + "}", holder);
+
+        std::vector<std::shared_ptr<Sample>> direct = { std::make_shared<Sample>() };
+        rt::TraceCapture asTarget;
+        JSONParser::parse(text, direct);
+
+        EXPECT_EQ(JSONParser::stringify(direct), JSONParser::stringify(holder->rows)) << text;
+        EXPECT_EQ(asTarget.contains("cannot pars on Vector"), asField.contains("cannot pars on Vector")) << text;
+        EXPECT_EQ(asTarget.contains("The parameter is readonly : "), asField.contains("The parameter is readonly : ")) << text;
+    }
+}
+
+TEST(JSONParserBinding, deeplyNestedListAnswersAreRefused)
+{
+    std::string const deep = "[{\"anything\": " + std::string(600, '[') + std::string(600, ']') + "}]";
+    std::vector<std::shared_ptr<Sample>> rows;
+    EXPECT_THROW(JSONParser::parse(deep, rows), rt::JsonError);
+    EXPECT_THROW(JSONParser::parse(deep, rt::Value(rt::ValueList())), rt::JsonError);
+}
+
 TEST(JSONParserStringReader, turnsDateStringsIntoDates)
 {
     test::ZoneGuard zone(test::newYork);
