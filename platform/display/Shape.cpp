@@ -1,0 +1,10 @@
+#include "platform/display/Shape.h"
+
+namespace rt {
+
+Shape::Shape()
+{
+    m_graphics.setChangeHandler([this] { contentChanged(); });
+}
+
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/display/Forward.h"
+#include "platform/display/Point.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TransformGestureEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+// What raw multi-touch input the app asks for; one setting for the whole app.
+enum class InputMode { None, TouchPoint, Gesture };
+
+// What the device reports it can deliver.
+struct InputSupport {
+    bool touchEvents { false };
+    bool gestureEvents { false };
+    int maxTouchPoints { 0 };
+};
+
+// Turns the backend's input into events on the display tree; tests call it directly to
+// inject input. Points are in stage units (a backend converts screen pixels with
+// Stage::screenToStage) and every event is stamped with the loop's clock.
+//  - Pointer: press, move and release go to the object that takes pointer input under the
+//    point (the stage when nothing does) and bubble; a release on the object that took the
+//    press also sends "click" to it.
+//  - Touch: the first finger down also drives the pointer; touch events are sent only while
+//    the input mode is TouchPoint, gesture events only while it is Gesture.
+//  - Keys go to the focused object and bubble to the stage, where app-wide listeners hear them
+//    by priority; keyDown answers whether the platform's default for the key should happen.
+class StageInput {
+public:
+    explicit StageInput(Stage& stage);
+
+    InputMode inputMode() const { return m_mode; }
+    void setInputMode(InputMode mode) { m_mode = mode; }
+    const InputSupport& support() const { return m_support; }
+    void setSupport(InputSupport support) { m_support = support; }
+
+    void pointerDown(Point stagePoint);
+    void pointerMove(Point stagePoint);
+    void pointerUp(Point stagePoint);
+    void wheel(Point stagePoint, int delta);
+    Point pointerPosition() const { return m_pointer; }
+    bool isPointerDown() const { return m_pointerDown; }
+
+    void touchBegin(int id, Point stagePoint);
+    void touchMove(int id, Point stagePoint);
+    void touchEnd(int id, Point stagePoint);
+    int touchCount() const { return static_cast<int>(m_touches.size()); }
+
+    // One step of a two-finger gesture ("gesturePan", "gestureZoom" or "gestureRotate").
+    void gesture(const char* type, TransformGestureEvent::Data data);
+
+    bool keyDown(uint32_t keyCode, uint32_t charCode = 0);
+    bool keyUp(uint32_t keyCode, uint32_t charCode = 0);
+
+    // The object a press at this point would go to: the front-most one that takes pointer
+    // input, following each object's own switch and its containers' switches for children.
+    std::shared_ptr<InteractiveObject> pointerTargetAt(Point stagePoint) const;
+
+    void startDrag(Sprite& sprite, DragOptions options);
+    void stopDrag(Sprite& sprite);
+
+private:
+    struct Touch {
+        int id;
+        Point point;
+    };
+    struct Drag {
+        std::weak_ptr<DisplayObject> sprite;
+        DragOptions options;
+        Point offset;
+    };
+
+    void sendMouse(const char* type, InteractiveObject& target, Point stagePoint, int delta = 0);
+    void sendTouch(const char* type, int id, Point stagePoint);
+    bool sendKey(const char* type, uint32_t keyCode, uint32_t charCode);
+    void followDrag();
+    double now() const;
+
+    Stage& m_stage;
+    InputMode m_mode { InputMode::None };
+    InputSupport m_support;
+    Point m_pointer;
+    bool m_pointerDown { false };
+    std::weak_ptr<InteractiveObject> m_pressTarget;
+    std::vector<Touch> m_touches;
+    int m_primaryTouch { -1 };
+    Drag m_drag;
+};
+
+}

@@ -1,0 +1,103 @@
+#include "platform/display/Graphics.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+void expectBounds(const Rectangle& actual, const Rectangle& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-6);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6);
+    EXPECT_NEAR(actual.width, expected.width, 1e-6);
+    EXPECT_NEAR(actual.height, expected.height, 1e-6);
+}
+
+}
+
+TEST(Graphics, boundsOfFillsStrokesAndCurves)
+{
+    Graphics filled;
+    filled.beginFill(0xFF0000, 0);
+    filled.drawRect(10, 20, 30, 40);
+    expectBounds(filled.bounds(), { 10, 20, 30, 40 });
+
+    Graphics stroked;
+    stroked.lineStyle(4);
+    stroked.moveTo(0, 0);
+    stroked.lineTo(100, 0);
+    expectBounds(stroked.bounds(), { -2, -2, 104, 4 });
+
+    Graphics circle;
+    circle.beginFill(0);
+    circle.drawCircle(50, 50, 10);
+    expectBounds(circle.bounds(), { 40, 40, 20, 20 });
+
+    // The curve peaks at y = 50 halfway, between the flattened samples' reach.
+    Graphics arch;
+    arch.lineStyle(0);
+    arch.moveTo(0, 0);
+    arch.curveTo(50, 100, 100, 0);
+    expectBounds(arch.bounds(), { -0.5, -0.5, 101, 51 });
+
+    Graphics moveOnly;
+    moveOnly.moveTo(5, 5);
+    EXPECT_TRUE(moveOnly.bounds().isEmpty());
+}
+
+TEST(Graphics, hitTestFollowsFillsEvenOddAndStrokes)
+{
+    Graphics frame;
+    frame.beginFill(0x000000, 0.8);
+    frame.drawRect(0, 0, 100, 100);
+    frame.drawRect(25, 25, 50, 50);
+    frame.endFill();
+    frame.lineStyle(2);
+    frame.moveTo(200, 0);
+    frame.lineTo(200, 100);
+
+    struct Case {
+        Point point;
+        bool hit;
+    };
+    for (Case c : std::initializer_list<Case> { { { 10, 10 }, true }, { { 50, 50 }, false }, { { 80, 50 }, true },
+             { { 150, 50 }, false }, { { 200.9, 50 }, true }, { { 201.5, 50 }, false }, { { -1, 50 }, false } })
+        EXPECT_EQ(frame.hitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
+}
+
+TEST(Graphics, invisibleFillStillHits)
+{
+    Graphics g;
+    g.beginFill(0xFFFFFF, 0);
+    g.drawRoundRect(0, 0, 40, 20, 10);
+    EXPECT_TRUE(g.hitTest({ 20, 10 }));
+    EXPECT_FALSE(g.hitTest({ 0.2, 0.2 })); // cut away by the rounded corner
+    expectBounds(g.bounds(), { 0, 0, 40, 20 });
+}
+
+TEST(Graphics, recordsShapesAsPathCommandsAndClearEmpties)
+{
+    Graphics g;
+    g.beginFill(0x123456);
+    g.drawRect(0, 0, 1, 1);
+    ASSERT_EQ(g.commands().size(), 6u);
+    EXPECT_TRUE(std::holds_alternative<Graphics::SolidFill>(g.commands()[0]));
+    EXPECT_TRUE(std::holds_alternative<Graphics::MoveTo>(g.commands()[1]));
+    uint64_t before = g.revision();
+    g.clear();
+    EXPECT_TRUE(g.isEmpty());
+    EXPECT_GT(g.revision(), before);
+    EXPECT_FALSE(g.hitTest({ 0.5, 0.5 }));
+}
+
+TEST(Graphics, aNewFillClosesTheOpenOne)
+{
+    // Two fills that overlap do not cancel each other as one even-odd fill would.
+    Graphics g;
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, 10, 10);
+    g.beginFill(0x00FF00);
+    g.drawRect(5, 5, 10, 10);
+    EXPECT_TRUE(g.hitTest({ 7, 7 }));
+}

@@ -1,0 +1,78 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/core/EventType.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+using namespace rt::test;
+
+TEST(Stage, showAllFitsTheDesignAndShowsExtraRoomOnTheLongSide)
+{
+    VirtualEventLoop loop;
+    struct Case {
+        Size screen;
+        Size logical;
+        double scale;
+    };
+    for (const Case& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 }, Case { { 1536, 2048 }, { 768, 1024 }, 2 },
+             Case { { 1280, 800 }, { 1638, 1024 }, 0.78125 } }) {
+        Stage stage(loop, { 768, 1024 }, c.screen);
+        EXPECT_EQ(stage.logicalSize(), c.logical) << c.screen.width;
+        EXPECT_DOUBLE_EQ(stage.screenMatrix().a, c.scale);
+        EXPECT_EQ(stage.stageWidth(), 768);
+        EXPECT_EQ(stage.stageHeight(), 1024);
+    }
+
+    Stage tall(loop, { 768, 1024 }, { 1080, 1920 });
+    Size logical = tall.logicalSize();
+    EXPECT_EQ(logical.height - tall.designSize().height, 341);
+    // Centred: the extra room splits above and below, the design's corner maps into the screen.
+    Rectangle area = tall.visibleArea();
+    EXPECT_NEAR(area.y, -(1920 - 1024 * 1.40625) / 2 / 1.40625, 1e-9);
+    EXPECT_NEAR(area.x, 0, 1e-9);
+    Point corner = tall.screenToStage({ 0, 240 });
+    EXPECT_NEAR(corner.x, 0, 1e-9);
+    EXPECT_NEAR(corner.y, 0, 1e-9);
+}
+
+TEST(Stage, noScaleShowsTheScreenSizeAsTheStage)
+{
+    VirtualEventLoop loop;
+    Stage stage(loop, { 768, 1024 }, { 1080, 1920 });
+    stage.setScaleMode(StageScaleMode::NoScale);
+    EXPECT_EQ(stage.stageWidth(), 1080);
+    EXPECT_EQ(stage.stageHeight(), 1920);
+    EXPECT_EQ(stage.screenMatrix(), Matrix());
+}
+
+TEST(Stage, sendsResizeAndActivationChangesOnce)
+{
+    StageFixture f;
+    EventLog log;
+    for (const char* type : { EventType::Resize, EventType::Activate, EventType::Deactivate })
+        log.listen(*f.stage, type);
+    f.stage->setScreenSize({ 768, 1024 });
+    f.stage->setScreenSize({ 1080, 1920 });
+    f.stage->setActive(true);
+    f.stage->setActive(false);
+    f.stage->setActive(false);
+    f.stage->setActive(true);
+    EXPECT_EQ(log.lines(), (std::vector<std::string> { "resize stage", "deactivate stage", "activate stage" }));
+}
+
+TEST(Stage, focusMovesWithFocusEvents)
+{
+    StageFixture f;
+    auto first = named("first"), second = named("second");
+    f.stage->addChild(first);
+    f.stage->addChild(second);
+    EventLog log;
+    log.listen(*f.stage, EventType::FocusIn);
+    log.listen(*f.stage, EventType::FocusOut);
+    f.stage->setFocus(first);
+    f.stage->setFocus(second);
+    f.stage->setFocus(nullptr);
+    EXPECT_EQ(f.stage->focus(), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string> { "focusIn stage", "focusOut stage", "focusIn stage", "focusOut stage" }));
+}
