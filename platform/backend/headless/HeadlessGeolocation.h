@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/device/Geolocation.h"
+#include "platform/device/Signal.h"
+#include "platform/core/EventLoop.h"
+
+namespace rt {
+
+// A position sensor driven by the test: report() reaches every watcher on a later turn.
+class HeadlessGeolocation final : public Geolocation {
+public:
+    explicit HeadlessGeolocation(EventLoop& loop);
+
+    bool isSupported() const override { return m_supported; }
+    void setSupported(bool supported) { m_supported = supported; }
+    Subscription watch(std::function<void(const GeoPosition&)> onUpdate) override;
+
+    void report(const GeoPosition& position);
+    std::size_t watcherCount() const { return m_updates.connectionCount(); }
+
+private:
+    EventLoop& m_loop;
+    bool m_supported { true };
+    Signal<GeoPosition> m_updates;
+    std::vector<Subscription> m_pending;
+};
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/device/WebView.h"
+
+#include <vector>
+
+namespace rt {
+
+// A web view with a scripted page: it records every load and script call, and a page script
+// set by the test can answer a call by navigating (as a map page reporting "?~" state does).
+class HeadlessWebView final : public WebView {
+public:
+    using PageScript = std::function<void(HeadlessWebView&, const std::string& script)>;
+
+    explicit HeadlessWebView(EventLoop& loop);
+
+    void setPageScript(PageScript script) { m_pageScript = std::move(script); }
+    // The page navigates itself.
+    void navigateFromPage(std::string url) { navigate(std::move(url)); }
+
+    // Script calls and completed page loads in order: "script <s>", "loaded <location>" and
+    // "loaded html <start of the text>".
+    const std::vector<std::string>& history() const { return m_history; }
+    const std::vector<std::string>& scriptCalls() const { return m_scripts; }
+    const std::string& pageHtml() const { return html(); }
+
+protected:
+    void runScript(const std::string& script) override;
+    void pageLoaded(const std::string& location, const std::string& html) override;
+
+private:
+    PageScript m_pageScript;
+    std::vector<std::string> m_history;
+    std::vector<std::string> m_scripts;
+};
+
+}

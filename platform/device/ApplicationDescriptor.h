@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <filesystem>
+#include <string>
+
+namespace rt {
+
+// The app's descriptor shipped as Data/application.xml: its text as the app reads it (the
+// root element, no XML declaration) and the entries the runtime itself needs.
+class ApplicationDescriptor {
+public:
+    static Result<ApplicationDescriptor> parse(std::string_view xmlText);
+    static Result<ApplicationDescriptor> load(const std::filesystem::path& file);
+
+    const std::string& text() const { return m_text; }
+    const std::string& id() const { return m_id; }
+    const std::string& name() const { return m_name; }
+    const std::string& versionNumber() const { return m_versionNumber; }
+    const std::string& publisherId() const { return m_publisherId; }
+
+private:
+    std::string m_text;
+    std::string m_id;
+    std::string m_name;
+    std::string m_versionNumber;
+    std::string m_publisherId;
+};
+
+}

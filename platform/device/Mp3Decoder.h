@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/device/DecodedSound.h"
+
+#include <span>
+
+namespace rt {
+
+// Decodes a whole MP3 file (libmpg123) into 44 100 Hz stereo samples.
+class Mp3Decoder {
+public:
+    static Result<DecodedSound> decode(std::span<const std::uint8_t> bytes);
+};
+
+}

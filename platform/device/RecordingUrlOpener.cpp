@@ -1,0 +1,14 @@
+#include "platform/device/RecordingUrlOpener.h"
+
+#include "platform/core/Trace.h"
+
+namespace rt {
+
+Result<void> RecordingUrlOpener::launch(const std::string& url)
+{
+    trace("URL opened:", url);
+    m_opened.push_back(url);
+    return {};
+}
+
+}

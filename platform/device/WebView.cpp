@@ -1,0 +1,94 @@
+#include "platform/device/WebView.h"
+
+#include "platform/core/Trace.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rt {
+
+namespace {
+
+constexpr std::string_view scriptScheme = "javascript:";
+constexpr std::string_view htmlLocation = "about:blank";
+
+bool isScriptUrl(std::string_view url)
+{
+    if (url.size() < scriptScheme.size())
+        return false;
+    return std::ranges::equal(url.substr(0, scriptScheme.size()), scriptScheme, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+}
+
+WebView::WebView(EventLoop& loop)
+    : m_loop(loop)
+{
+}
+
+void WebView::attach()
+{
+    if (!m_disposed)
+        m_attached = true;
+}
+
+void WebView::loadUrl(std::string url)
+{
+    if (m_disposed)
+        return;
+    if (isScriptUrl(url)) {
+        runScript(url.substr(scriptScheme.size()));
+        return;
+    }
+    navigate(std::move(url));
+}
+
+void WebView::loadString(std::string html)
+{
+    if (m_disposed)
+        return;
+    m_html = std::move(html);
+    m_location = htmlLocation;
+    completeLater();
+}
+
+void WebView::reload()
+{
+    if (!m_disposed && !m_location.empty())
+        completeLater();
+}
+
+void WebView::navigate(std::string url)
+{
+    if (m_disposed)
+        return;
+    m_html.clear();
+    m_location = std::move(url);
+    completeLater();
+}
+
+void WebView::completeLater()
+{
+    m_pendingLoad = m_loop.post([this] {
+        pageLoaded(m_location, m_html);
+        m_loadComplete.emit();
+    });
+}
+
+void WebView::dispose()
+{
+    m_pendingLoad.cancel();
+    m_attached = false;
+    m_disposed = true;
+}
+
+void WebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const
+{
+    // A plain page background; views that can draw their page override this.
+    auto count = std::min<std::size_t>(argbPixels.size(), static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    std::fill_n(argbPixels.begin(), count, 0xFFFFFFFFu);
+}
+
+}

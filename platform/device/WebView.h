@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/device/ScreenRect.h"
+#include "platform/device/Signal.h"
+#include "platform/core/EventLoop.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace rt {
+
+// An embedded web view laid over the stage by a viewport in screen pixels. Loading a page
+// (a URL or HTML text) completes on a later turn with a load-complete event; a "javascript:"
+// URL runs in the current page and is no page load. A newer load replaces a pending one.
+class WebView {
+public:
+    explicit WebView(EventLoop& loop);
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+    virtual ~WebView() = default;
+
+    const ScreenRect& viewPort() const { return m_viewPort; }
+    void setViewPort(const ScreenRect& viewPort) { m_viewPort = viewPort; }
+    void attach();
+    void detach() { m_attached = false; }
+    bool isAttached() const { return m_attached; }
+
+    void loadUrl(std::string url);
+    void loadString(std::string html);
+    void reload();
+    const std::string& location() const { return m_location; }
+
+    // No event comes after dispose().
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
+    Subscription onLoadComplete(std::function<void()> handler) { return m_loadComplete.connect(std::move(handler)); }
+
+    // Draws the page into ARGB pixels of the viewport's size (stride = width).
+    virtual void drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const;
+
+protected:
+    // A "javascript:" URL reaching the current page, without its scheme.
+    virtual void runScript(const std::string& script) = 0;
+    virtual void pageLoaded(const std::string& /*location*/, const std::string& /*html*/) { }
+    // The page itself goes to a new location (a link or a script), as a new page load.
+    void navigate(std::string url);
+    const std::string& html() const { return m_html; }
+
+private:
+    void completeLater();
+
+    EventLoop& m_loop;
+    ScreenRect m_viewPort;
+    bool m_attached { false };
+    bool m_disposed { false };
+    std::string m_location;
+    std::string m_html;
+    Signal<> m_loadComplete;
+    Subscription m_pendingLoad;
+};
+
+}
