@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Conversion between UTF-8 text at interfaces and the code points that character-level work uses.
+// Malformed input bytes decode to U+FFFD, one per byte that cannot start or continue a sequence.
+class Utf8 {
+public:
+    static std::u32string decode(std::string_view text);
+    static std::string encode(std::u32string_view codePoints);
+    static void append(std::string& out, char32_t codePoint);
+};
+
+}

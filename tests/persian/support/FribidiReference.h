@@ -1,0 +1,50 @@
+#pragma once
+
+#include <fribidi.h>
+
+#include <string>
+#include <vector>
+
+// GNU FriBidi's join, Arabic shaping and reordering of one right-to-left line, as the
+// reference our shaper is compared and timed against. Tests and benchmarks only.
+class FribidiReference {
+public:
+    // The empty text when FriBidi fails.
+    std::u32string shape(const std::u32string& logical)
+    {
+        auto length = static_cast<FriBidiStrIndex>(logical.size());
+        m_text.assign(logical.begin(), logical.end());
+        m_types.resize(logical.size());
+        m_brackets.resize(logical.size());
+        m_levels.resize(logical.size());
+        m_joining.resize(logical.size());
+        fribidi_get_bidi_types(m_text.data(), length, m_types.data());
+        fribidi_get_bracket_types(m_text.data(), length, m_types.data(), m_brackets.data());
+        FriBidiParType direction = FRIBIDI_PAR_RTL;
+        if (!fribidi_get_par_embedding_levels_ex(m_types.data(), m_brackets.data(), length, &direction, m_levels.data()))
+            return {};
+        fribidi_get_joining_types(m_text.data(), length, m_joining.data());
+        fribidi_join_arabic(m_types.data(), length, m_levels.data(), m_joining.data());
+        fribidi_shape(FRIBIDI_FLAGS_ARABIC, m_levels.data(), length, m_joining.data(), m_text.data());
+        if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, m_types.data(), length, 0, direction,
+                m_levels.data(), m_text.data(), nullptr))
+            return {};
+        std::u32string visual;
+        visual.reserve(logical.size());
+        for (FriBidiChar character : m_text) {
+            if (character != ligatureFiller)
+                visual.push_back(character);
+        }
+        return visual;
+    }
+
+private:
+    // FriBidi keeps the second letter of a ligature as this filler.
+    static constexpr FriBidiChar ligatureFiller = 0xFEFF;
+
+    std::vector<FriBidiChar> m_text;
+    std::vector<FriBidiCharType> m_types;
+    std::vector<FriBidiBracketType> m_brackets;
+    std::vector<FriBidiLevel> m_levels;
+    std::vector<FriBidiArabicProp> m_joining;
+};
