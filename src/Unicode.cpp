@@ -294,37 +294,15 @@ char32_t Unicode::forcedParenthesis(const std::u32string& text, size_t index)
     return character == U'(' ? U')' : U'(';
 }
 
-char32_t Unicode::QRTbekesh(const std::u32string& text, size_t index, int style) const
+// Form of a character between neighbours of the given joining types.
+char32_t Unicode::QRTbekesh(char32_t character, int preceding, int following) const
 {
-    char32_t character = text[index];
     const Entry* found = entry(character);
     if (!found)
         return character;
     int type = found->joiningType;
     if (type == 4)
         return found->forms.front();
-
-    int preceding = 0;
-    for (size_t at = index; at-- > 0;) {
-        int candidate = QRTfindeType(text[at]);
-        if (candidate != 4) {
-            preceding = candidate;
-            break;
-        }
-    }
-    int following = 0;
-    for (size_t at = index + 1; at < text.size(); ++at) {
-        int candidate = QRTfindeType(text[at]);
-        if (candidate != 4) {
-            following = candidate;
-            break;
-        }
-    }
-    if ((style == 1 || style == 3) && index == 0)
-        preceding = 3;
-    if ((style == 2 || style == 3) && index + 1 == text.size())
-        following = 3;
-
     bool joinsBefore = (type & 1) && (preceding & 2);
     bool joinsAfter = (type & 2) && (following & 1);
     size_t position = joinsBefore ? (joinsAfter ? Medial : Final) : (joinsAfter ? Initial : Isolated);
@@ -349,26 +327,41 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
     lastRtlStatus = true;
     if (text.empty())
         return {};
-    m_normalised = farsiCorrection(text);
+    farsiCorrection(text, m_normalised);
     const std::u32string& normalised = m_normalised;
+    m_types.resize(normalised.size());
+    for (size_t index = 0; index < normalised.size(); ++index)
+        m_types[index] = static_cast<int8_t>(QRTfindeType(normalised[index]));
 
-    std::u32string reversedResult;
-    reversedResult.reserve(normalised.size());
+    m_reversed.clear();
     m_run.clear();
+    bool openStart = style == 1 || style == 3;
+    bool openEnd = style == 2 || style == 3;
+    int preceding = 0;
     for (size_t index = 0; index < normalised.size(); ++index) {
         char32_t character = normalised[index];
+        int type = m_types[index];
         if (isLeftToRightAt(normalised, index)) {
             bool parenthesis = character == U'(' || character == U')';
             m_run.push_back(parenthesis ? forcedParenthesis(normalised, index) : character);
-            continue;
+        } else {
+            if (!m_run.empty())
+                flushRun(m_reversed, m_run);
+            size_t next = index + 1;
+            while (next < normalised.size() && m_types[next] == 4)
+                ++next;
+            int following = next < normalised.size() ? m_types[next] : 0;
+            if (openEnd && index + 1 == normalised.size())
+                following = 3;
+            m_reversed.push_back(QRTbekesh(character, openStart && index == 0 ? 3 : preceding, following));
         }
-        if (!m_run.empty())
-            flushRun(reversedResult, m_run);
-        reversedResult.push_back(QRTbekesh(normalised, index, style));
+        if (type != 4)
+            preceding = type;
     }
-    flushRun(reversedResult, m_run);
-    std::reverse(reversedResult.begin(), reversedResult.end());
-    return UnicodeLaCorrector::laCorrection(reversedResult);
+    flushRun(m_reversed, m_run);
+    std::u32string result(m_reversed.rbegin(), m_reversed.rend());
+    UnicodeLaCorrector::correctInPlace(result);
+    return result;
 }
 
 std::string Unicode::toUnicode(std::string_view text, int style)
@@ -379,9 +372,20 @@ std::string Unicode::toUnicode(std::string_view text, int style)
 std::u32string Unicode::farsiCorrection(std::u32string_view text)
 {
     std::u32string out;
+    farsiCorrection(text, out);
+    return out;
+}
+
+void Unicode::farsiCorrection(std::u32string_view text, std::u32string& out)
+{
+    out.clear();
     out.reserve(text.size());
     for (size_t index = 0; index < text.size(); ++index) {
         char32_t character = text[index];
+        if (character < 0x00AC) {
+            out.push_back(character);
+            continue;
+        }
         if (character == 0x0627 && index + 1 < text.size() && text[index + 1] == 0x0653) {
             out.push_back(0x0622);
             ++index;
@@ -393,7 +397,6 @@ std::u32string Unicode::farsiCorrection(std::u32string_view text)
             character = U' ';
         out.push_back(character);
     }
-    return out;
 }
 
 std::u32string Unicode::numCorrection(std::u32string_view text)

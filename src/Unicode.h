@@ -58,7 +58,8 @@ private:
     static int typeFromForms(const std::u32string& forms);
     int QRTfindeType(char32_t character) const;
     bool QRTisEnglish(char32_t character);
-    char32_t QRTbekesh(const std::u32string& text, size_t index, int style) const;
+    char32_t QRTbekesh(char32_t character, int preceding, int following) const;
+    static void farsiCorrection(std::u32string_view text, std::u32string& out);
     bool isLeftToRightAt(const std::u32string& text, size_t index);
     char32_t forcedParenthesis(const std::u32string& text, size_t index);
     void flushRun(std::u32string& reversedResult, std::u32string& run) const;
@@ -67,7 +68,10 @@ private:
     std::array<int16_t, tableLimit> m_entryIndex;
     std::array<int8_t, directionCacheLimit> m_helperObject;
     std::unordered_map<char32_t, bool> m_helperObjectWide;
+    // Buffers reused from one line to the next.
     std::u32string m_normalised;
+    std::vector<int8_t> m_types;
+    std::u32string m_reversed;
     std::u32string m_run;
 };
 

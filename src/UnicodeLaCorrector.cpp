@@ -2,6 +2,8 @@
 
 #include "Utf8.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -14,8 +16,9 @@ struct Ligature {
     char32_t ligature;
 };
 
-// 1. Alef final, lam initial, as the first pass; the rest run after no-break spaces are gone.
-constexpr Ligature firstPass { 0xFE8E, 0xFEDF, 0xFEFB };
+// The replacements in their order: the first runs before no-break spaces are deleted, the
+// others after.
+constexpr Ligature firstPass[] = { { 0xFE8E, 0xFEDF, 0xFEFB } };
 constexpr Ligature laterPasses[] = {
     { 0xFE84, 0xFEE0, 0xFEF8 },
     { 0xFE88, 0xFEE0, 0xFEFA },
@@ -25,33 +28,54 @@ constexpr Ligature laterPasses[] = {
     { 0xFE82, 0xFEDF, 0xFEF5 },
     { 0xFE88, 0xFEDF, 0xFEF9 },
 };
+constexpr Ligature allPasses[] = {
+    firstPass[0], laterPasses[0], laterPasses[1], laterPasses[2], laterPasses[3], laterPasses[4], laterPasses[5],
+    laterPasses[6],
+};
 
-// Replaces every non-overlapping pair from left to right, in place.
-void replacePairs(std::u32string& text, Ligature pass)
+bool isAlefForm(char32_t character) { return character >= 0xFE82 && character <= 0xFE8E; }
+
+// Every pair starts with an alef form and ends with a lam form and no ligature is either, so
+// pairs never overlap and one left-to-right scan applies several passes as if one after the other.
+template<size_t count>
+void replacePairs(std::u32string& text, const Ligature (&passes)[count])
 {
-    if (text.find(pass.alef) == std::u32string::npos)
-        return;
     size_t write = 0;
     for (size_t read = 0; read < text.size(); ++read) {
-        if (text[read] == pass.alef && read + 1 < text.size() && text[read + 1] == pass.lam) {
-            text[write++] = pass.ligature;
-            ++read;
-        } else {
-            text[write++] = text[read];
+        char32_t character = text[read];
+        if (isAlefForm(character) && read + 1 < text.size()) {
+            const Ligature* match = std::find_if(std::begin(passes), std::end(passes), [character, &text, read](const Ligature& pass) {
+                return pass.alef == character && pass.lam == text[read + 1];
+            });
+            if (match != std::end(passes)) {
+                text[write++] = match->ligature;
+                ++read;
+                continue;
+            }
         }
+        text[write++] = character;
     }
     text.resize(write);
 }
 
 }
 
+void UnicodeLaCorrector::correctInPlace(std::u32string& text)
+{
+    // Deleting no-break spaces can bring a pair together after the first pass has run.
+    if (text.find(noBreakSpace) == std::u32string::npos) {
+        replacePairs(text, allPasses);
+        return;
+    }
+    replacePairs(text, firstPass);
+    std::erase(text, noBreakSpace);
+    replacePairs(text, laterPasses);
+}
+
 std::u32string UnicodeLaCorrector::laCorrection(std::u32string_view text)
 {
     std::u32string out(text);
-    replacePairs(out, firstPass);
-    std::erase(out, noBreakSpace);
-    for (const Ligature& pass : laterPasses)
-        replacePairs(out, pass);
+    correctInPlace(out);
     return out;
 }
 

@@ -11,6 +11,7 @@ class UnicodeLaCorrector {
 public:
     static std::u32string laCorrection(std::u32string_view text);
     static std::string laCorrection(std::string_view text);
+    static void correctInPlace(std::u32string& text);
 };
 
 }
