@@ -6,25 +6,25 @@ namespace app {
 
 namespace {
 
-constexpr int gregorianMonthLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-constexpr int jalaliMonthLengths[12] = { 31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29 };
+    constexpr int gregorianMonthLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    constexpr int jalaliMonthLengths[12] = { 31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29 };
 
-bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+    bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-// The months before a month, kept within the year's table whatever month was given.
-int monthsBefore(int month) { return std::clamp(month - 1, 0, 12); }
+    // The months before a month, kept within the year's table whatever month was given.
+    int monthsBefore(int month) { return std::clamp(month - 1, 0, 12); }
 
 }
 
 std::array<int, 3> Shamsi::MiladiToShamsi(int gregorianYear, int gregorianMonth, int gregorianDay)
 {
     // 1. Offsets from Gregorian 1600-01-01.
-    int y = gregorianYear - 1600;
+    long long y = gregorianYear - 1600LL;
     int m = monthsBefore(gregorianMonth);
     int d = gregorianDay - 1;
 
     // 2.-3. Days since that epoch.
-    int g = 365 * y + (y + 3) / 4 - (y + 99) / 100 + (y + 399) / 400;
+    long long g = 365 * y + (y + 3) / 4 - (y + 99) / 100 + (y + 399) / 400;
     for (int month = 0; month < m; ++month)
         g += gregorianMonthLengths[month];
     if (m > 1 && isGregorianLeapYear(gregorianYear))
@@ -32,10 +32,10 @@ std::array<int, 3> Shamsi::MiladiToShamsi(int gregorianYear, int gregorianMonth,
     g += d;
 
     // 4.-6. Jalali 979-01-01 lies 79 days later; 33-year cycles of 12053 days, 4-year runs of 1461.
-    int j = g - 79;
-    int cycles = j / 12053;
+    long long j = g - 79;
+    long long cycles = j / 12053;
     j %= 12053;
-    int year = 979 + 33 * cycles + 4 * (j / 1461);
+    long long year = 979 + 33 * cycles + 4 * (j / 1461);
     j %= 1461;
     if (j >= 366) {
         year += (j - 1) / 365;
@@ -46,23 +46,23 @@ std::array<int, 3> Shamsi::MiladiToShamsi(int gregorianYear, int gregorianMonth,
     int month = 0;
     while (month < 11 && j >= jalaliMonthLengths[month])
         j -= jalaliMonthLengths[month++];
-    return { year, month + 1, j + 1 };
+    return { static_cast<int>(year), month + 1, static_cast<int>(j + 1) };
 }
 
 std::array<int, 3> Shamsi::ShamsiToMiladi(int jalaliYear, int jalaliMonth, int jalaliDay)
 {
     // 1.-2. Days since Jalali 979-01-01.
-    int y = jalaliYear - 979;
+    long long y = jalaliYear - 979LL;
     int m = monthsBefore(jalaliMonth);
     int d = jalaliDay - 1;
-    int j = 365 * y + 8 * (y / 33) + ((y % 33) + 3) / 4;
+    long long j = 365 * y + 8 * (y / 33) + ((y % 33) + 3) / 4;
     for (int month = 0; month < m; ++month)
         j += jalaliMonthLengths[month];
     j += d;
 
     // 3.-7. Days since Gregorian 1600-01-01, through 400-, 100- and 4-year runs.
-    int g = j + 79;
-    int year = 1600 + 400 * (g / 146097);
+    long long g = j + 79;
+    long long year = 1600 + 400 * (g / 146097);
     g %= 146097;
     bool leap = true;
     if (g >= 36525) {
@@ -86,13 +86,13 @@ std::array<int, 3> Shamsi::ShamsiToMiladi(int jalaliYear, int jalaliMonth, int j
     // 8. Months of the Gregorian year.
     int month = 0;
     while (month < 11) {
-        int length = gregorianMonthLengths[month] + (month == 1 && leap ? 1 : 0);
+        long long length = gregorianMonthLengths[month] + (month == 1 && leap ? 1 : 0);
         if (g < length)
             break;
         g -= length;
         ++month;
     }
-    return { year, month + 1, g + 1 };
+    return { static_cast<int>(year), month + 1, static_cast<int>(g + 1) };
 }
 
 }

@@ -12,247 +12,277 @@ namespace app {
 
 namespace {
 
-void trace(std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }
-
-// White space as the app's pattern language counts it.
-bool isWhiteSpace(char32_t character)
-{
-    switch (character) {
-    case U' ': case U'\t': case U'\n': case U'\v': case U'\f': case U'\r':
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return character >= 0x2000 && character <= 0x200A;
+    void trace(std::string_view line)
+    {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
-}
 
-char32_t lowerAscii(char32_t character)
-{
-    return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
-}
+    // White space as the app's pattern language counts it.
+    bool isWhiteSpace(char32_t character)
+    {
+        switch (character) {
+        case U' ':
+        case U'\t':
+        case U'\n':
+        case U'\v':
+        case U'\f':
+        case U'\r':
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
+            return true;
+        default:
+            return character >= 0x2000 && character <= 0x200A;
+        }
+    }
 
-bool startsWithIgnoringCase(const std::u32string& text, size_t at, std::u32string_view pattern)
-{
-    if (text.size() - at < pattern.size())
-        return false;
-    for (size_t index = 0; index < pattern.size(); ++index) {
-        if (lowerAscii(text[at + index]) != lowerAscii(pattern[index]))
+    char32_t lowerAscii(char32_t character)
+    {
+        return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
+    }
+
+    bool startsWithIgnoringCase(const std::u32string& text, size_t at, std::u32string_view pattern)
+    {
+        if (text.size() - at < pattern.size())
             return false;
-    }
-    return true;
-}
-
-std::u32string anchor(std::u32string_view target, std::u32string_view label, int linkColor)
-{
-    std::u32string link = U"<a href=\"";
-    link.append(target).append(U"\">").append(label).append(U"</a>");
-    if (linkColor == -1)
-        return link;
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%x", static_cast<unsigned>(linkColor));
-    return U"<font color=\"#" + Utf8::decode(colour) + U"\">" + link + U"</font>";
-}
-
-bool isPhoneCharacter(char32_t character) { return (character >= U'0' && character <= U'9') || character == U'-' || character == U'+'; }
-
-std::u32string linkPhoneNumbers(const std::u32string& text, int linkColor)
-{
-    constexpr size_t shortestNumber = 7;
-    std::u32string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        char32_t character = text[at];
-        out.push_back(character);
-        ++at;
-        if (!isWhiteSpace(character) && character != U',' && character != U'^')
-            continue;
-        size_t end = at;
-        while (end < text.size() && isPhoneCharacter(text[end]))
-            ++end;
-        if (end - at < shortestNumber)
-            continue;
-        std::u32string_view number(text.data() + at, end - at);
-        out += anchor(U"tel:" + std::u32string(number), number, linkColor);
-        at = end;
-    }
-    return out;
-}
-
-std::u32string linkWebAddresses(const std::u32string& text, int linkColor)
-{
-    std::u32string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        if (!startsWithIgnoringCase(text, at, U"www") && !startsWithIgnoringCase(text, at, U"http://")) {
-            out.push_back(text[at++]);
-            continue;
+        for (size_t index = 0; index < pattern.size(); ++index) {
+            if (lowerAscii(text[at + index]) != lowerAscii(pattern[index]))
+                return false;
         }
-        size_t end = at;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\n' && text[end] != U'\r')
-            ++end;
-        std::u32string_view address(text.data() + at, end - at);
-        out += anchor(U"http://" + std::u32string(address), address, linkColor);
-        at = end;
-    }
-    return out;
-}
-
-bool isAsciiLetter(char32_t character) { return lowerAscii(character) >= U'a' && lowerAscii(character) <= U'z'; }
-bool isMailDomainCharacter(char32_t character)
-{
-    return isAsciiLetter(character) || character == U'.' || character == U'-' || character == U'_';
-}
-bool isMailNameCharacter(char32_t character)
-{
-    return isMailDomainCharacter(character) || (character >= U'0' && character <= U'9');
-}
-
-std::u32string linkMailAddresses(const std::u32string& text, int linkColor)
-{
-    std::u32string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        if (!isMailNameCharacter(text[at]) && text[at] != U'@') {
-            out.push_back(text[at++]);
-            continue;
-        }
-        size_t atSign = at;
-        while (atSign < text.size() && isMailNameCharacter(text[atSign]))
-            ++atSign;
-        if (atSign == text.size() || text[atSign] != U'@') {
-            out.append(text, at, atSign - at);
-            at = atSign;
-            continue;
-        }
-        size_t end = atSign + 1;
-        while (end < text.size() && isMailDomainCharacter(text[end]))
-            ++end;
-        std::u32string_view address(text.data() + at, end - at);
-        out += anchor(U"mailto:" + std::u32string(address), address, linkColor);
-        at = end;
-    }
-    return out;
-}
-
-// "http://" followed by blanks and another "http://" becomes one "http://".
-std::u32string collapseDoubledScheme(const std::u32string& text)
-{
-    constexpr std::u32string_view scheme = U"http://";
-    std::u32string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        if (startsWithIgnoringCase(text, at, scheme)) {
-            size_t next = at + scheme.size();
-            while (next < text.size() && isWhiteSpace(text[next]))
-                ++next;
-            if (startsWithIgnoringCase(text, next, scheme)) {
-                out += scheme;
-                at = next + scheme.size();
-                continue;
-            }
-        }
-        out.push_back(text[at++]);
-    }
-    return out;
-}
-
-std::u32string replaceAll(std::u32string text, std::u32string_view pattern, std::u32string_view replacement)
-{
-    size_t at = 0;
-    while ((at = text.find(pattern, at)) != std::u32string::npos) {
-        text.replace(at, pattern.size(), replacement);
-        at += replacement.size();
-    }
-    return text;
-}
-
-bool isDiacritic(char32_t character)
-{
-    return (character >= 0x064B && character <= 0x065F) || character == 0x0670
-        || (character >= 0x06D6 && character <= 0x06ED);
-}
-
-// Letters that a loose search counts as the same letter.
-char32_t searchKey(char32_t character)
-{
-    switch (character) {
-    case 0x0624:
-        return 0x0648;
-    case 0x064A: case 0x0649: case 0x0626:
-        return 0x06CC;
-    case 0x0623: case 0x0625: case 0x0622:
-        return 0x0627;
-    case 0x0643:
-        return 0x06A9;
-    default:
-        break;
-    }
-    if (character >= 0x06F0 && character <= 0x06F9)
-        return U'0' + (character - 0x06F0);
-    if (character >= 0x0660 && character <= 0x0669)
-        return U'0' + (character - 0x0660);
-    return character;
-}
-
-bool isLooseFiller(char32_t character, bool withLetters)
-{
-    if (isDiacritic(character))
         return true;
-    return withLetters && (character == 0x0648 || character == 0x0627 || character == 0x0644 || character == 0x06CC
-               || character == 0x064A);
-}
-
-// End of a loose match of the word starting at `start`, or npos.
-size_t looseMatchEnd(const std::u32string& text, size_t start, const std::u32string& word, bool withLetters)
-{
-    size_t at = start;
-    for (size_t index = 0; index < word.size(); ++index) {
-        if (index > 0) {
-            while (at < text.size() && isLooseFiller(text[at], withLetters) && searchKey(text[at]) != searchKey(word[index]))
-                ++at;
-        }
-        if (at >= text.size() || searchKey(text[at]) != searchKey(word[index]))
-            return std::u32string::npos;
-        ++at;
     }
-    return at;
-}
 
-// One pass of the quote repair: in every string value that follows a key, the last inner
-// unescaped double quote gets a backslash. Returns whether anything changed.
-bool escapeLastInnerQuotes(std::string& text)
-{
-    constexpr std::string_view valueStart = "\":\"";
-    bool changed = false;
-    size_t at = 0;
-    while ((at = text.find(valueStart, at)) != std::string::npos) {
-        size_t first = at + valueStart.size();
-        size_t closing = first;
-        for (; closing < text.size(); ++closing) {
-            if (text[closing] != '"')
+    std::u32string anchor(std::u32string_view target, std::u32string_view label, int linkColor)
+    {
+        std::u32string link = U"<a href=\"";
+        link.append(target).append(U"\">").append(label).append(U"</a>");
+        if (linkColor == -1)
+            return link;
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%x", static_cast<unsigned>(linkColor));
+        return U"<font color=\"#" + Utf8::decode(colour) + U"\">" + link + U"</font>";
+    }
+
+    bool isPhoneCharacter(char32_t character)
+    {
+        return (character >= U'0' && character <= U'9') || character == U'-' || character == U'+';
+    }
+
+    std::u32string linkPhoneNumbers(const std::u32string& text, int linkColor)
+    {
+        constexpr size_t shortestNumber = 7;
+        std::u32string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            char32_t character = text[at];
+            out.push_back(character);
+            ++at;
+            if (!isWhiteSpace(character) && character != U',' && character != U'^')
                 continue;
-            std::string_view rest = std::string_view(text).substr(closing + 1);
-            if (rest.starts_with(",\"") || rest.starts_with("}"))
-                break;
+            size_t end = at;
+            while (end < text.size() && isPhoneCharacter(text[end]))
+                ++end;
+            if (end - at < shortestNumber)
+                continue;
+            std::u32string_view number(text.data() + at, end - at);
+            out += anchor(U"tel:" + std::u32string(number), number, linkColor);
+            at = end;
         }
-        if (closing >= text.size())
-            break;
-        for (size_t inner = closing; inner-- > first + 1;) {
-            if (text[inner] == '"' && text[inner - 1] != '\\') {
-                text.insert(inner, 1, '\\');
-                ++closing;
-                changed = true;
-                break;
-            }
-        }
-        at = closing + 1;
+        return out;
     }
-    return changed;
-}
 
-constexpr std::u32string_view persianAlphabet
-    = U"\u0622\u0627\u0628\u067E\u062A\u062B\u062C\u0686\u062D\u062E\u062F\u0630\u0631\u0632\u0698\u0633"
-      U"\u0634\u0635\u0636\u0637\u0638\u0639\u063A\u0641\u0642\u06A9\u06AF\u0644\u0645\u0646\u0648\u0647\u06CC";
+    std::u32string linkWebAddresses(const std::u32string& text, int linkColor)
+    {
+        std::u32string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            if (!startsWithIgnoringCase(text, at, U"www") && !startsWithIgnoringCase(text, at, U"http://")) {
+                out.push_back(text[at++]);
+                continue;
+            }
+            size_t end = at;
+            while (end < text.size() && text[end] != U' ' && text[end] != U'\n' && text[end] != U'\r')
+                ++end;
+            std::u32string_view address(text.data() + at, end - at);
+            out += anchor(U"http://" + std::u32string(address), address, linkColor);
+            at = end;
+        }
+        return out;
+    }
+
+    bool isAsciiLetter(char32_t character)
+    {
+        return lowerAscii(character) >= U'a' && lowerAscii(character) <= U'z';
+    }
+    bool isMailDomainCharacter(char32_t character)
+    {
+        return isAsciiLetter(character) || character == U'.' || character == U'-' || character == U'_';
+    }
+    bool isMailNameCharacter(char32_t character)
+    {
+        return isMailDomainCharacter(character) || (character >= U'0' && character <= U'9');
+    }
+
+    std::u32string linkMailAddresses(const std::u32string& text, int linkColor)
+    {
+        std::u32string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            if (!isMailNameCharacter(text[at]) && text[at] != U'@') {
+                out.push_back(text[at++]);
+                continue;
+            }
+            size_t atSign = at;
+            while (atSign < text.size() && isMailNameCharacter(text[atSign]))
+                ++atSign;
+            if (atSign == text.size() || text[atSign] != U'@') {
+                out.append(text, at, atSign - at);
+                at = atSign;
+                continue;
+            }
+            size_t end = atSign + 1;
+            while (end < text.size() && isMailDomainCharacter(text[end]))
+                ++end;
+            std::u32string_view address(text.data() + at, end - at);
+            out += anchor(U"mailto:" + std::u32string(address), address, linkColor);
+            at = end;
+        }
+        return out;
+    }
+
+    // "http://" followed by blanks and another "http://" becomes one "http://".
+    std::u32string collapseDoubledScheme(const std::u32string& text)
+    {
+        constexpr std::u32string_view scheme = U"http://";
+        std::u32string out;
+        size_t at = 0;
+        while (at < text.size()) {
+            if (startsWithIgnoringCase(text, at, scheme)) {
+                size_t next = at + scheme.size();
+                while (next < text.size() && isWhiteSpace(text[next]))
+                    ++next;
+                if (startsWithIgnoringCase(text, next, scheme)) {
+                    out += scheme;
+                    at = next + scheme.size();
+                    continue;
+                }
+            }
+            out.push_back(text[at++]);
+        }
+        return out;
+    }
+
+    std::u32string replaceAll(
+        std::u32string text, std::u32string_view pattern, std::u32string_view replacement)
+    {
+        size_t at = 0;
+        while ((at = text.find(pattern, at)) != std::u32string::npos) {
+            text.replace(at, pattern.size(), replacement);
+            at += replacement.size();
+        }
+        return text;
+    }
+
+    bool isDiacritic(char32_t character)
+    {
+        return (character >= 0x064B && character <= 0x065F) || character == 0x0670
+            || (character >= 0x06D6 && character <= 0x06ED);
+    }
+
+    // Letters that a loose search counts as the same letter.
+    char32_t searchKey(char32_t character)
+    {
+        switch (character) {
+        case 0x0624:
+            return 0x0648;
+        case 0x064A:
+        case 0x0649:
+        case 0x0626:
+            return 0x06CC;
+        case 0x0623:
+        case 0x0625:
+        case 0x0622:
+            return 0x0627;
+        case 0x0643:
+            return 0x06A9;
+        default:
+            break;
+        }
+        if (character >= 0x06F0 && character <= 0x06F9)
+            return U'0' + (character - 0x06F0);
+        if (character >= 0x0660 && character <= 0x0669)
+            return U'0' + (character - 0x0660);
+        return character;
+    }
+
+    bool isLooseFiller(char32_t character, bool withLetters)
+    {
+        if (isDiacritic(character))
+            return true;
+        return withLetters
+            && (character == 0x0648 || character == 0x0627 || character == 0x0644 || character == 0x06CC
+                || character == 0x064A);
+    }
+
+    // End of a loose match of the word starting at `start`, or npos.
+    size_t looseMatchEnd(
+        const std::u32string& text, size_t start, const std::u32string& word, bool withLetters)
+    {
+        size_t at = start;
+        for (size_t index = 0; index < word.size(); ++index) {
+            if (index > 0) {
+                while (at < text.size() && isLooseFiller(text[at], withLetters)
+                    && searchKey(text[at]) != searchKey(word[index]))
+                    ++at;
+            }
+            if (at >= text.size() || searchKey(text[at]) != searchKey(word[index]))
+                return std::u32string::npos;
+            ++at;
+        }
+        return at;
+    }
+
+    // One pass of the quote repair: in every string value that follows a key, the last inner
+    // unescaped double quote gets a backslash. Returns whether anything changed.
+    bool escapeLastInnerQuotes(std::string& text)
+    {
+        constexpr std::string_view valueStart = "\":\"";
+        bool changed = false;
+        size_t at = 0;
+        while ((at = text.find(valueStart, at)) != std::string::npos) {
+            size_t first = at + valueStart.size();
+            size_t closing = first;
+            for (; closing < text.size(); ++closing) {
+                if (text[closing] != '"')
+                    continue;
+                std::string_view rest = std::string_view(text).substr(closing + 1);
+                if (rest.starts_with(",\"") || rest.starts_with("}"))
+                    break;
+            }
+            if (closing >= text.size())
+                break;
+            for (size_t inner = closing; inner-- > first + 1;) {
+                if (text[inner] == '"' && text[inner - 1] != '\\') {
+                    text.insert(inner, 1, '\\');
+                    ++closing;
+                    changed = true;
+                    break;
+                }
+            }
+            at = closing + 1;
+        }
+        return changed;
+    }
+
+    constexpr std::u32string_view persianAlphabet
+        = U"\u0622\u0627\u0628\u067E\u062A\u062B\u062C\u0686\u062D\u062E\u062F\u0630\u0631\u0632\u0698\u0633"
+          U"\u0634\u0635\u0636\u0637\u0638\u0639\u063A\u0641\u0642\u06A9\u06AF\u0644\u0645\u0646\u0648\u0647"
+          U"\u06CC";
 
 }
 
@@ -277,8 +307,8 @@ std::string StringFunctions::generateLinks(std::string_view text, int linkColor)
     return Utf8::encode(collapseDoubledScheme(linked));
 }
 
-std::string StringFunctions::shortText(std::optional<std::string_view> text, unsigned len,
-    std::string_view removeEntersWith)
+std::string StringFunctions::shortText(
+    std::optional<std::string_view> text, unsigned len, std::string_view removeEntersWith)
 {
     if (!text)
         return {};
@@ -320,7 +350,8 @@ std::string StringFunctions::clearSpacesAndTabs(std::string_view text)
     return out;
 }
 
-std::string StringFunctions::htmlCorrect(std::string_view html, int linkColor, bool replacePwithEnter, int fontSizeIs)
+std::string StringFunctions::htmlCorrect(
+    std::string_view html, int linkColor, bool replacePwithEnter, int fontSizeIs)
 {
     return Unicode::htmlCorrect(html, linkColor, replacePwithEnter, fontSizeIs);
 }
@@ -336,8 +367,8 @@ bool StringFunctions::isArabic(std::string_view text)
     return marks * 4 > count;
 }
 
-std::vector<std::pair<size_t, size_t>> StringFunctions::search(std::string_view text, std::string_view word,
-    SearchOptions options)
+std::vector<std::pair<size_t, size_t>> StringFunctions::search(
+    std::string_view text, std::string_view word, SearchOptions options)
 {
     std::vector<std::pair<size_t, size_t>> finds;
     std::u32string haystack = Utf8::decode(text);
@@ -377,7 +408,8 @@ std::string StringFunctions::utfToUnicode(std::string_view text)
     for (size_t at = 0; at < characters.size(); ++at) {
         bool escape = characters[at] == U'u' && at + 4 < characters.size()
             && std::all_of(characters.begin() + at + 1, characters.begin() + at + 5, [](char32_t digit) {
-                   return (digit >= U'0' && digit <= U'9') || (lowerAscii(digit) >= U'a' && lowerAscii(digit) <= U'f');
+                   return (digit >= U'0' && digit <= U'9')
+                       || (lowerAscii(digit) >= U'a' && lowerAscii(digit) <= U'f');
                });
         if (!escape) {
             out.push_back(characters[at]);
@@ -437,9 +469,19 @@ int StringFunctions::compairFarsiString(std::optional<std::string_view> a, std::
 std::string StringFunctions::htmlCharacterEncoder(std::string_view text)
 {
     static const std::pair<std::u32string_view, std::u32string_view> entities[] = {
-        { U"&nbsp;", U" " }, { U"&lt;", U"<" }, { U"&gt;", U">" }, { U"&amp;", U"&" }, { U"&quot;", U"\\\"" },
-        { U"&apos;", U"'" }, { U"&cent;", U"\u00A2" }, { U"&pound;", U"\u00A3" }, { U"&yen;", U"\u00A5" },
-        { U"&euro;", U"\u20AC" }, { U"&copy;", U"\u00A9" }, { U"&reg;", U"\u00AE" }, { U"&zwnj;", U" " },
+        { U"&nbsp;", U" " },
+        { U"&lt;", U"<" },
+        { U"&gt;", U">" },
+        { U"&amp;", U"&" },
+        { U"&quot;", U"\\\"" },
+        { U"&apos;", U"'" },
+        { U"&cent;", U"\u00A2" },
+        { U"&pound;", U"\u00A3" },
+        { U"&yen;", U"\u00A5" },
+        { U"&euro;", U"\u20AC" },
+        { U"&copy;", U"\u00A9" },
+        { U"&reg;", U"\u00AE" },
+        { U"&zwnj;", U" " },
     };
     std::u32string characters = Utf8::decode(text);
     for (auto [entity, sign] : entities) {

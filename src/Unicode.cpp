@@ -26,95 +26,95 @@ std::vector<std::string> Unicode::splitters { ",", ".", " ", "-", ")", ":" };
 
 namespace {
 
-constexpr char32_t filler = U' ';
-constexpr char32_t tatweel = 0x0640;
+    constexpr char32_t filler = U' ';
+    constexpr char32_t tatweel = 0x0640;
 
-enum FormPosition : size_t { Isolated = 0, Final = 2, Medial = 4, Initial = 6 };
+    enum FormPosition : size_t { Isolated = 0, Final = 2, Medial = 4, Initial = 6 };
 
-bool contains(const std::u32string& set, char32_t character)
-{
-    return set.find(character) != std::u32string::npos;
-}
+    bool contains(const std::u32string& set, char32_t character)
+    {
+        return set.find(character) != std::u32string::npos;
+    }
 
-// A letter entry: isolated, final, medial and initial forms at positions 0, 2, 4 and 6.
-std::u32string letter(char32_t isolated, char32_t final, char32_t medial, char32_t initial)
-{
-    return { isolated, filler, final, filler, medial, filler, initial };
-}
+    // A letter entry: isolated, final, medial and initial forms at positions 0, 2, 4 and 6.
+    std::u32string letter(char32_t isolated, char32_t final, char32_t medial, char32_t initial)
+    {
+        return { isolated, filler, final, filler, medial, filler, initial };
+    }
 
-// Forms that join only the preceding letter repeat the final form in the medial position.
-std::u32string rightJoining(char32_t isolated, char32_t final)
-{
-    return letter(isolated, final, final, final);
-}
+    // Forms that join only the preceding letter repeat the final form in the medial position.
+    std::u32string rightJoining(char32_t isolated, char32_t final)
+    {
+        return letter(isolated, final, final, final);
+    }
 
-// Presentation forms B lay out each dual-joining letter as isolated, final, initial, medial.
-std::u32string dualFromBlock(char32_t isolated)
-{
-    return letter(isolated, isolated + 1, isolated + 3, isolated + 2);
-}
+    // Presentation forms B lay out each dual-joining letter as isolated, final, initial, medial.
+    std::u32string dualFromBlock(char32_t isolated)
+    {
+        return letter(isolated, isolated + 1, isolated + 3, isolated + 2);
+    }
 
-bool startsWithIgnoringCase(std::string_view text, size_t at, std::string_view pattern)
-{
-    if (text.size() - at < pattern.size())
-        return false;
-    for (size_t index = 0; index < pattern.size(); ++index) {
-        auto left = static_cast<unsigned char>(text[at + index]);
-        auto right = static_cast<unsigned char>(pattern[index]);
-        if (std::tolower(left) != std::tolower(right))
+    bool startsWithIgnoringCase(std::string_view text, size_t at, std::string_view pattern)
+    {
+        if (text.size() - at < pattern.size())
             return false;
-    }
-    return true;
-}
-
-enum class LetterCase { Ignored, Exact };
-
-std::string replaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
-    LetterCase letterCase = LetterCase::Ignored)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        bool matches = letterCase == LetterCase::Exact ? text.substr(at).starts_with(pattern)
-                                                       : startsWithIgnoringCase(text, at, pattern);
-        if (matches) {
-            out += replacement;
-            at += pattern.size();
-        } else {
-            out += text[at++];
+        for (size_t index = 0; index < pattern.size(); ++index) {
+            auto left = static_cast<unsigned char>(text[at + index]);
+            auto right = static_cast<unsigned char>(pattern[index]);
+            if (std::tolower(left) != std::tolower(right))
+                return false;
         }
+        return true;
     }
-    return out;
-}
 
-// Replaces every tag that begins with one of the prefixes: the prefix and everything after it
-// up to and including the next '>'.
-std::string replaceTags(std::string_view text, std::initializer_list<std::string_view> prefixes,
-    std::string_view replacement)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t tagEnd = std::string_view::npos;
-        for (std::string_view prefix : prefixes) {
-            if (startsWithIgnoringCase(text, at, prefix)) {
-                tagEnd = text.find('>', at + prefix.size());
-                break;
+    enum class LetterCase { Ignored, Exact };
+
+    std::string replaceAll(std::string_view text, std::string_view pattern, std::string_view replacement,
+        LetterCase letterCase = LetterCase::Ignored)
+    {
+        std::string out;
+        out.reserve(text.size());
+        size_t at = 0;
+        while (at < text.size()) {
+            bool matches = letterCase == LetterCase::Exact ? text.substr(at).starts_with(pattern)
+                                                           : startsWithIgnoringCase(text, at, pattern);
+            if (matches) {
+                out += replacement;
+                at += pattern.size();
+            } else {
+                out += text[at++];
             }
         }
-        if (tagEnd == std::string_view::npos) {
-            out += text[at++];
-            continue;
-        }
-        out += replacement;
-        at = tagEnd + 1;
+        return out;
     }
-    return out;
-}
 
-std::string fontSizeTag(int size) { return "<FONT SIZE=\"" + std::to_string(size) + "\">"; }
+    // Replaces every tag that begins with one of the prefixes: the prefix and everything after it
+    // up to and including the next '>'.
+    std::string replaceTags(
+        std::string_view text, std::initializer_list<std::string_view> prefixes, std::string_view replacement)
+    {
+        std::string out;
+        out.reserve(text.size());
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t tagEnd = std::string_view::npos;
+            for (std::string_view prefix : prefixes) {
+                if (startsWithIgnoringCase(text, at, prefix)) {
+                    tagEnd = text.find('>', at + prefix.size());
+                    break;
+                }
+            }
+            if (tagEnd == std::string_view::npos) {
+                out += text[at++];
+                continue;
+            }
+            out += replacement;
+            at = tagEnd + 1;
+        }
+        return out;
+    }
+
+    std::string fontSizeTag(int size) { return "<FONT SIZE=\"" + std::to_string(size) + "\">"; }
 
 }
 
@@ -129,11 +129,29 @@ Unicode::Unicode(bool numCorrection)
     };
     // Dual-joining letters whose four forms are the letter's own presentation forms.
     static constexpr DualLetter dualLetters[] = {
-        { 0x0628, 0xFE8F }, { 0x067E, 0xFB56 }, { 0x062A, 0xFE95 }, { 0x062B, 0xFE99 }, { 0x062C, 0xFE9D },
-        { 0x0686, 0xFB7A }, { 0x062D, 0xFEA1 }, { 0x062E, 0xFEA5 }, { 0x0633, 0xFEB1 }, { 0x0634, 0xFEB5 },
-        { 0x0635, 0xFEB9 }, { 0x0636, 0xFEBD }, { 0x0637, 0xFEC1 }, { 0x0638, 0xFEC5 }, { 0x0639, 0xFEC9 },
-        { 0x063A, 0xFECD }, { 0x0641, 0xFED1 }, { 0x0642, 0xFED5 }, { 0x06A9, 0xFB8E }, { 0x06AF, 0xFB92 },
-        { 0x0644, 0xFEDD }, { 0x0645, 0xFEE1 }, { 0x0646, 0xFEE5 },
+        { 0x0628, 0xFE8F },
+        { 0x067E, 0xFB56 },
+        { 0x062A, 0xFE95 },
+        { 0x062B, 0xFE99 },
+        { 0x062C, 0xFE9D },
+        { 0x0686, 0xFB7A },
+        { 0x062D, 0xFEA1 },
+        { 0x062E, 0xFEA5 },
+        { 0x0633, 0xFEB1 },
+        { 0x0634, 0xFEB5 },
+        { 0x0635, 0xFEB9 },
+        { 0x0636, 0xFEBD },
+        { 0x0637, 0xFEC1 },
+        { 0x0638, 0xFEC5 },
+        { 0x0639, 0xFEC9 },
+        { 0x063A, 0xFECD },
+        { 0x0641, 0xFED1 },
+        { 0x0642, 0xFED5 },
+        { 0x06A9, 0xFB8E },
+        { 0x06AF, 0xFB92 },
+        { 0x0644, 0xFEDD },
+        { 0x0645, 0xFEE1 },
+        { 0x0646, 0xFEE5 },
     };
     for (auto [character, firstForm] : dualLetters) {
         if (firstForm >= 0xFE70)
@@ -147,9 +165,18 @@ Unicode::Unicode(bool numCorrection)
         char32_t isolated;
     };
     static constexpr RightLetter rightLetters[] = {
-        { 0x0627, 0xFE8D }, { 0x0622, 0xFE81 }, { 0x0623, 0xFE83 }, { 0x0625, 0xFE87 }, { 0x0624, 0xFE85 },
-        { 0x062F, 0xFEA9 }, { 0x0630, 0xFEAB }, { 0x0631, 0xFEAD }, { 0x0632, 0xFEAF }, { 0x0698, 0xFB8A },
-        { 0x0648, 0xFEED }, { 0x06C0, 0xFBA4 },
+        { 0x0627, 0xFE8D },
+        { 0x0622, 0xFE81 },
+        { 0x0623, 0xFE83 },
+        { 0x0625, 0xFE87 },
+        { 0x0624, 0xFE85 },
+        { 0x062F, 0xFEA9 },
+        { 0x0630, 0xFEAB },
+        { 0x0631, 0xFEAD },
+        { 0x0632, 0xFEAF },
+        { 0x0698, 0xFB8A },
+        { 0x0648, 0xFEED },
+        { 0x06C0, 0xFBA4 },
     };
     for (auto [character, isolated] : rightLetters)
         addEntry(character, rightJoining(isolated, isolated + 1));
@@ -247,7 +274,8 @@ bool Unicode::QRTisEnglish(char32_t character)
             return found->second;
     }
     bool leftToRight = contains(forceToEnglish, character)
-        || (!entry(character) && character < 1417 && !contains(estesna, character)) || contains(adad, character);
+        || (!entry(character) && character < 1417 && !contains(estesna, character))
+        || contains(adad, character);
     if (cached)
         *cached = leftToRight;
     else
@@ -285,9 +313,8 @@ bool Unicode::isLeftToRightAt(const std::u32string& text, size_t index)
 // left-to-right characters; beside a space, a right-to-left character or the edge it is mirrored.
 char32_t Unicode::forcedParenthesis(const std::u32string& text, size_t index)
 {
-    auto leftToRightNeighbour = [this, &text](size_t at) {
-        return at < text.size() && text[at] != U' ' && QRTisEnglish(text[at]);
-    };
+    auto leftToRightNeighbour
+        = [this, &text](size_t at) { return at < text.size() && text[at] != U' ' && QRTisEnglish(text[at]); };
     char32_t character = text[index];
     if (leftToRightNeighbour(index - 1) || leftToRightNeighbour(index + 1))
         return character;

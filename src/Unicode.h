@@ -41,8 +41,8 @@ public:
     static std::string NumberChange(std::string_view text, std::string_view zero = "\u06F0");
 
     // The listing service's HTML rewritten into the small dialect text fields understand.
-    static std::string htmlCorrect(std::string_view html, int linkColor = -1, bool replacePwithEnter = false,
-        int fontSizeIs = 20);
+    static std::string htmlCorrect(
+        std::string_view html, int linkColor = -1, bool replacePwithEnter = false, int fontSizeIs = 20);
 
 private:
     struct Entry {

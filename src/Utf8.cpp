@@ -4,9 +4,9 @@ namespace app {
 
 namespace {
 
-constexpr char32_t replacementCharacter = 0xFFFD;
+    constexpr char32_t replacementCharacter = 0xFFFD;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+    bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }
 
@@ -38,7 +38,8 @@ std::u32string Utf8::decode(std::string_view text)
             valid = isContinuation(byte);
             codePoint = (codePoint << 6) | (byte & 0x3F);
         }
-        valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+        valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF
+            && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
         if (!valid) {
             out.push_back(replacementCharacter);
             ++i;

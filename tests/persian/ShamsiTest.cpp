@@ -61,7 +61,8 @@ TEST(Shamsi, everyGregorianDayRoundTrips)
             int length = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
             for (int day = 1; day <= length; ++day) {
                 Date jalali = Shamsi::MiladiToShamsi(year, month, day);
-                ASSERT_EQ(Shamsi::ShamsiToMiladi(jalali[0], jalali[1], jalali[2]), (Date { year, month, day }));
+                ASSERT_EQ(
+                    Shamsi::ShamsiToMiladi(jalali[0], jalali[1], jalali[2]), (Date { year, month, day }));
             }
         }
     }
@@ -75,8 +76,8 @@ public:
     IcuCalendars()
     {
         UErrorCode status = U_ZERO_ERROR;
-        m_persian.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(),
-            icu::Locale("en@calendar=persian"), status));
+        m_persian.reset(icu::Calendar::createInstance(
+            icu::TimeZone::getGMT()->clone(), icu::Locale("en@calendar=persian"), status));
         m_gregorian = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
         m_gregorian->setGregorianChange(-8.64e15, status);
         m_ok = U_SUCCESS(status);

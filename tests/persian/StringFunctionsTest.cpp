@@ -1,5 +1,5 @@
-#include "SplitNumberRange.h"
 #include "StringFunctions.h"
+#include "SplitNumberRange.h"
 #include "URLCorrector.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +34,10 @@ TEST(StringFunctions, generateLinksMarksPhonesAddressesAndMail)
         { "a,+98912345\nb", -1, "a,<a href=\"tel:+98912345\">+98912345</a>\nb" },
         { "see www.zorvane.com now", -1, "see <a href=\"http://www.zorvane.com\">www.zorvane.com</a> now" },
         { "see HTTP://zorvane.com", -1, "see <a href=\"http://zorvane.com\">HTTP://zorvane.com</a>" },
-        { "mail info.x@zorvane.com", -1, "mail <a href=\"mailto:info.x@zorvane.com\">info.x@zorvane.com</a>" },
+        { "mail info.x@zorvane.com", -1,
+            "mail <a href=\"mailto:info.x@zorvane.com\">info.x@zorvane.com</a>" },
         { "a @ b", -1, "a <a href=\"mailto:@\">@</a> b" },
-        { "tel 1234567", 255,
-            "tel <font color=\"#ff\"><a href=\"tel:1234567\">1234567</a></font>" },
+        { "tel 1234567", 255, "tel <font color=\"#ff\"><a href=\"tel:1234567\">1234567</a></font>" },
     };
     for (const Case& one : cases)
         EXPECT_EQ(StringFunctions::generateLinks(one.text, one.linkColor), one.expected) << one.text;
@@ -88,7 +88,8 @@ TEST(StringFunctions, clearDoubleQuartmarksOnJSONCannotForgeFields)
 TEST(StringFunctions, smallTextConversions)
 {
     EXPECT_EQ(StringFunctions::clearSpacesAndTabs(" a\tb\r\nc d "), "abcd");
-    EXPECT_EQ(StringFunctions::utfToUnicode("u0633u0644\\u0627m uZZZZ u06cc"), "\u0633\u0644\\\u0627m uZZZZ \u06CC");
+    EXPECT_EQ(StringFunctions::utfToUnicode("u0633u0644\\u0627m uZZZZ u06cc"),
+        "\u0633\u0644\\\u0627m uZZZZ \u06CC");
     EXPECT_EQ(StringFunctions::removeHTML("<b>bold</b> and <i>it"), "bold and it");
     EXPECT_EQ(StringFunctions::removeHTML("a < b"), "a < b");
     EXPECT_EQ(StringFunctions::removeHTML(std::nullopt), "");
@@ -115,11 +116,14 @@ TEST(StringFunctions, searchFindsWordsPlainAndLoose)
     // Arabic kaf and yeh match the Persian letters, and harakat may stand between letters.
     std::string text = "\u0645\u0643\u064E\u064A \u06A9\u06CC";
     EXPECT_EQ(StringFunctions::search(text, "\u06A9\u06CC"), (Finds { { 5, 7 } }));
-    EXPECT_EQ(StringFunctions::search(text, "\u06A9\u06CC", { .arabic = true }), (Finds { { 1, 4 }, { 5, 7 } }));
-    EXPECT_EQ(StringFunctions::search("\u06F1\u06F2 12", "12", { .arabic = true }), (Finds { { 0, 2 }, { 3, 5 } }));
+    EXPECT_EQ(
+        StringFunctions::search(text, "\u06A9\u06CC", { .arabic = true }), (Finds { { 1, 4 }, { 5, 7 } }));
+    EXPECT_EQ(
+        StringFunctions::search("\u06F1\u06F2 12", "12", { .arabic = true }), (Finds { { 0, 2 }, { 3, 5 } }));
     // With the second switch waw, alef, lam and yeh may be passed over as well.
     EXPECT_EQ(StringFunctions::search("\u0628\u0627\u062A", "\u0628\u062A", { .arabic = true }), Finds {});
-    EXPECT_EQ(StringFunctions::search("\u0628\u0627\u062A", "\u0628\u062A", { .arabic = true, .arabic2 = true }),
+    EXPECT_EQ(
+        StringFunctions::search("\u0628\u0627\u062A", "\u0628\u062A", { .arabic = true, .arabic2 = true }),
         (Finds { { 0, 3 } }));
 }
 
@@ -168,7 +172,8 @@ TEST(SplitNumberRange, groupsCharactersFromEitherEnd)
         { "1234", "UP", false, "1234" },
     };
     for (const Case& one : cases)
-        EXPECT_EQ(SplitNumberRange::split(one.text, 3, ",", one.direction, { .reverse = one.reverse }), one.expected)
+        EXPECT_EQ(SplitNumberRange::split(one.text, 3, ",", one.direction, { .reverse = one.reverse }),
+            one.expected)
             << one.text << " " << one.direction;
     EXPECT_EQ(SplitNumberRange::split("1234", 0, ",", SplitNumberRange::RIGHT), "1234");
 }

@@ -52,7 +52,8 @@ TEST(UnicodeAgainstFribidi, everyPersianWordOfTheWordListShapesAlike)
         std::u32string ours = shaper.toUnicode(word);
         std::u32string reference = fribidi.shape(word);
         for (const KnownDifference& difference : knownDifferences)
-            differencesSeen[difference.fribidiForm] += std::count(reference.begin(), reference.end(), difference.fribidiForm);
+            differencesSeen[difference.fribidiForm]
+                += std::count(reference.begin(), reference.end(), difference.fribidiForm);
         if (ours != withOurForms(reference) && mismatches.size() < 20)
             mismatches.emplace(word, ours);
     }

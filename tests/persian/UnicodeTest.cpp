@@ -27,7 +27,8 @@ std::string hex(const std::u32string& text)
     std::string out;
     for (char32_t character : text) {
         char buffer[12];
-        std::snprintf(buffer, sizeof buffer, "%s%04X", out.empty() ? "" : " ", static_cast<unsigned>(character));
+        std::snprintf(
+            buffer, sizeof buffer, "%s%04X", out.empty() ? "" : " ", static_cast<unsigned>(character));
         out += buffer;
     }
     return out;
@@ -221,7 +222,8 @@ TEST(UnicodeHtml, correctsServiceHtmlIntoTheFieldDialect)
         { "<div unterminated", -1, false, "<div unterminated" },
     };
     for (const Case& one : cases)
-        EXPECT_EQ(Unicode::htmlCorrect(one.html, one.linkColor, one.replacePwithEnter), one.expected) << one.html;
+        EXPECT_EQ(Unicode::htmlCorrect(one.html, one.linkColor, one.replacePwithEnter), one.expected)
+            << one.html;
     EXPECT_EQ(Unicode::htmlCorrect("<span style=\"font-size:xx-small\">a</span>", -1, false, 5),
         "<FONT SIZE=\"1\">a</FONT>");
 }

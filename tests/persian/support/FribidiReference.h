@@ -21,13 +21,14 @@ public:
         fribidi_get_bidi_types(m_text.data(), length, m_types.data());
         fribidi_get_bracket_types(m_text.data(), length, m_types.data(), m_brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_RTL;
-        if (!fribidi_get_par_embedding_levels_ex(m_types.data(), m_brackets.data(), length, &direction, m_levels.data()))
+        if (!fribidi_get_par_embedding_levels_ex(
+                m_types.data(), m_brackets.data(), length, &direction, m_levels.data()))
             return {};
         fribidi_get_joining_types(m_text.data(), length, m_joining.data());
         fribidi_join_arabic(m_types.data(), length, m_levels.data(), m_joining.data());
         fribidi_shape(FRIBIDI_FLAGS_ARABIC, m_levels.data(), length, m_joining.data(), m_text.data());
-        if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, m_types.data(), length, 0, direction,
-                m_levels.data(), m_text.data(), nullptr))
+        if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, m_types.data(), length, 0,
+                direction, m_levels.data(), m_text.data(), nullptr))
             return {};
         std::u32string visual;
         visual.reserve(logical.size());

@@ -28,7 +28,8 @@ public:
 
     static bool isPersianLetter(char32_t character)
     {
-        return (character >= 0x0621 && character <= 0x063A && character != 0x0629) // teh marbuta is Arabic only
+        return (character >= 0x0621 && character <= 0x063A
+                   && character != 0x0629) // teh marbuta is Arabic only
             || (character >= 0x0641 && character <= 0x0648) || character == 0x067E || character == 0x0686
             || character == 0x0698 || character == 0x06A9 || character == 0x06AF || character == 0x06CC;
     }
