@@ -7,12 +7,13 @@
 
 namespace app {
 
-std::string SplitNumberRange::split(std::string_view text, int groupSize, std::string_view separator,
+std::string SplitNumberRange::split(const rt::Value& value, int groupSize, std::string_view separator,
     std::string_view direction, SplitOptions options)
 {
+    std::string text = value.toText();
     bool fromRight = direction == RIGHT;
     if ((!fromRight && direction != LEFT) || groupSize < 1)
-        return std::string(text);
+        return text;
 
     std::u32string rest = Utf8::decode(text);
     auto size = static_cast<size_t>(groupSize);

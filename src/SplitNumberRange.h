@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Value.h"
+
 namespace app {
 
 struct SplitOptions {
@@ -17,7 +19,8 @@ public:
 
     // Groups are counted from the right end with RIGHT and from the left end with LEFT. Any other
     // direction, or a group size below 1, leaves the text whole.
-    static std::string split(std::string_view text, int groupSize, std::string_view separator,
+    // The value is taken by its text (numbers by the number-to-text rule).
+    static std::string split(const rt::Value& value, int groupSize, std::string_view separator,
         std::string_view direction, SplitOptions options = {});
 };
 

@@ -1,9 +1,12 @@
 #include "StringFunctions.h"
 
+#include "TimeToString.h"
 #include "Unicode.h"
 #include "Utf8.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/JsonError.h"
+#include "platform/core/Trace.h"
+#include "platform/core/Value.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +14,6 @@
 namespace app {
 
 namespace {
-
-    void trace(std::string_view line)
-    {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    }
 
     // White space as the app's pattern language counts it.
     bool isWhiteSpace(char32_t character)
@@ -247,6 +245,16 @@ namespace {
         return at;
     }
 
+    bool isStrictJson(std::string_view text)
+    {
+        try {
+            rt::Value::fromJson(text);
+            return true;
+        } catch (const rt::JsonError&) {
+            return false;
+        }
+    }
+
     // One pass of the quote repair: in every string value that follows a key, the last inner
     // unescaped double quote gets a backslash. Returns whether anything changed.
     bool escapeLastInnerQuotes(std::string& text)
@@ -300,7 +308,7 @@ bool StringFunctions::isPersian(std::string_view text, double n)
 
 std::string StringFunctions::generateLinks(std::string_view text, int linkColor)
 {
-    trace(std::string("Find the phone : ").append(text));
+    rt::trace(std::string("Find the phone : ").append(text));
     std::u32string linked = linkPhoneNumbers(Utf8::decode(text), linkColor);
     linked = linkWebAddresses(linked, linkColor);
     linked = linkMailAddresses(linked, linkColor);
@@ -332,7 +340,7 @@ std::string StringFunctions::clearDoubleQuartmarksOnJSON(std::string_view text)
 {
     // Well-formed answers pass untouched, so quotes in service text can never be read as new
     // fields; only text that fails a strict parse is repaired.
-    if (nlohmann::json::accept(text))
+    if (isStrictJson(text))
         return std::string(text);
     std::string repaired(text);
     while (escapeLastInnerQuotes(repaired)) { }
@@ -426,6 +434,13 @@ std::string StringFunctions::utfToUnicode(std::string_view text)
     return Utf8::encode(out);
 }
 
+std::string StringFunctions::timeInString(double seconds) { return TimeToString::timeInString(seconds); }
+
+std::string StringFunctions::numToString(double value, unsigned width)
+{
+    return TimeToString::numToString(value, width);
+}
+
 std::string StringFunctions::removeHTML(std::optional<std::string_view> text)
 {
     if (!text)
@@ -485,7 +500,9 @@ std::string StringFunctions::htmlCharacterEncoder(std::string_view text)
     };
     std::u32string characters = Utf8::decode(text);
     for (auto [entity, sign] : entities) {
-        trace("Replacing " + Utf8::encode(entity));
+        if (characters.find(entity) == std::u32string::npos)
+            continue;
+        rt::trace("htmlCharacterEncoder replaces " + Utf8::encode(entity));
         characters = replaceAll(characters, entity, sign);
     }
     return Utf8::encode(characters);

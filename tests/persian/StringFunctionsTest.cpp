@@ -176,6 +176,10 @@ TEST(SplitNumberRange, groupsCharactersFromEitherEnd)
             one.expected)
             << one.text << " " << one.direction;
     EXPECT_EQ(SplitNumberRange::split("1234", 0, ",", SplitNumberRange::RIGHT), "1234");
+    // Numbers are grouped by their text.
+    EXPECT_EQ(SplitNumberRange::split(1000000, 3, ",", SplitNumberRange::RIGHT), "1,000,000");
+    EXPECT_EQ(SplitNumberRange::split(-1234.5, 3, ",", SplitNumberRange::RIGHT), "-,123,4.5");
+    EXPECT_EQ(SplitNumberRange::split(1e21, 3, ",", SplitNumberRange::RIGHT), "1e,+21");
 }
 
 TEST(URLCorrector, trimsBlanksAndTurnsBackslashes)
