@@ -42,6 +42,7 @@ public:
         : m_data(static_cast<double>(number))
     {
     }
+    Value(char) = delete; // would silently become a boolean
     Value(std::string text);
     Value(std::string_view text);
     Value(const char* text);

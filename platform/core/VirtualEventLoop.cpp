@@ -30,6 +30,7 @@ void VirtualEventLoop::settleNow()
 void VirtualEventLoop::advance(double ms)
 {
     double target = m_now + std::max(0.0, ms);
+    pollIoSources(0);
     settleNow();
     while (true) {
         double nextFrame = frameTime(frameCount() + 1);

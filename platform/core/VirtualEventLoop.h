@@ -21,7 +21,7 @@ public:
     double wallClock() const override { return m_options.startWallClockMs + m_now; }
 
     // Moves the clock forward, firing timers and frames at their instants in order and
-    // running posted tasks after each.
+    // running posted tasks after each. I/O sources are polled once, without waiting.
     void advance(double ms);
     // Moves the clock to the n-th next frame.
     void advanceTicks(std::uint64_t frames);
