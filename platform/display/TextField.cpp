@@ -1,6 +1,8 @@
 #include "platform/display/TextField.h"
 
+#include "platform/core/EventType.h"
 #include "platform/display/HtmlText.h"
+#include "platform/display/MouseEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,10 @@ TextField::TextField(std::shared_ptr<FontSet> fonts)
     : m_fonts(std::move(fonts))
     , m_defaultFormat(TextFormat::defaults())
 {
+    m_clicks = addEventListener(EventType::Click, [this](Event& event) {
+        if (auto* click = dynamic_cast<MouseEvent*>(&event); click && event.target() == this)
+            clickAt(click->localX() - autoSizeOffset(), click->localY());
+    });
 }
 
 std::shared_ptr<FontSet> TextField::sharedFonts()
@@ -27,7 +33,10 @@ void TextField::changed()
 {
     m_layout.reset();
     ++m_revision;
+    contentChanged();
 }
+
+Rectangle TextField::contentBounds() const { return Rectangle(autoSizeOffset(), 0, fieldWidth(), fieldHeight()); }
 
 std::u32string TextField::normalizeBreaks(std::string_view utf8)
 {
@@ -235,6 +244,7 @@ void TextField::typeText(std::string_view typed)
     m_content.replace(begin, end, replacement);
     m_selectionBegin = m_selectionEnd = begin + text.size();
     changed();
+    dispatchEvent(Event(EventType::Change, { .bubbles = true, .cancelable = false }));
 }
 
 void TextField::deleteBackward()
@@ -246,6 +256,7 @@ void TextField::deleteBackward()
     m_content.erase(begin, end);
     m_selectionBegin = m_selectionEnd = begin;
     changed();
+    dispatchEvent(Event(EventType::Change, { .bubbles = true, .cancelable = false }));
 }
 
 void TextField::setSelection(std::size_t begin, std::size_t end)

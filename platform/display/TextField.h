@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include "platform/display/FontSet.h"
+#include "platform/display/InteractiveObject.h"
 #include "platform/display/StyledText.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/TextLayout.h"
@@ -33,8 +35,8 @@ struct CharacterBox {
 
 // A box of formatted text laid out strictly left to right over code points. Text is UTF-8 at
 // the interface; paragraphs are separated by carriage returns. Sizes and positions are in the
-// field's own units; the 2-unit gutter lies inside the box.
-class TextField {
+// field's own units; the 2-unit gutter lies inside the box. A click on a link opens it.
+class TextField : public InteractiveObject {
 public:
     using LinkOpener = std::function<void(const std::string& url)>;
 
@@ -145,6 +147,8 @@ public:
     // Grows with every change that alters what the field shows.
     std::uint64_t revision() const { return m_revision; }
 
+    Rectangle contentBounds() const override;
+
 private:
     static std::u32string normalizeBreaks(std::string_view);
     void changed();
@@ -177,6 +181,7 @@ private:
     mutable double m_autoHeight = 0;
 
     static LinkOpener s_linkOpener;
+    Subscription m_clicks;
 };
 
 }

@@ -1,0 +1,76 @@
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr double s_designWidth = 768;
+constexpr double s_designHeight = 1024;
+constexpr int s_pixelWidth = 1080;
+constexpr int s_pixelHeight = 1920;
+
+// A stage like a busy listing screen: 200 text fields and 50 pictures over a background.
+std::shared_ptr<rt::Sprite> busyStage()
+{
+    auto stage = std::make_shared<rt::Sprite>();
+    auto background = std::make_shared<rt::Shape>();
+    background->graphics().beginFill(0xF4F4F4);
+    background->graphics().drawRect(0, 0, s_designWidth, s_designHeight);
+    stage->addChild(background);
+    auto picture = rt::BitmapData::create(96, 72, { .transparent = false, .fillColor = 0xFF336699 }).value();
+    for (int y = 0; y < 72; ++y)
+        picture->setPixel32(y, y, 0xFFFFFFFF);
+    for (int i = 0; i < 50; ++i) {
+        auto bitmap = std::make_shared<rt::Bitmap>(picture, true);
+        bitmap->setX((i % 5) * 150 + 10);
+        bitmap->setY((i / 5) * 100 + 10);
+        bitmap->setScaleX(1.2);
+        bitmap->setScaleY(1.2);
+        stage->addChild(bitmap);
+    }
+    for (int i = 0; i < 200; ++i) {
+        auto field = std::make_shared<rt::TextField>();
+        field->setFieldWidth(180);
+        field->setFieldHeight(24);
+        field->setDefaultTextFormat({ .size = 14, .color = 0x202020 });
+        field->setText(i % 2 ? "\uFEE1\uFEFC\uFEB3 \uFB90\uFEE4\uFEEA \u06F1\u06F2\u06F3 \uFEAD\uFEEE\uFEDF" : "Listing 12345 price 2,500,000");
+        field->setX((i % 4) * 190 + 4);
+        field->setY((i / 4) * 20 + 4);
+        stage->addChild(field);
+    }
+    return stage;
+}
+
+rt::Matrix view()
+{
+    double scale = std::min(s_pixelWidth / s_designWidth, s_pixelHeight / s_designHeight);
+    return rt::Matrix(scale, 0, 0, scale, 0, (s_pixelHeight - s_designHeight * scale) / 2);
+}
+
+void drawBusyStage(benchmark::State& state)
+{
+    auto stage = busyStage();
+    rt::Renderer renderer;
+    for (auto _ : state) {
+        renderer.invalidate();
+        benchmark::DoNotOptimize(renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, view()));
+    }
+}
+
+void skipUnchangedFrame(benchmark::State& state)
+{
+    auto stage = busyStage();
+    rt::Renderer renderer;
+    renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, view());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, view()));
+}
+
+}
+
+BENCHMARK(drawBusyStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(skipUnchangedFrame)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/display/BitmapData.h"
+
+#include <cairo.h>
+
+namespace rt {
+
+// A Cairo image surface over a pixel buffer's own memory. As a drawing target it marks the
+// buffer changed when it ends.
+class BitmapSurface {
+public:
+    enum class Use {
+        Read,
+        Draw,
+    };
+
+    explicit BitmapSurface(const BitmapData& source);
+    BitmapSurface(BitmapData& target, Use);
+    ~BitmapSurface();
+    BitmapSurface(const BitmapSurface&) = delete;
+    BitmapSurface& operator=(const BitmapSurface&) = delete;
+
+    cairo_surface_t* surface() const { return m_surface; }
+
+private:
+    BitmapData* m_target = nullptr;
+    cairo_surface_t* m_surface = nullptr;
+};
+
+}

@@ -1,0 +1,409 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/render/BitmapSurface.h"
+#include "platform/render/GraphicsPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+const Graphics* graphicsOf(const DisplayObject& object)
+{
+    if (auto* shape = dynamic_cast<const Shape*>(&object))
+        return &shape->graphics();
+    if (auto* sprite = dynamic_cast<const Sprite*>(&object))
+        return &sprite->graphics();
+    return nullptr;
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m)
+{
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &matrix);
+}
+
+bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
+
+// Clips to the device-space box of `bounds` under `m`, so that a group stays small.
+void clipToBounds(cairo_t* cr, const Rectangle& bounds, const Matrix& m)
+{
+    Rectangle box = m.transformBounds(bounds);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(box.x) - 1, std::floor(box.y) - 1, std::ceil(box.width) + 3, std::ceil(box.height) + 3);
+    cairo_clip(cr);
+}
+
+void paintBitmap(cairo_t* cr, const BitmapData& bitmap, bool smoothing, double alpha)
+{
+    BitmapSurface source(bitmap);
+    cairo_set_source_surface(cr, source.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+    // No clip: Cairo bounds the paint by the pattern's extent, and a clip with fractional
+    // edges would take Pixman's slow masked path.
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+}
+
+bool isAlphaOnly(const ColorTransform& t)
+{
+    return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.redOffset == 0
+        && t.greenOffset == 0 && t.blueOffset == 0 && t.alphaOffset == 0;
+}
+
+std::uint32_t transformed(std::uint32_t argb, const ColorTransform& t)
+{
+    auto channel = [](std::uint32_t value, double multiplier, double offset) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround(value * multiplier + offset), 0L, 255L));
+    };
+    return (channel(argb >> 24, t.alphaMultiplier, t.alphaOffset) << 24)
+        | (channel((argb >> 16) & 0xFF, t.redMultiplier, t.redOffset) << 16)
+        | (channel((argb >> 8) & 0xFF, t.greenMultiplier, t.greenOffset) << 8)
+        | channel(argb & 0xFF, t.blueMultiplier, t.blueOffset);
+}
+
+struct Hasher {
+    std::uint64_t value = 1469598103934665603ull;
+
+    void add(std::uint64_t bits)
+    {
+        value ^= bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
+    }
+    void add(double number)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        add(bits);
+    }
+    void add(const void* pointer) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
+};
+
+void hashNode(Hasher& hash, const DisplayObject& object)
+{
+    hash.add(&object);
+    const Matrix& m = object.matrix();
+    for (double value : { m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha() })
+        hash.add(value);
+    hash.add(static_cast<std::uint64_t>(object.isVisible()) | (static_cast<std::uint64_t>(object.blendMode()) << 1));
+    hash.add(object.mask().get());
+    if (const Graphics* graphics = graphicsOf(object))
+        hash.add(graphics->revision());
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        hash.add(bitmap->bitmapData().get());
+        hash.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
+        hash.add(static_cast<std::uint64_t>(bitmap->smoothing()));
+    }
+    if (auto* field = dynamic_cast<const TextField*>(&object))
+        hash.add(field->revision());
+    if (object.mask())
+        hashNode(hash, *object.mask());
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        hash.add(static_cast<std::uint64_t>(container->numChildren()));
+        for (const auto& child : container->children())
+            hashNode(hash, *child);
+    }
+}
+
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer()
+{
+    for (auto& [key, scaled] : m_scaledBitmaps)
+        cairo_surface_destroy(scaled.surface);
+}
+
+bool Renderer::drawScaledBitmap(cairo_t* cr, const std::shared_ptr<BitmapData>& bitmap, const Matrix& m, bool smoothing,
+    double alpha)
+{
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
+        return false;
+    int width = static_cast<int>(std::lround(bitmap->width() * m.a));
+    int height = static_cast<int>(std::lround(bitmap->height() * m.d));
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > BitmapData::s_maxPixels)
+        return false;
+    ScaledBitmap& scaled = m_scaledBitmaps[ScaledKey { bitmap.get(), width, height, smoothing }];
+    if (scaled.source.lock() != bitmap || scaled.revision != bitmap->revision() || !scaled.surface) {
+        if (scaled.surface)
+            cairo_surface_destroy(scaled.surface);
+        scaled.surface = cairo_image_surface_create(bitmap->isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* scaler = cairo_create(scaled.surface);
+        cairo_scale(scaler, static_cast<double>(width) / bitmap->width(), static_cast<double>(height) / bitmap->height());
+        BitmapSurface source(*bitmap, BitmapSurface::Use::Read);
+        cairo_set_source_surface(scaler, source.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
+        cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(scaler);
+        cairo_destroy(scaler);
+        scaled.source = bitmap;
+        scaled.revision = bitmap->revision();
+    }
+    scaled.lastFrame = m_frameNumber;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, scaled.surface, std::round(m.tx), std::round(m.ty));
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
+}
+
+void Renderer::dropUnusedScaledBitmaps()
+{
+    for (auto it = m_scaledBitmaps.begin(); it != m_scaledBitmaps.end();) {
+        if (it->second.lastFrame == m_frameNumber) {
+            ++it;
+            continue;
+        }
+        cairo_surface_destroy(it->second.surface);
+        it = m_scaledBitmaps.erase(it);
+    }
+}
+
+std::uint64_t Renderer::signature(const DisplayObject& root)
+{
+    Hasher hash;
+    hashNode(hash, root);
+    return hash.value;
+}
+
+bool Renderer::renderFrame(const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view,
+    std::uint32_t background)
+{
+    Hasher hash;
+    hashNode(hash, root);
+    for (double value : { view.a, view.b, view.c, view.d, view.tx, view.ty })
+        hash.add(value);
+    hash.add(static_cast<std::uint64_t>(pixelWidth) << 32 | static_cast<std::uint32_t>(pixelHeight));
+    hash.add(static_cast<std::uint64_t>(background));
+    if (m_lastSignature == hash.value && m_frame)
+        return false;
+    if (!m_frame || m_frame->width() != pixelWidth || m_frame->height() != pixelHeight) {
+        auto created = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = background });
+        if (!created)
+            return false;
+        m_frame = std::move(created.value());
+    } else {
+        m_frame->fillRect(m_frame->rect(), background | 0xFF000000);
+    }
+    BitmapSurface surface(*m_frame, BitmapSurface::Use::Draw);
+    cairo_t* cr = cairo_create(surface.surface());
+    ++m_frameNumber;
+    Pass pass { .cr = cr, .smoothing = false, .isMask = false, .usesScaledBitmaps = true };
+    drawNode(pass, root, root.matrix().then(view), 1, false);
+    cairo_destroy(cr);
+    dropUnusedScaledBitmaps();
+    m_lastSignature = hash.value;
+    return true;
+}
+
+void Renderer::drawNode(Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha, bool isRoot)
+{
+    if (!isRoot) {
+        if ((!object.isVisible() && !pass.isMask) || (object.isMask() && !pass.isMask))
+            return;
+        alpha *= object.alpha();
+        if (alpha <= 0 && !pass.isMask)
+            return;
+    }
+    if (!isInvertible(matrix))
+        return;
+    bool erases = !isRoot && object.blendMode() == BlendMode::Erase;
+    const auto& mask = isRoot || pass.isMask ? nullptr : object.mask();
+    if (!erases && !mask) {
+        drawContent(pass, object, matrix, alpha);
+        return;
+    }
+    cairo_t* cr = pass.cr;
+    cairo_save(cr);
+    clipToBounds(cr, object.localBounds(), matrix);
+    cairo_push_group(cr);
+    drawContent(pass, object, matrix, alpha);
+    cairo_pattern_t* coverage = nullptr;
+    if (mask) {
+        cairo_push_group(cr);
+        drawMask(pass, object, matrix);
+        coverage = cairo_pop_group(cr);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, erases ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
+    if (coverage) {
+        cairo_mask(cr, coverage);
+        cairo_pattern_destroy(coverage);
+    } else {
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawMask(Pass& pass, const DisplayObject& owner, const Matrix& ownerMatrix)
+{
+    const DisplayObject& mask = *owner.mask();
+    // The mask sits where its own parents put it; map that into the owner's drawing.
+    Matrix maskMatrix = mask.parent()
+        ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted()).then(ownerMatrix)
+        : mask.matrix().then(owner.matrix().inverted()).then(ownerMatrix);
+    Pass maskPass { pass.cr, pass.smoothing, true };
+    drawNode(maskPass, mask, maskMatrix, 1, true);
+}
+
+void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha)
+{
+    cairo_t* cr = pass.cr;
+    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
+        setMatrix(cr, matrix);
+        GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
+    } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+        bool smoothing = bitmap->smoothing() || pass.smoothing;
+        if (pass.usesScaledBitmaps && !pass.isMask && drawScaledBitmap(cr, bitmap->bitmapData(), matrix, smoothing, alpha))
+            return;
+        cairo_save(cr);
+        setMatrix(cr, matrix);
+        paintBitmap(cr, *bitmap->bitmapData(), bitmap->smoothing() || pass.smoothing, pass.isMask ? 1 : alpha);
+        cairo_restore(cr);
+    } else if (auto* field = dynamic_cast<const TextField*>(&object)) {
+        setMatrix(cr, matrix);
+        if (pass.isMask) {
+            cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_fill(cr);
+        } else {
+            m_textPainter.paint(cr, *field, alpha);
+        }
+    }
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children())
+            drawNode(pass, *child, child->matrix().then(matrix), alpha, false);
+    }
+}
+
+void Renderer::drawInto(BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
+{
+    BitmapSurface surface(target, BitmapSurface::Use::Draw);
+    cairo_t* cr = cairo_create(surface.surface());
+    if (options.clipRect) {
+        cairo_rectangle(cr, options.clipRect->x, options.clipRect->y, options.clipRect->width, options.clipRect->height);
+        cairo_clip(cr);
+    }
+    Pass pass { cr, options.smoothing };
+    double alpha = options.colorTransform ? options.colorTransform->alphaMultiplier : 1;
+    if (options.blendMode == BlendMode::Erase) {
+        cairo_push_group(cr);
+        content(pass, alpha);
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_paint(cr);
+    } else {
+        content(pass, alpha);
+    }
+    cairo_destroy(cr);
+}
+
+void Renderer::drawTransformed(BitmapData& target, const DrawOptions& options,
+    const std::function<void(Pass&, double)>& content)
+{
+    if (!options.colorTransform || isAlphaOnly(*options.colorTransform)) {
+        drawInto(target, options, content);
+        return;
+    }
+    // A full colour transform: draw alone, transform the pixels, then lay them on the target.
+    auto layer = BitmapData::create(target.width(), target.height(), { .transparent = true, .fillColor = 0 });
+    if (!layer)
+        return;
+    DrawOptions alone { .matrix = options.matrix, .colorTransform = std::nullopt, .blendMode = BlendMode::Normal,
+        .clipRect = options.clipRect, .smoothing = options.smoothing };
+    drawInto(*layer.value(), alone, content);
+    BitmapData& pixels = *layer.value();
+    std::uint32_t* data = pixels.data();
+    for (int i = 0; i < pixels.width() * pixels.height(); ++i)
+        data[i] = premultiply(transformed(unpremultiply(data[i]), *options.colorTransform));
+    pixels.touch();
+    draw(target, pixels, { .matrix = {}, .colorTransform = std::nullopt, .blendMode = options.blendMode,
+                              .clipRect = std::nullopt, .smoothing = false });
+}
+
+void Renderer::draw(BitmapData& target, const DisplayObject& source, const DrawOptions& options)
+{
+    drawTransformed(target, options, [this, &source, &options](Pass& pass, double alpha) {
+        drawNode(pass, source, options.matrix, alpha, true);
+    });
+}
+
+void Renderer::draw(BitmapData& target, const BitmapData& source, const DrawOptions& options)
+{
+    if (&target == &source) {
+        // Drawing a buffer onto itself reads a copy.
+        auto copy = source.clone();
+        draw(target, *copy, options);
+        return;
+    }
+    drawTransformed(target, options, [&source, &options](Pass& pass, double alpha) {
+        cairo_save(pass.cr);
+        setMatrix(pass.cr, options.matrix);
+        paintBitmap(pass.cr, source, options.smoothing, alpha);
+        cairo_restore(pass.cr);
+    });
+}
+
+Result<Renderer::Capture, BitmapError> Renderer::capture(const DisplayObject& object, double resolution)
+{
+    Rectangle bounds = object.localBounds();
+    double left = std::floor(bounds.x * resolution);
+    double top = std::floor(bounds.y * resolution);
+    double right = std::ceil(bounds.right() * resolution);
+    double bottom = std::ceil(bounds.bottom() * resolution);
+    auto created = BitmapData::create(right - left, bottom - top, { .transparent = true, .fillColor = 0 });
+    if (!created)
+        return fail(created.error());
+    Matrix matrix(resolution, 0, 0, resolution, -left, -top);
+    draw(*created.value(), object, { .matrix = matrix, .colorTransform = std::nullopt, .blendMode = BlendMode::Normal,
+                                         .clipRect = std::nullopt, .smoothing = true });
+    return Capture { std::move(created.value()), Point { left / resolution, top / resolution } };
+}
+
+static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<std::uint8_t> Renderer::encodePng(const BitmapData& bitmap)
+{
+    std::vector<std::uint8_t> bytes;
+    BitmapSurface surface(bitmap);
+    if (cairo_surface_write_to_png_stream(surface.surface(), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return bytes;
+}
+
+std::vector<std::uint8_t> Renderer::framePng() const
+{
+    return m_frame ? encodePng(*m_frame) : std::vector<std::uint8_t> {};
+}
+
+std::vector<std::uint8_t> Renderer::png(const DisplayObject& object, double resolution)
+{
+    auto captured = capture(object, resolution);
+    return captured ? encodePng(*captured.value().bitmap) : std::vector<std::uint8_t> {};
+}
+
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/ColorTransform.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+#include "platform/render/TextPainter.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt {
+
+// How a drawing lands in a pixel buffer: `matrix` maps the source's own space to buffer
+// pixels, the clip rectangle is in buffer pixels.
+struct DrawOptions {
+    Matrix matrix {};
+    std::optional<ColorTransform> colorTransform {};
+    BlendMode blendMode = BlendMode::Normal;
+    std::optional<Rectangle> clipRect {};
+    bool smoothing = false;
+};
+
+// Draws display trees with Cairo: the stage into a frame buffer (skipped when nothing in the
+// tree changed), any subtree or buffer into a buffer, captures and PNG output. A drawn
+// subtree ignores its root's own placement, alpha, visibility and mask; everything below
+// the root draws as on the stage.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws `root` at `view` (design units to pixels) into a frame buffer of the given pixel
+    // size over an opaque background. Gives false, and draws nothing, when the tree, the view
+    // and the size are what the last frame drew.
+    bool renderFrame(const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view,
+        std::uint32_t background = 0xFFFFFF);
+    const std::shared_ptr<BitmapData>& frame() const { return m_frame; }
+    // Makes the next frame draw whatever changed.
+    void invalidate() { m_lastSignature.reset(); }
+
+    void draw(BitmapData& target, const DisplayObject& source, const DrawOptions& = {});
+    void draw(BitmapData& target, const BitmapData& source, const DrawOptions& = {});
+
+    // A transparent buffer of the object's bounds at `resolution` pixels per unit, and where
+    // its top-left lies in the object's space.
+    struct Capture {
+        std::shared_ptr<BitmapData> bitmap;
+        Point origin;
+    };
+    Result<Capture, BitmapError> capture(const DisplayObject&, double resolution);
+
+    // PNG bytes of a buffer, of the last frame, or of a subtree at a resolution; empty when
+    // there is nothing to encode.
+    static std::vector<std::uint8_t> encodePng(const BitmapData&);
+    std::vector<std::uint8_t> framePng() const;
+    std::vector<std::uint8_t> png(const DisplayObject&, double resolution);
+
+    static std::uint64_t signature(const DisplayObject& root);
+
+private:
+    struct Pass {
+        cairo_t* cr;
+        bool smoothing = false;
+        bool isMask = false;
+        bool usesScaledBitmaps = false;
+    };
+    // A bitmap already scaled to the pixels it covers on screen, kept while frames show it.
+    struct ScaledBitmap {
+        std::weak_ptr<BitmapData> source;
+        std::uint64_t revision = 0;
+        cairo_surface_t* surface = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+    using ScaledKey = std::tuple<const BitmapData*, int, int, bool>;
+
+    void drawInto(BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
+    void drawTransformed(BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
+    void drawNode(Pass&, const DisplayObject&, const Matrix&, double alpha, bool isRoot);
+    void drawContent(Pass&, const DisplayObject&, const Matrix&, double alpha);
+    void drawMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
+    bool drawScaledBitmap(cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);
+    void dropUnusedScaledBitmaps();
+
+    TextPainter m_textPainter;
+    std::shared_ptr<BitmapData> m_frame;
+    std::optional<std::uint64_t> m_lastSignature;
+    std::map<ScaledKey, ScaledBitmap> m_scaledBitmaps;
+    std::uint64_t m_frameNumber = 0;
+};
+
+}

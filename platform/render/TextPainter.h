@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/display/FontSet.h"
+#include "platform/display/TextField.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <unordered_map>
+
+namespace rt {
+
+// Draws a text field's laid-out glyphs through cairo-ft on a context whose matrix is already
+// the field's: background, border, then the visible lines clipped to the box.
+class TextPainter {
+public:
+    TextPainter() = default;
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    void paint(cairo_t*, const TextField&, double alpha);
+
+private:
+    cairo_font_face_t* fontFace(const std::shared_ptr<FontSet>&, std::uint16_t face);
+
+    std::unordered_map<FT_Face, cairo_font_face_t*> m_faces;
+    std::vector<std::shared_ptr<FontSet>> m_fontSets;
+};
+
+}
