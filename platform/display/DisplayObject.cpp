@@ -169,8 +169,13 @@ const Rectangle& DisplayObject::localBounds() const
     if (!m_localBoundsValid) {
         Rectangle box = contentBounds();
         if (isContainer()) {
-            for (const auto& child : static_cast<const DisplayObjectContainer*>(this)->children())
-                box = box.unite(child->boundsInParent());
+            auto& container = static_cast<const DisplayObjectContainer&>(*this);
+            container.m_childBounds.clear();
+            for (const auto& child : container.m_children) {
+                const Rectangle& childBox = child->boundsInParent();
+                container.m_childBounds.push_back(childBox);
+                box = box.unite(childBox);
+            }
         }
         m_localBounds = box;
         m_localBoundsValid = true;

@@ -151,6 +151,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index
     Child moved = m_children[static_cast<std::size_t>(current)];
     m_children.erase(m_children.begin() + current);
     m_children.insert(m_children.begin() + index, std::move(moved));
+    invalidateLocalBounds();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject& first, const DisplayObject& second)
@@ -166,6 +167,7 @@ void DisplayObjectContainer::swapChildrenAt(int first, int second)
     checkIndex(first, m_children.size() - 1);
     checkIndex(second, m_children.size() - 1);
     std::swap(m_children[static_cast<std::size_t>(first)], m_children[static_cast<std::size_t>(second)]);
+    invalidateLocalBounds();
 }
 
 DisplayObjectContainer::Child DisplayObjectContainer::childByName(std::string_view name) const
@@ -193,10 +195,20 @@ std::vector<DisplayObjectContainer::Child> DisplayObjectContainer::objectsUnderP
     return found;
 }
 
+const std::vector<Rectangle>& DisplayObjectContainer::childBounds() const
+{
+    localBounds();
+    return m_childBounds;
+}
+
 void DisplayObjectContainer::collectUnderPoint(Point local, Point global, std::vector<Child>& found) const
 {
-    for (const auto& child : m_children) {
-        if (!child->m_visible || child->isMask() || !containsInclusive(child->boundsInParent(), local))
+    const auto& boxes = childBounds();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!containsInclusive(boxes[i], local))
+            continue;
+        const auto& child = m_children[i];
+        if (!child->m_visible || child->isMask())
             continue;
         if (!child->maskAllows(global))
             continue;

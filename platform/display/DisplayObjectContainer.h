@@ -63,7 +63,12 @@ private:
     static void announceStage(DisplayObject& object, Stage* stage);
     static void announceLeavingStage(DisplayObject& object);
 
+    // The children's boundsInParent() side by side, refreshed with localBounds(), so that
+    // point searches scan one compact array.
+    const std::vector<Rectangle>& childBounds() const;
+
     std::vector<Child> m_children;
+    mutable std::vector<Rectangle> m_childBounds;
     bool m_mouseChildren { true };
 };
 

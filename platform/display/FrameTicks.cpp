@@ -46,10 +46,8 @@ void FrameTicks::dispatchEnterFrame()
         DisplayObject* object = s_objects[i];
         if (!object || !object->hasEventListener(EventType::EnterFrame))
             continue;
-        // Objects not owned by a shared_ptr (still being made) cannot be held, so they wait.
-        auto keep = object->weak_from_this().lock();
-        if (keep)
-            object->broadcast(EventType::EnterFrame);
+        // The dispatch holds the object while its listeners run.
+        object->broadcast(EventType::EnterFrame);
     }
     --s_dispatching;
     if (!s_dispatching && s_removed * 2 > s_objects.size())

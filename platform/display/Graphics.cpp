@@ -97,6 +97,14 @@ void Graphics::changed()
         m_changed();
 }
 
+void Graphics::copyFrom(const Graphics& other)
+{
+    if (&other == this)
+        return;
+    m_commands = other.m_commands;
+    changed();
+}
+
 void Graphics::beginFill(uint32_t color, double alpha) { record(SolidFill { color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0) }); }
 
 void Graphics::beginBitmapFill(BitmapPaint paint) { record(BitmapFill { std::move(paint) }); }
@@ -220,21 +228,23 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
 {
     Geometry result;
     Extent extent;
-    std::optional<Outline> openFill;
+    Outline openFill;
+    bool fillOpen = false;
     std::optional<double> halfWidth;
     Point pen;
 
     auto closeFill = [&] {
-        if (!openFill)
+        if (!fillOpen)
             return;
-        std::erase_if(openFill->rings, [](const auto& ring) { return ring.size() < 3; });
-        if (!openFill->rings.empty())
-            result.fills.push_back(std::move(*openFill));
-        openFill.reset();
+        std::erase_if(openFill.rings, [](const auto& ring) { return ring.size() < 3; });
+        if (!openFill.rings.empty())
+            result.fills.push_back(std::move(openFill));
+        openFill = {};
+        fillOpen = false;
     };
     auto startRing = [&] {
-        if (openFill)
-            openFill->rings.push_back({ pen });
+        if (fillOpen)
+            openFill.rings.push_back({ pen });
     };
     // One straight piece of the path, stroked and/or filled.
     auto extendTo = [&](Point to) {
@@ -243,8 +253,8 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
             extent.add(pen, *halfWidth);
             extent.add(to, *halfWidth);
         }
-        if (openFill) {
-            openFill->rings.back().push_back(to);
+        if (fillOpen) {
+            openFill.rings.back().push_back(to);
             extent.add(pen);
             extent.add(to);
         }
@@ -254,7 +264,7 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
     for (const Command& command : commands) {
         if (std::holds_alternative<SolidFill>(command) || std::holds_alternative<BitmapFill>(command)) {
             closeFill();
-            openFill.emplace();
+            fillOpen = true;
             startRing();
         } else if (std::holds_alternative<EndFill>(command)) {
             closeFill();
@@ -268,7 +278,7 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
         } else if (auto* curve = std::get_if<CurveTo>(&command)) {
             Point from = pen;
             for (Point extreme : curveExtremes(from, curve->control, curve->anchor)) {
-                if (halfWidth || openFill)
+                if (halfWidth || fillOpen)
                     extent.add(extreme, halfWidth.value_or(0));
             }
             for (int i = 1; i <= curveSegments; ++i)

@@ -71,6 +71,13 @@ public:
     };
     using Command = std::variant<SolidFill, BitmapFill, EndFill, LineStyle, LineBitmapStyle, MoveTo, LineTo, CurveTo>;
 
+    Graphics() = default;
+    // Not copyable: the change handler belongs to the owner; use copyFrom.
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+    // Replaces this drawing by a copy of another's.
+    void copyFrom(const Graphics& other);
+
     void beginFill(uint32_t color, double alpha = 1);
     void beginBitmapFill(BitmapPaint paint);
     void endFill();

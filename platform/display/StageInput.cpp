@@ -20,14 +20,16 @@ public:
 
     static Hit pick(const DisplayObjectContainer& container, Point local, Point global)
     {
-        auto& children = container.m_children;
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            const DisplayObject& object = **child;
-            if (!object.m_visible || object.isMask() || !containsInclusive(object.boundsInParent(), local)
-                || !object.maskAllows(global))
+        const auto& boxes = container.childBounds();
+        for (std::size_t i = boxes.size(); i-- > 0;) {
+            if (!containsInclusive(boxes[i], local))
+                continue;
+            const auto& child = container.m_children[i];
+            const DisplayObject& object = *child;
+            if (!object.m_visible || object.isMask() || !object.maskAllows(global))
                 continue;
             Point childLocal = object.m_inverse.transformPoint(local);
-            Hit hit = pickObject(*child, childLocal, global);
+            Hit hit = pickObject(child, childLocal, global);
             if (hit.kind != Hit::Kind::Miss)
                 return hit;
         }

@@ -101,3 +101,19 @@ TEST(Graphics, aNewFillClosesTheOpenOne)
     g.drawRect(5, 5, 10, 10);
     EXPECT_TRUE(g.hitTest({ 7, 7 }));
 }
+
+TEST(Graphics, copyFromTakesTheDrawingAndTellsTheNewOwner)
+{
+    Graphics source;
+    source.beginFill(0);
+    source.drawCircle(0, 0, 5);
+    int changes = 0;
+    Graphics copy;
+    copy.setChangeHandler([&changes] { ++changes; });
+    copy.copyFrom(source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(copy.commands().size(), source.commands().size());
+    EXPECT_TRUE(copy.hitTest({ 1, 1 }));
+    source.clear();
+    EXPECT_EQ(changes, 1);
+}
