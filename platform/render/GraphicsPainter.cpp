@@ -22,7 +22,8 @@ using Paint = std::variant<Graphics::SolidFill, BitmapPaint>;
 struct Stroke {
     double thickness = 0;
     LineStyleOptions options;
-    std::optional<BitmapPaint> bitmap;
+    bool isBitmap = false;
+    BitmapPaint bitmap;
     std::vector<Segment> path;
 };
 
@@ -101,7 +102,7 @@ private:
     {
         m_line.reset();
         if (style.thickness) {
-            m_line = Stroke { .thickness = *style.thickness, .options = style.options, .bitmap = std::nullopt, .path = {} };
+            m_line = Stroke { .thickness = *style.thickness, .options = style.options, .isBitmap = false, .bitmap = {}, .path = {} };
             startStroke();
         }
     }
@@ -109,6 +110,7 @@ private:
     {
         if (!m_line)
             return;
+        m_line->isBitmap = true;
         m_line->bitmap = style.paint;
         startStroke();
     }
@@ -200,7 +202,7 @@ private:
     {
         if (stroke.path.size() < 2)
             return;
-        if (stroke.bitmap && !stroke.bitmap->bitmap)
+        if (stroke.isBitmap && !stroke.bitmap.bitmap)
             return;
         tracePath(m_cr, stroke.path, false);
         double width = stroke.thickness;
@@ -216,12 +218,12 @@ private:
         cairo_set_line_join(m_cr, s_joins[static_cast<int>(stroke.options.joints)]);
         cairo_set_miter_limit(m_cr, stroke.options.miterLimit);
         double alpha = m_options.isMask ? 1.0 : stroke.options.alpha * m_options.alpha;
-        if (!stroke.bitmap) {
+        if (!stroke.isBitmap) {
             setColor(m_cr, stroke.options.color, alpha);
             cairo_stroke(m_cr);
             return;
         }
-        setBitmapSource(m_cr, *stroke.bitmap);
+        setBitmapSource(m_cr, stroke.bitmap);
         if (alpha >= 1) {
             cairo_stroke(m_cr);
             return;

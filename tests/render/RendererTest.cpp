@@ -1,0 +1,96 @@
+#include "platform/core/EventType.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/MouseEvent.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+TEST(Renderer, aShownBufferOutlivesItsCreator)
+{
+    auto root = std::make_shared<Sprite>();
+    {
+        auto pixels = BitmapData::create(4, 4, { .transparent = false, .fillColor = 0xFF0000FF }).value();
+        root->addChild(std::make_shared<Bitmap>(pixels));
+    }
+    Renderer renderer;
+    ASSERT_TRUE(renderer.renderFrame(*root, 8, 8, Matrix(2, 0, 0, 2, 0, 0)));
+    EXPECT_EQ(renderer.frame()->pixel32(7, 7), 0xFF0000FF);
+    EXPECT_EQ(Renderer::encodePng(*renderer.frame()).size() > 8, true);
+}
+
+TEST(Renderer, aLinePaintedWithABitmapShowsTheBitmapAlongTheLine)
+{
+    auto photo = BitmapData::create(32, 32, { .transparent = false, .fillColor = 0xFF00C000 }).value();
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().lineStyle(6);
+    shape->graphics().lineBitmapStyle({ .bitmap = photo, .matrix = Matrix(), .repeat = false, .smooth = true });
+    shape->graphics().moveTo(4, 16);
+    shape->graphics().lineTo(28, 16);
+    auto target = BitmapData::create(32, 32, { .transparent = true, .fillColor = 0 }).value();
+    Renderer renderer;
+    renderer.draw(*target, *shape);
+    EXPECT_EQ(target->pixel32(16, 16), 0xFF00C000);
+    EXPECT_EQ(target->pixel32(16, 4), 0u);
+}
+
+TEST(Renderer, captureOverTheBufferLimitFailsCleanly)
+{
+    auto huge = std::make_shared<Shape>();
+    huge->graphics().beginFill(0);
+    huge->graphics().drawRect(0, 0, 5000, 10);
+    Renderer renderer;
+    auto captured = renderer.capture(*huge, 2);
+    ASSERT_FALSE(captured);
+    EXPECT_EQ(captured.error(), BitmapError::TooLarge);
+    auto empty = std::make_shared<Shape>();
+    EXPECT_FALSE(renderer.capture(*empty, 2));
+    EXPECT_TRUE(renderer.png(*empty, 2).empty());
+}
+
+TEST(Renderer, hiddenObjectsAndMasksAreNotDrawn)
+{
+    auto root = std::make_shared<Sprite>();
+    auto hidden = std::make_shared<Shape>();
+    hidden->graphics().beginFill(0xFF0000);
+    hidden->graphics().drawRect(0, 0, 4, 4);
+    hidden->setVisible(false);
+    auto clipped = std::make_shared<Shape>();
+    clipped->graphics().beginFill(0x0000FF);
+    clipped->graphics().drawRect(4, 0, 4, 4);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0x00FF00);
+    mask->graphics().drawRect(6, 0, 2, 4);
+    clipped->setMask(mask);
+    root->addChild(hidden);
+    root->addChild(clipped);
+    root->addChild(mask);
+    Renderer renderer;
+    renderer.renderFrame(*root, 8, 4, Matrix());
+    const auto& frame = *renderer.frame();
+    EXPECT_EQ(frame.pixel32(1, 1), 0xFFFFFFFF);
+    EXPECT_EQ(frame.pixel32(5, 1), 0xFFFFFFFF);
+    EXPECT_EQ(frame.pixel32(7, 1), 0xFF0000FF);
+}
+
+TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
+{
+    std::vector<std::string> opened;
+    TextField::setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    auto field = std::make_shared<TextField>();
+    field->setFieldWidth(200);
+    field->setHtmlText("<A HREF=\"tel:02112345678\">call</A> or not");
+    auto link = field->charBoundaries(1).value();
+    auto plain = field->charBoundaries(7).value();
+    auto click = [&field](double x, double y) {
+        field->dispatchEvent(MouseEvent(EventType::Click, { .stage = { x, y }, .local = { x, y } }));
+    };
+    click(plain.x + 1, plain.y + 2);
+    click(link.x + 1, link.y + 2);
+    EXPECT_EQ(opened, std::vector<std::string> { "tel:02112345678" });
+    TextField::setLinkOpener(nullptr);
+}
