@@ -117,9 +117,10 @@ private:
 
 }
 
-// Both sides use the 33-year arithmetic leap rule, and for these years they agree on every
-// day: no Jalali day of 1200 to 1499 is known to differ. A difference would be listed below
-// with the rule each side keeps.
+// Ours counts 33-year cycles of 8 leap years from Jalali 979 (Gregorian 1600-03-20); ICU's
+// Persian calendar takes a year as leap when (25 year + 11) mod 33 < 8, counted from its own
+// epoch. The two rules pick the same leap years and the same first days for 1200 to 1499, so
+// no day is listed as differing.
 TEST(Shamsi, everyDayOfJalaliYears1200To1499MatchesIcu)
 {
     IcuCalendars icu;
