@@ -255,35 +255,43 @@ namespace {
         }
     }
 
-    // One pass of the quote repair: in every string value that follows a key, the last inner
-    // unescaped double quote gets a backslash. Returns whether anything changed.
-    bool escapeLastInnerQuotes(std::string& text)
+    // One pass of the quote repair over every string value that follows a key: from `":"` up to
+    // the first quote followed by `,"` or `}`, every inner quote not already escaped gets a
+    // backslash. Escaping never moves a value's ends, so this reaches in one pass what escaping
+    // one quote per value and pass reaches in many. Returns whether anything changed.
+    bool escapeInnerQuotes(std::string& text)
     {
         constexpr std::string_view valueStart = "\":\"";
+        std::string out;
+        out.reserve(text.size());
         bool changed = false;
+        size_t copied = 0;
         size_t at = 0;
         while ((at = text.find(valueStart, at)) != std::string::npos) {
             size_t first = at + valueStart.size();
             size_t closing = first;
             for (; closing < text.size(); ++closing) {
-                if (text[closing] != '"')
-                    continue;
                 std::string_view rest = std::string_view(text).substr(closing + 1);
-                if (rest.starts_with(",\"") || rest.starts_with("}"))
+                if (text[closing] == '"' && (rest.starts_with(",\"") || rest.starts_with("}")))
                     break;
             }
             if (closing >= text.size())
                 break;
-            for (size_t inner = closing; inner-- > first + 1;) {
+            // The value's first character is never escaped.
+            size_t kept = std::min(first + 1, closing);
+            out.append(text, copied, kept - copied);
+            for (size_t inner = kept; inner < closing; ++inner) {
                 if (text[inner] == '"' && text[inner - 1] != '\\') {
-                    text.insert(inner, 1, '\\');
-                    ++closing;
+                    out.push_back('\\');
                     changed = true;
-                    break;
                 }
+                out.push_back(text[inner]);
             }
+            copied = closing;
             at = closing + 1;
         }
+        out.append(text, copied);
+        text = std::move(out);
         return changed;
     }
 
@@ -343,7 +351,7 @@ std::string StringFunctions::clearDoubleQuartmarksOnJSON(std::string_view text)
     if (isStrictJson(text))
         return std::string(text);
     std::string repaired(text);
-    while (escapeLastInnerQuotes(repaired)) { }
+    while (escapeInnerQuotes(repaired)) { }
     return repaired;
 }
 

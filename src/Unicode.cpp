@@ -48,7 +48,7 @@ namespace {
         return letter(isolated, final, final, final);
     }
 
-    // Presentation forms B lay out each dual-joining letter as isolated, final, initial, medial.
+    // Both presentation-form blocks lay out a dual-joining letter as isolated, final, initial, medial.
     std::u32string dualFromBlock(char32_t isolated)
     {
         return letter(isolated, isolated + 1, isolated + 3, isolated + 2);
@@ -153,12 +153,8 @@ Unicode::Unicode(bool numCorrection)
         { 0x0645, 0xFEE1 },
         { 0x0646, 0xFEE5 },
     };
-    for (auto [character, firstForm] : dualLetters) {
-        if (firstForm >= 0xFE70)
-            addEntry(character, dualFromBlock(firstForm));
-        else // Presentation forms A: isolated, final, initial, medial as well.
-            addEntry(character, letter(firstForm, firstForm + 1, firstForm + 3, firstForm + 2));
-    }
+    for (auto [character, firstForm] : dualLetters)
+        addEntry(character, dualFromBlock(firstForm));
 
     struct RightLetter {
         char32_t character;
@@ -316,7 +312,7 @@ char32_t Unicode::forcedParenthesis(const std::u32string& text, size_t index)
     auto leftToRightNeighbour
         = [this, &text](size_t at) { return at < text.size() && text[at] != U' ' && QRTisEnglish(text[at]); };
     char32_t character = text[index];
-    if (leftToRightNeighbour(index - 1) || leftToRightNeighbour(index + 1))
+    if ((index > 0 && leftToRightNeighbour(index - 1)) || leftToRightNeighbour(index + 1))
         return character;
     return character == U'(' ? U')' : U'(';
 }

@@ -72,6 +72,9 @@ TEST(StringFunctions, clearDoubleQuartmarksOnJSONRepairsOnlyBrokenAnswers)
         { R"([{"a":"x"y"}])", R"([{"a":"x\"y"}])" },
         { R"({"a":"12" flat","b":"5"})", R"({"a":"12\" flat","b":"5"})" },
         { R"({"a":"ok \"quoted\" "x""})", R"({"a":"ok \"quoted\" \"x\""})" },
+        { R"({"a":"","b":"x"y"})", R"({"a":"","b":"x\"y"})" },
+        { R"({"a":""x"})", R"({"a":""x"})" },
+        { R"({"a":"x"y")", R"({"a":"x"y")" },
     };
     for (const Case& one : cases)
         EXPECT_EQ(StringFunctions::clearDoubleQuartmarksOnJSON(one.text), one.expected) << one.text;
