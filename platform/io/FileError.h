@@ -8,7 +8,7 @@ enum class FileErrorKind { NotFound, OutsideRoot, ReadOnly, AlreadyExists, Faile
 
 struct FileError {
     FileErrorKind kind = FileErrorKind::Failed;
-    std::string message;
+    std::string message {};
 };
 
 

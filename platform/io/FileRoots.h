@@ -13,10 +13,10 @@ namespace rt {
 enum class FileRoot { Application, Storage, Documents, Temporary };
 
 struct FileRootFolders {
-    std::filesystem::path application;
-    std::filesystem::path storage;
-    std::filesystem::path documents;
-    std::filesystem::path temporaryBase;
+    std::filesystem::path application {};
+    std::filesystem::path storage {};
+    std::filesystem::path documents {};
+    std::filesystem::path temporaryBase {};
 };
 
 // The folders the app may reach. The application folder (holding Data/) is read-only; the

@@ -13,7 +13,7 @@ namespace rt {
 enum class CopyMode { Overwrite, KeepExisting };
 
 struct FolderEntry {
-    std::filesystem::path path;
+    std::filesystem::path path {};
     bool isFolder = false;
     std::uint64_t size = 0;
 };

@@ -9,7 +9,7 @@ namespace rt {
 struct RasterImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> rgba {};
 };
 
 }

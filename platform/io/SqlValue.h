@@ -9,7 +9,7 @@
 namespace rt {
 
 struct SqlBlob {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes {};
     bool operator==(SqlBlob const&) const = default;
 };
 
@@ -20,15 +20,15 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string,
 using SqlBindings = std::vector<std::pair<std::string, SqlValue>>;
 
 struct SqlRows {
-    std::vector<std::string> columns;
-    std::vector<std::vector<SqlValue>> rows;
+    std::vector<std::string> columns {};
+    std::vector<std::vector<SqlValue>> rows {};
     std::int64_t changes = 0;
     std::int64_t lastInsertId = 0;
 };
 
 struct SqlError {
     int code = 0;
-    std::string message;
+    std::string message {};
 };
 
 }

@@ -9,7 +9,7 @@
 namespace rt {
 
 struct XmlError {
-    std::string message;
+    std::string message {};
     std::size_t offset = 0;
 };
 

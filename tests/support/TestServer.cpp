@@ -26,6 +26,8 @@ TestServer::TestServer()
     : m_server(std::make_unique<httplib::Server>())
 {
     m_server->set_keep_alive_max_count(100000);
+    // Headers and body go out in separate writes; without this each answer waits for an ACK.
+    m_server->set_tcp_nodelay(true);
     auto handler = [this](httplib::Request const& request, httplib::Response& response) {
         handle(request, response);
     };
@@ -34,8 +36,10 @@ TestServer::TestServer()
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("test server: no loopback port could be bound");
-    // Connections made before the thread accepts them wait in the listen backlog.
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // stop() is only heard once the server runs, so the destructor must not come sooner.
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer()

@@ -30,18 +30,18 @@ enum class Delivery {
 
 struct Reply {
     int status = 200;
-    std::string body;
+    std::string body {};
     std::string contentType = "text/plain";
     Delivery delivery = Delivery::AtOnce;
     bool announceLength = true; // false sends the body chunked, without a total size
 };
 
 struct RecordedRequest {
-    std::string method;
-    std::string path;
-    std::multimap<std::string, std::string> query;
-    std::string body;
-    std::string contentType;
+    std::string method {};
+    std::string path {};
+    std::multimap<std::string, std::string> query {};
+    std::string body {};
+    std::string contentType {};
     int remotePort = 0;
 };
 

@@ -1,0 +1,300 @@
+#include "platform/io/HttpClient.h"
+
+#include "platform/core/Trace.h"
+
+#include <algorithm>
+
+namespace rt {
+
+struct HttpClient::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpHandlers handlers;
+    Bytes body;
+    std::size_t progressReported = 0;
+    bool isCancelled = false;
+    Subscription idleTimer;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Bytes*>(user);
+    transfer->insert(transfer->end(), data, data + size * count);
+    return size * count;
+}
+
+std::string escaped(CURL* easy, std::string const& text)
+{
+    char* encoded = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    std::string result = encoded ? encoded : "";
+    curl_free(encoded);
+    return result;
+}
+
+HttpErrorKind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpErrorKind::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+        return HttpErrorKind::Tls;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HttpErrorKind::Malformed;
+    default:
+        return HttpErrorKind::Connection;
+    }
+}
+
+}
+
+HttpClient::HttpClient(EventLoop& loop, HttpOptions options)
+    : m_loop(loop)
+    , m_options(std::move(options))
+    , m_anchor(std::make_shared<Anchor>(Anchor { this }))
+{
+    static CurlGlobal s_curlGlobal;
+    m_multi = curl_multi_init();
+    m_ioSubscription = m_loop.addIoSource(*this);
+}
+
+HttpClient::~HttpClient()
+{
+    m_ioSubscription.cancel();
+    m_deliveryTask.cancel();
+    auto transfers = m_transfers;
+    for (auto& [easy, transfer] : transfers)
+        detach(*transfer);
+    curl_multi_cleanup(m_multi);
+}
+
+std::string HttpClient::urlWithQuery(std::string const& url, std::vector<std::pair<std::string, std::string>> const& variables)
+{
+    if (variables.empty())
+        return url;
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + formEncoded(variables);
+}
+
+std::string HttpClient::formEncoded(std::vector<std::pair<std::string, std::string>> const& variables)
+{
+    CURL* easy = curl_easy_init();
+    std::string encoded;
+    for (auto const& [name, value] : variables) {
+        if (!encoded.empty())
+            encoded += '&';
+        encoded += escaped(easy, name) + '=' + escaped(easy, value);
+    }
+    curl_easy_cleanup(easy);
+    return encoded;
+}
+
+void HttpClient::configure(Transfer& transfer, HttpRequest& request)
+{
+    CURL* easy = transfer.easy;
+    std::string url = request.method == HttpMethod::Get ? urlWithQuery(request.url, request.variables) : request.url;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_options.caBundle.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, m_options.caBundle.c_str());
+    // No compression is asked for, so progress counts the same bytes as the announced length.
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    if (request.method == HttpMethod::Post) {
+        std::string contentType = request.contentType;
+        if (request.body.empty() && !request.variables.empty()) {
+            request.body = formEncoded(request.variables);
+            if (contentType.empty())
+                contentType = "application/x-www-form-urlencoded";
+        }
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+        if (!contentType.empty())
+            transfer.headers = curl_slist_append(transfer.headers, ("Content-Type: " + contentType).c_str());
+        // No "100 continue" round trip before the body.
+        transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    }
+}
+
+Subscription HttpClient::send(HttpRequest request, HttpHandlers handlers)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->handlers = std::move(handlers);
+    transfer->easy = curl_easy_init();
+    configure(*transfer, request);
+    m_transfers.emplace(transfer->easy, transfer);
+    curl_multi_add_handle(m_multi, transfer->easy);
+    armIdleTimer(transfer);
+
+    std::weak_ptr<Transfer> weakTransfer = transfer;
+    std::weak_ptr<Anchor> anchor = m_anchor;
+    return Subscription([weakTransfer, anchor] {
+        auto cancelled = weakTransfer.lock();
+        if (!cancelled || cancelled->isCancelled)
+            return;
+        cancelled->isCancelled = true;
+        if (auto client = anchor.lock())
+            client->self->detach(*cancelled);
+    });
+}
+
+void HttpClient::armIdleTimer(std::shared_ptr<Transfer> const& transfer)
+{
+    std::weak_ptr<Transfer> weakTransfer = transfer;
+    std::weak_ptr<Anchor> anchor = m_anchor;
+    transfer->idleTimer = m_loop.setTimeout(m_options.idleTimeoutMs, [weakTransfer, anchor] {
+        auto client = anchor.lock();
+        auto timedOut = weakTransfer.lock();
+        if (client && timedOut)
+            client->self->timeOut(timedOut);
+    });
+}
+
+// Takes the transfer out of curl; queued deliveries for it still run unless it was cancelled.
+void HttpClient::detach(Transfer& transfer)
+{
+    if (!transfer.easy)
+        return;
+    transfer.idleTimer.cancel();
+    curl_multi_remove_handle(m_multi, transfer.easy);
+    m_transfers.erase(transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    curl_slist_free_all(transfer.headers);
+    transfer.easy = nullptr;
+    transfer.headers = nullptr;
+}
+
+void HttpClient::poll(double maxWaitMs)
+{
+    if (m_transfers.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    // Wait only while every transfer is still running: a finished one is delivered at once.
+    if (maxWaitMs > 0 && running == static_cast<int>(m_transfers.size())) {
+        curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(std::max(1.0, maxWaitMs)), nullptr);
+        curl_multi_perform(m_multi, &running);
+    }
+
+    auto transfers = m_transfers;
+    for (auto& [easy, transfer] : transfers) {
+        std::size_t loaded = transfer->body.size();
+        if (loaded == transfer->progressReported)
+            continue;
+        transfer->progressReported = loaded;
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        HttpProgress progress { .loaded = loaded, .total = {} };
+        if (length >= 0)
+            progress.total = static_cast<std::uint64_t>(length);
+        armIdleTimer(transfer);
+        queue(transfer, [progress](Transfer& target) {
+            if (target.handlers.onProgress)
+                target.handlers.onProgress(progress);
+        });
+    }
+
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        auto found = m_transfers.find(message->easy_handle);
+        if (found != m_transfers.end())
+            finish(found->second, message->data.result);
+    }
+}
+
+void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
+{
+    auto code = static_cast<CURLcode>(curlCode);
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    std::string detail = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+    detach(*transfer);
+    if (code != CURLE_OK) {
+        HttpError error { .kind = kindOf(code), .status = 0, .message = detail };
+        queue(transfer, [error](Transfer& target) {
+            if (target.handlers.onError)
+                target.handlers.onError(error);
+        });
+        return;
+    }
+    if (status >= 400) {
+        HttpError error { .kind = HttpErrorKind::Status, .status = static_cast<int>(status), .message = "The server answered with status " + std::to_string(status) };
+        queue(transfer, [error](Transfer& target) {
+            if (target.handlers.onError)
+                target.handlers.onError(error);
+        });
+        return;
+    }
+    queue(transfer, [status](Transfer& target) {
+        HttpResponse response { .status = static_cast<int>(status), .body = std::move(target.body) };
+        if (target.handlers.onComplete)
+            target.handlers.onComplete(response);
+    });
+}
+
+void HttpClient::timeOut(std::shared_ptr<Transfer> const& transfer)
+{
+    detach(*transfer);
+    HttpError error { .kind = HttpErrorKind::TimedOut, .status = 0,
+        .message = "No data for " + std::to_string(static_cast<long>(m_options.idleTimeoutMs / 1000)) + " seconds" };
+    if (transfer->handlers.onError)
+        transfer->handlers.onError(error);
+}
+
+void HttpClient::queue(std::shared_ptr<Transfer> const& transfer, std::function<void(Transfer&)> delivery)
+{
+    m_deliveries.emplace_back(transfer, std::move(delivery));
+    if (!m_deliveryTask.isActive())
+        m_deliveryTask = m_loop.post([this] { deliver(); });
+}
+
+void HttpClient::deliver()
+{
+    // The task has run: a later queue() posts a new one.
+    m_deliveryTask = Subscription();
+    auto deliveries = std::move(m_deliveries);
+    m_deliveries.clear();
+    std::weak_ptr<Anchor> anchor = m_anchor;
+    for (auto& [transfer, delivery] : deliveries) {
+        if (!transfer->isCancelled)
+            delivery(*transfer);
+        // A handler may have ended the client; its other outcomes end with it.
+        if (anchor.expired())
+            return;
+    }
+}
+
+}

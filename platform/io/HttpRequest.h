@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+enum class HttpMethod { Get, Post };
+
+// GET sends the variables URL-encoded in the query. POST sends the body with its content
+// type; a POST without a body sends the variables as a form instead.
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url {};
+    std::vector<std::pair<std::string, std::string>> variables {};
+    std::string body {};
+    std::string contentType {};
+};
+
+struct HttpProgress {
+    std::uint64_t loaded = 0;
+    std::optional<std::uint64_t> total {}; // unknown when the server sends no length
+};
+
+struct HttpResponse {
+    int status = 0;
+    Bytes body {};
+    std::string text() const { return { body.begin(), body.end() }; }
+};
+
+enum class HttpErrorKind { Connection, Status, TimedOut, Tls, Malformed };
+
+struct HttpError {
+    HttpErrorKind kind = HttpErrorKind::Connection;
+    int status = 0; // the HTTP status when kind is Status
+    std::string message {};
+};
+
+}
