@@ -1,0 +1,103 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include "platform/display/KeyboardEvent.h"
+
+namespace rt {
+
+Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::create(HeadlessBackendOptions options)
+{
+    auto profile = DeviceProfile::named(options.profileName);
+    if (!profile)
+        return fail(profile.error());
+    auto descriptor = ApplicationDescriptor::load(options.appFolder / "Data/application.xml");
+    if (!descriptor)
+        return fail(descriptor.error());
+    return std::make_unique<HeadlessBackend>(std::move(profile).value(), std::move(descriptor).value(), options);
+}
+
+HeadlessBackend::HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options)
+    : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder)
+    , m_stage(std::make_shared<Stage>(m_loop, options.design, options.screen.value_or(options.design)))
+{
+    m_device.lifecycle().notifyActivated();
+}
+
+bool HeadlessBackend::runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks)
+{
+    for (std::uint64_t tick = 0; tick < maxTicks; ++tick) {
+        if (condition())
+            return true;
+        m_loop.advanceTicks(1);
+    }
+    return condition();
+}
+
+void HeadlessBackend::pointerDown(Point screen)
+{
+    if (auto overlay = m_device.textInput().overlayAt(screen.x, screen.y)) {
+        overlay->assignFocus();
+        return;
+    }
+    m_stage->input().pointerDown(m_stage->screenToStage(screen));
+}
+
+void HeadlessBackend::pointerMove(Point screen)
+{
+    m_stage->input().pointerMove(m_stage->screenToStage(screen));
+}
+
+void HeadlessBackend::pointerUp(Point screen)
+{
+    if (m_device.textInput().overlayAt(screen.x, screen.y) && !m_stage->input().isPointerDown())
+        return;
+    m_stage->input().pointerUp(m_stage->screenToStage(screen));
+}
+
+void HeadlessBackend::tap(Point screen)
+{
+    pointerDown(screen);
+    pointerUp(screen);
+}
+
+void HeadlessBackend::type(std::string_view utf8)
+{
+    if (m_device.textInput().focused()) {
+        m_device.textInput().typeText(utf8);
+        return;
+    }
+    for (unsigned char c : utf8) {
+        if (c < 0x80)
+            pressKey(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
+    }
+}
+
+bool HeadlessBackend::pressKey(std::uint32_t keyCode, std::uint32_t charCode)
+{
+    auto& input = m_stage->input();
+    bool allowed = input.keyDown(keyCode, charCode);
+    allowed = input.keyUp(keyCode, charCode) && allowed;
+    m_device.textInput().releaseKey(keyCode);
+    return allowed;
+}
+
+bool HeadlessBackend::pressBack()
+{
+    bool allowed = pressKey(KeyCode::Back);
+    if (allowed)
+        trace("Back key not taken by the app: a device would leave the app");
+    return allowed;
+}
+
+void HeadlessBackend::activate()
+{
+    m_stage->setActive(true);
+    m_device.lifecycle().notifyActivated();
+}
+
+void HeadlessBackend::deactivate()
+{
+    m_stage->setActive(false);
+    m_device.lifecycle().notifyDeactivated();
+}
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/core/VirtualEventLoop.h"
+#include "platform/display/Stage.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace rt {
+
+struct HeadlessBackendOptions {
+    std::string profileName { DeviceProfile::defaultName };
+    // The app's read-only folder, holding Data/.
+    std::filesystem::path appFolder { "." };
+    Size design { 540, 960 };
+    // The screen in pixels; the design size when not given.
+    std::optional<Size> screen {};
+};
+
+// A whole run without a window: the virtual-clock loop, the stage and the scripted device.
+// Input comes in screen pixels as a backend would get it: a tap on a shown text-input
+// overlay focuses it, anything else goes to the stage.
+class HeadlessBackend {
+public:
+    static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);
+    HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options);
+
+    VirtualEventLoop& loop() { return m_loop; }
+    Stage& stage() { return *m_stage; }
+    const std::shared_ptr<Stage>& sharedStage() const { return m_stage; }
+    HeadlessDevice& device() { return m_device; }
+
+    void advance(double ms) { m_loop.advance(ms); }
+    void runTicks(std::uint64_t ticks) { m_loop.advanceTicks(ticks); }
+    // Runs frame by frame until the condition holds; false when it still fails after maxTicks.
+    bool runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks);
+
+    void pointerDown(Point screen);
+    void pointerMove(Point screen);
+    void pointerUp(Point screen);
+    void tap(Point screen);
+    // Typed text goes to the focused overlay; without one each character is a key press.
+    void type(std::string_view utf8);
+    // A key press and release; answers whether the platform's default may happen.
+    bool pressKey(std::uint32_t keyCode, std::uint32_t charCode = 0);
+    bool pressBack();
+
+    void activate();
+    void deactivate();
+
+private:
+    VirtualEventLoop m_loop;
+    HeadlessDevice m_device;
+    std::shared_ptr<Stage> m_stage;
+};
+
+}

@@ -1,0 +1,137 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/EventType.h"
+#include "platform/core/Trace.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Sprite.h"
+
+#include <gtest/gtest.h>
+
+namespace rt {
+namespace {
+
+std::unique_ptr<HeadlessBackend> makeBackend(HeadlessBackendOptions options = {})
+{
+    options.appFolder = ZORV_SOURCE_ROOT;
+    auto backend = HeadlessBackend::create(options);
+    EXPECT_TRUE(backend) << (backend ? "" : backend.error());
+    return backend ? std::move(backend).value() : nullptr;
+}
+
+TEST(HeadlessBackend, startsWithTheChosenProfileAndTheShippedDescriptor)
+{
+    auto backend = makeBackend({ .profileName = "ios" });
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->device().profile().kind(), DeviceKind::Ios);
+    EXPECT_EQ(backend->device().descriptor().id(), "ir.zorvane.melk");
+    EXPECT_EQ(backend->stage().stageWidth(), 540);
+
+    auto unknown = HeadlessBackend::create({ .profileName = "symbian", .appFolder = ZORV_SOURCE_ROOT });
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.error().find("symbian"), std::string::npos);
+    auto noData = HeadlessBackend::create({ .appFolder = "/nonexistent" });
+    ASSERT_FALSE(noData);
+    EXPECT_NE(noData.error().find("application.xml"), std::string::npos);
+}
+
+TEST(HeadlessBackend, tapsInScreenPixelsReachTheStageAtStagePoints)
+{
+    // A screen twice the design: a tap at screen (200, 200) is stage (100, 100).
+    auto backend = makeBackend({ .screen = Size { 1080, 1920 } });
+    ASSERT_TRUE(backend);
+    auto button = std::make_shared<Sprite>();
+    button->graphics().beginFill(0xFF0000);
+    button->graphics().drawRect(90, 90, 20, 20);
+    backend->stage().addChild(button);
+    int clicks = 0;
+    auto listener = button->addEventListener(EventType::Click, [&](Event&) { ++clicks; });
+    backend->tap({ 200, 200 });
+    backend->tap({ 20, 20 });
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(HeadlessBackend, tapOnAnOverlayFocusesItAndTypingFillsIt)
+{
+    auto backend = makeBackend();
+    ASSERT_TRUE(backend);
+    auto overlay = backend->device().textInput().create({});
+    overlay->setViewPort({ 10, 10, 200, 30 });
+    overlay->attach();
+    auto under = std::make_shared<Sprite>();
+    under->graphics().beginFill(0);
+    under->graphics().drawRect(0, 0, 540, 960);
+    backend->stage().addChild(under);
+    int stageClicks = 0;
+    auto listener = under->addEventListener(EventType::Click, [&](Event&) { ++stageClicks; });
+
+    backend->tap({ 50, 20 });
+    EXPECT_TRUE(overlay->hasFocus());
+    EXPECT_EQ(stageClicks, 0);
+    backend->type("۱۲ متر");
+    EXPECT_EQ(overlay->text(), "۱۲ متر");
+
+    std::vector<unsigned> keys;
+    auto keyUps = overlay->onKeyUp([&](unsigned code) { keys.push_back(code); });
+    backend->pressKey(KeyCode::Enter);
+    EXPECT_EQ(keys, (std::vector<unsigned> { KeyCode::Enter }));
+
+    backend->tap({ 300, 500 });
+    EXPECT_EQ(stageClicks, 1);
+}
+
+TEST(HeadlessBackend, backKeyIsLeftToTheDeviceUnlessTheAppPreventsIt)
+{
+    auto backend = makeBackend({ .profileName = "android" });
+    ASSERT_TRUE(backend);
+    TraceCapture capture;
+    EXPECT_TRUE(backend->pressBack());
+    EXPECT_TRUE(capture.contains("leave the app"));
+
+    auto keep = backend->stage().addEventListener(EventType::KeyDown, [](Event& event) {
+        if (static_cast<KeyboardEvent&>(event).keyCode() == KeyCode::Back)
+            event.preventDefault();
+    });
+    EXPECT_FALSE(backend->pressBack());
+}
+
+TEST(HeadlessBackend, typingWithoutAnOverlayBecomesKeyPresses)
+{
+    auto backend = makeBackend();
+    ASSERT_TRUE(backend);
+    std::string heard;
+    auto keys = backend->stage().addEventListener(EventType::KeyDown, [&](Event& event) {
+        heard += static_cast<char>(static_cast<KeyboardEvent&>(event).charCode());
+    });
+    backend->type("ok");
+    EXPECT_EQ(heard, "ok");
+}
+
+TEST(HeadlessBackend, ticksRunOnTheVirtualClockUntilAConditionHolds)
+{
+    auto backend = makeBackend();
+    ASSERT_TRUE(backend);
+    int frames = 0;
+    auto ticks = backend->stage().addEventListener(EventType::EnterFrame, [&](Event&) { ++frames; });
+    backend->runTicks(3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(backend->runTicksUntil([&] { return frames >= 10; }, 100));
+    EXPECT_EQ(frames, 10);
+    EXPECT_FALSE(backend->runTicksUntil([] { return false; }, 5));
+    EXPECT_EQ(frames, 15);
+    EXPECT_NEAR(backend->loop().now(), 15 * 1000.0 / 60, 1e-6);
+}
+
+TEST(HeadlessBackend, activationReachesStageAndLifecycle)
+{
+    auto backend = makeBackend();
+    ASSERT_TRUE(backend);
+    std::string log;
+    auto a = backend->stage().addEventListener(EventType::Deactivate, [&](Event&) { log += "stage-off "; });
+    auto b = backend->device().lifecycle().onDeactivate([&] { log += "app-off "; });
+    auto c = backend->device().lifecycle().onActivate([&] { log += "app-on "; });
+    backend->deactivate();
+    backend->activate();
+    EXPECT_EQ(log, "stage-off app-off app-on ");
+}
+
+}
+}
