@@ -2,21 +2,13 @@
 
 #include "platform/device/ScreenRect.h"
 #include "platform/device/Signal.h"
+#include "platform/display/TextFormat.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace rt {
-
-enum class TextAlign {
-    Start,
-    Left,
-    Center,
-    Right,
-    End,
-    Justify,
-};
 
 struct StageTextOptions {
     bool multiline { false };
@@ -117,7 +109,7 @@ private:
     std::string m_fontFamily;
     double m_fontSize { 12 };
     std::uint32_t m_color { 0 };
-    TextAlign m_textAlign { TextAlign::Start };
+    TextAlign m_textAlign { TextAlign::Left };
     bool m_attached { false };
     bool m_disposed { false };
     int m_selectionBegin { 0 };

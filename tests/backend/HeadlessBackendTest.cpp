@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace rt {
 namespace {
 
@@ -131,6 +135,40 @@ TEST(HeadlessBackend, activationReachesStageAndLifecycle)
     backend->deactivate();
     backend->activate();
     EXPECT_EQ(log, "stage-off app-off app-on ");
+}
+
+TEST(HeadlessBackend, screenshotShowsTheStageWithOverlaysOnTop)
+{
+    auto backend = makeBackend({ .screen = Size { 1080, 1920 } });
+    ASSERT_TRUE(backend);
+    auto red = std::make_shared<Sprite>();
+    red->graphics().beginFill(0xFF0000);
+    red->graphics().drawRect(0, 0, 540, 480);
+    backend->stage().addChild(red);
+    auto overlay = backend->device().textInput().create({});
+    overlay->setViewPort({ 100, 100, 300, 60 });
+    overlay->attach();
+    auto view = backend->device().createWebView();
+    view->setViewPort({ 100, 1200, 300, 300 });
+    view->attach();
+
+    auto frame = backend->screenFrame();
+    ASSERT_TRUE(frame) << frame.error();
+    EXPECT_EQ(frame.value()->width(), 1080);
+    EXPECT_EQ(frame.value()->pixel(50, 50), 0xFF0000u) << "stage drawn at twice its size";
+    EXPECT_EQ(frame.value()->pixel(50, 1000), 0xFFFFFFu) << "stage background";
+    EXPECT_EQ(frame.value()->pixel(250, 130), 0xFFFFFFu) << "text overlay above the stage";
+    EXPECT_EQ(frame.value()->pixel(350, 1400), 0xFFFFFFu) << "web view page";
+
+    auto file = std::filesystem::temp_directory_path() / ("zorv-shot-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(backend->screenshot(file));
+    std::ifstream png(file, std::ios::binary);
+    char signature[8] {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(backend->screenshot("/nonexistent/folder/shot.png"));
 }
 
 }

@@ -1,6 +1,9 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/backend/headless/OverlayPainter.h"
 #include "platform/display/KeyboardEvent.h"
+
+#include <fstream>
 
 namespace rt {
 
@@ -98,6 +101,37 @@ void HeadlessBackend::deactivate()
 {
     m_stage->setActive(false);
     m_device.lifecycle().notifyDeactivated();
+}
+
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
+{
+    auto screen = m_stage->screenSize();
+    m_renderer.renderFrame(*m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
+    const auto& frame = m_renderer.frame();
+    if (!frame)
+        return fail(std::string("The stage could not be drawn: the screen size is empty or too large"));
+    auto composed = frame->clone();
+    std::vector<std::shared_ptr<WebView>> views;
+    for (auto& view : m_device.webViews())
+        views.push_back(view);
+    OverlayPainter::paint(*composed, views, m_device.textInput());
+    return composed;
+}
+
+Result<void> HeadlessBackend::screenshot(const std::filesystem::path& file)
+{
+    auto frame = screenFrame();
+    if (!frame)
+        return fail(frame.error());
+    auto png = Renderer::encodePng(*frame.value());
+    if (png.empty())
+        return fail(std::string("The screen could not be encoded as PNG"));
+    std::ofstream output(file, std::ios::binary | std::ios::trunc);
+    output.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    output.close();
+    if (!output)
+        return fail("Cannot write the screenshot " + file.string());
+    return {};
 }
 
 }

@@ -3,6 +3,7 @@
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/core/VirtualEventLoop.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,7 @@ struct HeadlessBackendOptions {
 
 // A whole run without a window: the virtual-clock loop, the stage and the scripted device.
 // Input comes in screen pixels as a backend would get it: a tap on a shown text-input
-// overlay focuses it, anything else goes to the stage.
+// overlay focuses it, anything else goes to the stage. Screenshots are PNG files.
 class HeadlessBackend {
 public:
     static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);
@@ -49,10 +50,16 @@ public:
     void activate();
     void deactivate();
 
+    // The screen as a device would show it: the stage, then web views and text overlays.
+    Result<std::shared_ptr<BitmapData>> screenFrame();
+    // Writes screenFrame() as a PNG file.
+    Result<void> screenshot(const std::filesystem::path& file);
+
 private:
     VirtualEventLoop m_loop;
     HeadlessDevice m_device;
     std::shared_ptr<Stage> m_stage;
+    Renderer m_renderer;
 };
 
 }

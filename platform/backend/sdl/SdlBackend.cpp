@@ -1,0 +1,211 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include "platform/backend/headless/OverlayPainter.h"
+#include "platform/core/Trace.h"
+#include "platform/display/KeyboardEvent.h"
+
+namespace rt {
+
+namespace {
+
+// SDL key symbols to the key codes the app knows (letters as capitals, as on a keyboard).
+std::uint32_t keyCodeFor(SDL_Keycode symbol)
+{
+    if (symbol >= SDLK_a && symbol <= SDLK_z)
+        return static_cast<std::uint32_t>(symbol - SDLK_a + 'A');
+    if (symbol >= SDLK_0 && symbol <= SDLK_9)
+        return static_cast<std::uint32_t>(symbol);
+    switch (symbol) {
+    case SDLK_ESCAPE:
+        return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_SPACE:
+        return 32;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_END:
+        return 35;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_UP:
+        return 38;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_DOWN:
+        return 40;
+    case SDLK_DELETE:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t charCodeFor(SDL_Keycode symbol)
+{
+    return symbol >= 32 && symbol < 127 ? static_cast<std::uint32_t>(symbol) : 0;
+}
+
+}
+
+Result<std::unique_ptr<SdlBackend>> SdlBackend::create(SdlBackendOptions options)
+{
+    auto profile = DeviceProfile::named(options.profileName);
+    if (!profile)
+        return fail(profile.error());
+    auto descriptor = ApplicationDescriptor::load(options.appFolder / "Data/application.xml");
+    if (!descriptor)
+        return fail(descriptor.error());
+    auto window = SdlWindow::open(options.title, static_cast<int>(options.window.width), static_cast<int>(options.window.height));
+    if (!window)
+        return fail(window.error());
+    return std::make_unique<SdlBackend>(std::move(profile).value(), std::move(descriptor).value(), std::move(window).value(), std::move(options));
+}
+
+SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, std::unique_ptr<SdlWindow> window, SdlBackendOptions options)
+    : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder, options.settings)
+    , m_window(std::move(window))
+    , m_stage(std::make_shared<Stage>(m_loop, options.design, Size { static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) }))
+    , m_audio(m_device.sound())
+{
+    // SDL starts with text input on; it runs only while an overlay has the focus.
+    SDL_StopTextInput();
+    m_device.lifecycle().notifyActivated();
+    m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
+    m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
+        render();
+        m_audio.pump();
+    });
+}
+
+SdlBackend::~SdlBackend()
+{
+    if (m_textInputActive)
+        SDL_StopTextInput();
+}
+
+void SdlBackend::run()
+{
+    m_loop.run();
+}
+
+void SdlBackend::handleEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+    followTextInput();
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event)
+{
+    auto& input = m_stage->input();
+    auto& overlays = m_device.textInput();
+    switch (event.type) {
+    case SDL_QUIT:
+        m_loop.quit();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT)
+            break;
+        if (auto overlay = overlays.overlayAt(event.button.x, event.button.y))
+            overlay->assignFocus();
+        else
+            input.pointerDown(m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && input.isPointerDown())
+            input.pointerUp(m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+        break;
+    case SDL_MOUSEMOTION:
+        input.pointerMove(m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
+        break;
+    case SDL_MOUSEWHEEL:
+        input.wheel(input.pointerPosition(), event.wheel.y);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event.key, event.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+        overlays.typeText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            m_stage->setActive(true);
+            m_device.lifecycle().notifyActivated();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            m_stage->setActive(false);
+            m_device.lifecycle().notifyDeactivated();
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            m_stage->setScreenSize({ static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down)
+{
+    auto code = keyCodeFor(key.keysym.sym);
+    if (code == 0)
+        return;
+    auto& overlays = m_device.textInput();
+    auto* focused = overlays.focused();
+    // The focused overlay takes every key but the back key, as a device's text input does.
+    if (focused && code != KeyCode::Back) {
+        if (!down)
+            overlays.releaseKey(code);
+        else if (code == KeyCode::Backspace)
+            overlays.deleteBackward();
+        else if (code == KeyCode::Enter && focused->isMultiline())
+            overlays.typeText("\n");
+        return;
+    }
+    auto& input = m_stage->input();
+    bool allowed = down ? input.keyDown(code, charCodeFor(key.keysym.sym)) : input.keyUp(code, charCodeFor(key.keysym.sym));
+    if (code == KeyCode::Back && down && allowed) {
+        trace("Back key not taken by the app: leaving");
+        m_loop.quit();
+    }
+}
+
+void SdlBackend::followTextInput()
+{
+    auto* focused = m_device.textInput().focused();
+    if (focused && !m_textInputActive) {
+        const auto& port = focused->viewPort();
+        SDL_Rect area { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width), static_cast<int>(port.height) };
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+        m_textInputActive = true;
+    } else if (!focused && m_textInputActive) {
+        SDL_StopTextInput();
+        m_textInputActive = false;
+    }
+}
+
+void SdlBackend::render()
+{
+    int width = m_window->width();
+    int height = m_window->height();
+    m_renderer.renderFrame(*m_stage, width, height, m_stage->screenMatrix());
+    const auto& frame = m_renderer.frame();
+    if (!frame)
+        return;
+    auto composed = frame->clone();
+    OverlayPainter::paint(*composed, m_device.webViews(), m_device.textInput());
+    m_window->show(*composed);
+}
+
+}

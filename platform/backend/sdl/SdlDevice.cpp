@@ -1,0 +1,46 @@
+#include "platform/backend/sdl/SdlDevice.h"
+
+#include "platform/backend/headless/HeadlessVideoStream.h"
+#include "platform/backend/sdl/SdlWebView.h"
+#include "platform/core/Trace.h"
+
+namespace rt {
+
+SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder, DesktopSettings settings)
+    : m_loop(loop)
+    , m_profile(std::move(profile))
+    , m_descriptor(std::move(descriptor))
+    , m_picker(loop, settings.photoFolder)
+    , m_camera(m_picker)
+    , m_photoLibrary(loop, m_picker)
+    , m_geolocation(loop, settings.position)
+    , m_sound(loop, std::move(appFolder))
+{
+}
+
+std::shared_ptr<WebView> SdlDevice::createWebView()
+{
+    auto view = std::make_shared<SdlWebView>(m_loop);
+    std::erase_if(m_webViews, [](const auto& weak) { return weak.expired(); });
+    m_webViews.push_back(view);
+    return view;
+}
+
+std::shared_ptr<VideoStream> SdlDevice::createVideoStream()
+{
+    // No video decoder on the desktop: every stream reports its video as not found.
+    stub("video decoding on the desktop");
+    return std::make_shared<HeadlessVideoStream>(m_loop, m_noVideos);
+}
+
+std::vector<std::shared_ptr<WebView>> SdlDevice::webViews() const
+{
+    std::vector<std::shared_ptr<WebView>> alive;
+    for (const auto& weak : m_webViews) {
+        if (auto view = weak.lock())
+            alive.push_back(view);
+    }
+    return alive;
+}
+
+}

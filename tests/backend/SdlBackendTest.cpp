@@ -1,0 +1,129 @@
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/EventType.h"
+#include "platform/display/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace rt {
+namespace {
+
+// An X server of our own for the window test: Xvfb picks a free display and writes its
+// number to a pipe once it accepts clients.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return;
+        std::string fd = std::to_string(pipeEnds[1]);
+        std::vector<std::string> arguments { "Xvfb", "-displayfd", fd, "-screen", "0", "640x1024x24", "-nolisten", "tcp" };
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = 0;
+            m_problem = "Xvfb is not installed (apt-get install xvfb)";
+        }
+        close(pipeEnds[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeEnds[0]);
+        if (m_pid && number.empty())
+            m_problem = "Xvfb did not start";
+        if (!number.empty())
+            m_display = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    const std::string& display() const { return m_display; }
+    const std::string& problem() const { return m_problem; }
+
+private:
+    pid_t m_pid { 0 };
+    std::string m_display;
+    std::string m_problem { "no display" };
+};
+
+void pushMouse(Uint32 type, int x, int y)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+TEST(SdlBackend, windowOpensUnderXvfbAndShowsTheStageWithInput)
+{
+    VirtualDisplay display;
+    if (display.display().empty())
+        GTEST_SKIP() << "The window test needs an X display: " << display.problem();
+    setenv("DISPLAY", display.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    auto created = SdlBackend::create({ .appFolder = ZORV_SOURCE_ROOT });
+    ASSERT_TRUE(created) << created.error();
+    auto& backend = *created.value();
+    EXPECT_EQ(backend.window().width(), 540);
+    EXPECT_EQ(backend.window().height(), 960);
+    EXPECT_EQ(backend.device().profile().name(), "desktop");
+
+    auto red = std::make_shared<Sprite>();
+    red->graphics().beginFill(0xFF0000);
+    red->graphics().drawRect(0, 0, 200, 100);
+    backend.stage().addChild(red);
+    int clicks = 0;
+    auto listener = red->addEventListener(EventType::Click, [&](Event&) { ++clicks; });
+    auto overlay = backend.device().textInput().create({});
+    overlay->setViewPort({ 20, 500, 300, 40 });
+    overlay->attach();
+
+    backend.render();
+    auto pixels = backend.window().readPixels();
+    ASSERT_TRUE(pixels) << pixels.error();
+    EXPECT_EQ(pixels.value()->pixel(100, 50), 0xFF0000u) << "the stage's shape";
+    EXPECT_EQ(pixels.value()->pixel(400, 800), 0xFFFFFFu) << "the stage's background";
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    pushMouse(SDL_MOUSEBUTTONUP, 50, 50);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 520);
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 520);
+    backend.handleEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(overlay->hasFocus());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event text {};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "خانه", sizeof(text.text.text));
+    SDL_PushEvent(&text);
+    backend.handleEvents();
+    EXPECT_EQ(overlay->text(), "خانه");
+
+    backend.device().textInput().clearFocus();
+    backend.handleEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+}
+}
