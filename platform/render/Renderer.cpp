@@ -296,6 +296,9 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
 
 void Renderer::drawInto(BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
 {
+    // An opaque buffer has no alpha to erase.
+    if (options.blendMode == BlendMode::Erase && !target.isTransparent())
+        return;
     BitmapSurface surface(target, BitmapSurface::Use::Draw);
     cairo_t* cr = cairo_create(surface.surface());
     if (options.clipRect) {

@@ -147,6 +147,9 @@ TEST(RendererGolden, eraseBlendingCutsThroughWhatIsBelow)
     circle->graphics().drawCircle(32, 32, 16);
     renderer.draw(*stamped, *circle, { .blendMode = BlendMode::Erase });
     EXPECT_EQ(stamped->pixel32(32, 32), 0u);
+    auto opaque = BitmapData::create(8, 8, { .transparent = false, .fillColor = 0xFF804000 }).value();
+    renderer.draw(*opaque, *circle, { .matrix = Matrix(1, 0, 0, 1, -28, -28), .blendMode = BlendMode::Erase });
+    EXPECT_EQ(opaque->pixel32(4, 4), 0xFF804000);
     EXPECT_TRUE(matchesGolden(*picture, "erase-stroke"));
 }
 
