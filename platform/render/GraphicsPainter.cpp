@@ -205,7 +205,7 @@ private:
         if (stroke.isBitmap && !stroke.bitmap.bitmap)
             return;
         tracePath(m_cr, stroke.path, false);
-        double width = stroke.thickness;
+        double width = std::isfinite(stroke.thickness) ? stroke.thickness : 0;
         if (width <= 0) {
             double dx = 1, dy = 0;
             cairo_device_to_user_distance(m_cr, &dx, &dy);

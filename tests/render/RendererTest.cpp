@@ -94,3 +94,27 @@ TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
     EXPECT_EQ(opened, std::vector<std::string> { "tel:02112345678" });
     TextField::setLinkOpener(nullptr);
 }
+
+TEST(Renderer, degenerateSizesDoNotStopTheRestOfTheFrame)
+{
+    auto root = std::make_shared<Sprite>();
+    auto field = std::make_shared<TextField>();
+    field->setDefaultTextFormat({ .size = 0 });
+    field->setText("nothing to see");
+    auto flat = std::make_shared<Shape>();
+    flat->graphics().beginFill(0xFF0000);
+    flat->graphics().drawRect(0, 0, 4, 4);
+    flat->setScaleY(0);
+    auto line = std::make_shared<Shape>();
+    line->graphics().lineStyle(-3);
+    line->graphics().moveTo(0, 0);
+    line->graphics().lineTo(4, 0);
+    auto after = std::make_shared<Shape>();
+    after->graphics().beginFill(0x00FF00);
+    after->graphics().drawRect(4, 4, 4, 4);
+    for (auto child : std::initializer_list<std::shared_ptr<DisplayObject>> { field, flat, line, after })
+        root->addChild(child);
+    Renderer renderer;
+    renderer.renderFrame(*root, 8, 8, Matrix());
+    EXPECT_EQ(renderer.frame()->pixel32(6, 6), 0xFF00FF00);
+}
