@@ -46,6 +46,24 @@ rt::HttpClient& AppRuntime::http()
     return *s_services.http;
 }
 
+rt::DeviceProfile const& AppRuntime::profile()
+{
+    assert(s_services.profile && "AppRuntime::install gives the device profile");
+    return *s_services.profile;
+}
+
+rt::ApplicationDescriptor const& AppRuntime::descriptor()
+{
+    assert(s_services.descriptor && "AppRuntime::install gives the app descriptor");
+    return *s_services.descriptor;
+}
+
+rt::UrlOpener& AppRuntime::urlOpener()
+{
+    assert(s_services.urlOpener && "AppRuntime::install gives the URL opener");
+    return *s_services.urlOpener;
+}
+
 unsigned AppRuntime::generation()
 {
     return s_generation;
