@@ -236,3 +236,38 @@ TEST(Utf8, decodesMalformedBytesToReplacementCharacters)
     EXPECT_EQ(app::Utf8::decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
     EXPECT_EQ(app::Utf8::encode(U"\u0633\U0001F600"), "\u0633\U0001F600");
 }
+
+// The letters whose forms no outside reference checks: each in its four positions, set up by
+// tatweel neighbours (which join on both sides).
+TEST(UnicodeLetterTable, lettersOutsideThePersianAlphabetTakeTheirTableForms)
+{
+    struct Forms {
+        char32_t letter;
+        char32_t isolated;
+        char32_t final;
+        char32_t medial;
+        char32_t initial;
+    };
+    const Forms table[] = {
+        { 0x0649, 0xFBFC, 0xFBFD, 0xFEF4, 0xFBFE }, // alef maksura
+        { 0x06CE, 0x06CE, 0xFBFD, 0xFEF4, 0xFBFE }, // yeh with small v
+        { 0x06B5, 0x06B5, 0xFEDE, 0xFEE0, 0xFEDF }, // lam with small v
+        { 0x0626, 0x0621, 0xFE8A, 0xFE8C, 0xFE8B }, // yeh with hamza above
+        { 0x0629, 0xFE93, 0xFE94, 0xFEEC, 0xFEEB }, // teh marbuta
+        { 0x0695, 0x0695, 0xFEAE, 0xFEAE, 0x0695 }, // reh with small v below joins only before
+        { 0x06C6, 0x06C6, 0xFEEE, 0xFEEE, 0x06C6 }, // oe joins only before
+        { 0x06C0, 0xFBA4, 0xFBA5, 0xFBA5, 0xFBA4 }, // heh with yeh above joins only before
+        { 0x0643, 0xFB8E, 0xFB8F, 0xFB91, 0xFB90 }, // kaf draws as keheh
+        { 0x064A, 0xFBFC, 0xFBFD, 0xFEF4, 0xFBFE }, // yeh draws as Farsi yeh
+        { 0x0647, 0x0647, 0xFEEA, 0xFEEC, 0xFEEB }, // heh
+    };
+    constexpr char32_t tatweel = 0x0640;
+    Unicode shaper;
+    for (const Forms& forms : table) {
+        SCOPED_TRACE(hex({ forms.letter }));
+        EXPECT_EQ(shaper.toUnicode(std::u32string { forms.letter }), std::u32string { forms.isolated });
+        EXPECT_EQ(shaper.toUnicode(std::u32string { tatweel, forms.letter }).front(), forms.final);
+        EXPECT_EQ(shaper.toUnicode(std::u32string { tatweel, forms.letter, tatweel })[1], forms.medial);
+        EXPECT_EQ(shaper.toUnicode(std::u32string { forms.letter, tatweel }).back(), forms.initial);
+    }
+}
