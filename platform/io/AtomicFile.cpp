@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,14 +44,15 @@ void syncFolder(fs::path const& folder)
 
 }
 
-Result<AtomicFile, FileError> AtomicFile::stage(fs::path target, std::span<std::uint8_t const> bytes, unsigned mode)
+Result<AtomicFile, FileError> AtomicFile::stage(fs::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options)
 {
     std::string pattern = target.string() + ".tmp-XXXXXX";
     int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
         return fail(systemError("Could not create a temporary file beside", target));
     fs::path temporary(pattern);
-    bool isWritten = ::fchmod(descriptor, static_cast<mode_t>(mode)) == 0 && writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    bool isWritten = ::fchmod(descriptor, static_cast<mode_t>(options.mode)) == 0 && writeAll(descriptor, bytes)
+        && (options.durability == Durability::ProcessCrash || ::fsync(descriptor) == 0);
     FileError error = isWritten ? FileError {} : systemError("Could not write", temporary);
     if (::close(descriptor) != 0 && isWritten) {
         isWritten = false;
@@ -60,26 +62,28 @@ Result<AtomicFile, FileError> AtomicFile::stage(fs::path target, std::span<std::
         ::unlink(temporary.c_str());
         return fail(error);
     }
-    return AtomicFile(std::move(target), std::move(temporary));
+    return AtomicFile(std::move(target), std::move(temporary), options.durability);
 }
 
-Result<void, FileError> AtomicFile::write(fs::path target, std::span<std::uint8_t const> bytes, unsigned mode)
+Result<void, FileError> AtomicFile::write(fs::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options)
 {
-    auto staged = stage(std::move(target), bytes, mode);
+    auto staged = stage(std::move(target), bytes, options);
     if (!staged.isOk())
         return fail(staged.error());
     return staged.value().commit();
 }
 
-AtomicFile::AtomicFile(fs::path target, fs::path temporary)
+AtomicFile::AtomicFile(fs::path target, fs::path temporary, Durability durability)
     : m_target(std::move(target))
     , m_temporary(std::move(temporary))
+    , m_durability(durability)
 {
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : m_target(std::move(other.m_target))
     , m_temporary(std::exchange(other.m_temporary, {}))
+    , m_durability(other.m_durability)
 {
 }
 
@@ -93,10 +97,19 @@ Result<void, FileError> AtomicFile::commit()
 {
     if (m_temporary.empty())
         return fail(FileError { FileErrorKind::Failed, "Nothing staged for " + m_target.string() });
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    // NOTE: ext4 flushes the data of a file renamed over another, which costs milliseconds;
+    // swapping the two names and removing the old file keeps the step atomic without that.
+    struct stat existing {};
+    bool isSwapped = m_durability == Durability::ProcessCrash && ::lstat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+        && ::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) == 0;
+    if (isSwapped) {
+        ::unlink(m_temporary.c_str());
+    } else if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         return fail(systemError("Could not replace", m_target));
+    }
     m_temporary.clear();
-    syncFolder(m_target.parent_path());
+    if (m_durability == Durability::PowerLoss)
+        syncFolder(m_target.parent_path());
     return {};
 }
 

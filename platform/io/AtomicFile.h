@@ -9,16 +9,25 @@
 
 namespace rt {
 
-// Replaces a file as one step: the new bytes go to a temporary file beside the target, are
-// synced, and only commit() renames them over it. Until then the old file stays whole; an
-// uncommitted temporary file is removed when the object ends.
+// How far a replaced file is safe: ProcessCrash relies on the rename alone (the system
+// writes the data out later); PowerLoss also syncs the data and the folder, which costs
+// milliseconds.
+enum class Durability { ProcessCrash, PowerLoss };
+
+struct AtomicWriteOptions {
+    unsigned mode = 0644;
+    Durability durability = Durability::ProcessCrash;
+};
+
+// Replaces a file as one step: the new bytes go to a temporary file beside the target and
+// only commit() renames them over it. Until then the old file stays whole; an uncommitted
+// temporary file is removed when the object ends.
 class AtomicFile {
 public:
-    static constexpr unsigned sharedMode = 0644;
-    static constexpr unsigned ownerOnlyMode = 0600;
+    static constexpr AtomicWriteOptions secret { .mode = 0600, .durability = Durability::PowerLoss };
 
-    static Result<AtomicFile, FileError> stage(std::filesystem::path target, std::span<std::uint8_t const> bytes, unsigned mode = sharedMode);
-    static Result<void, FileError> write(std::filesystem::path target, std::span<std::uint8_t const> bytes, unsigned mode = sharedMode);
+    static Result<AtomicFile, FileError> stage(std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
+    static Result<void, FileError> write(std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
 
     AtomicFile(AtomicFile&&) noexcept;
     AtomicFile& operator=(AtomicFile&&) = delete;
@@ -28,10 +37,11 @@ public:
     std::filesystem::path const& temporaryPath() const { return m_temporary; }
 
 private:
-    AtomicFile(std::filesystem::path target, std::filesystem::path temporary);
+    AtomicFile(std::filesystem::path target, std::filesystem::path temporary, Durability);
 
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
+    Durability m_durability;
 };
 
 }

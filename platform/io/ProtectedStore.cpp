@@ -39,7 +39,7 @@ Result<std::array<std::uint8_t, ProtectedStore::keySize>, FileError> loadOrMakeK
         trace("The protected store's key file is damaged; a new key is made");
     }
     randombytes_buf(key.data(), key.size());
-    auto written = AtomicFile::write(file, key, AtomicFile::ownerOnlyMode);
+    auto written = AtomicFile::write(file, key, AtomicFile::secret);
     if (!written.isOk())
         return fail(written.error());
     return key;
@@ -130,7 +130,7 @@ Result<void, FileError> ProtectedStore::save()
         nullptr, sealed.data(), m_key.data());
     sodium_memzero(plain.data(), plain.size());
     sealed.resize(nonceSize + static_cast<std::size_t>(sealedSize));
-    return AtomicFile::write(dataFile(), sealed, AtomicFile::ownerOnlyMode);
+    return AtomicFile::write(dataFile(), sealed, AtomicFile::secret);
 }
 
 Result<void, FileError> ProtectedStore::set(std::string_view key, Value value)

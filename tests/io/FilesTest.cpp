@@ -97,6 +97,7 @@ TEST_F(FilesTest, wholeFileOperations)
     ASSERT_TRUE(Files::write(file, bytesOf("long old content")).isOk());
     ASSERT_TRUE(Files::write(file, bytesOf("new")).isOk());
     EXPECT_EQ(Files::read(file).value(), bytesOf("new")) << "no tail of the old content";
+    EXPECT_EQ(Files::list(m_folder.path()).value().size(), 1u) << "replacing leaves no second file behind";
     EXPECT_EQ(Files::size(file).value(), 3u);
     ASSERT_TRUE(Files::write(m_folder / "empty", {}).isOk());
     EXPECT_TRUE(Files::read(m_folder / "empty").value().empty());
@@ -159,14 +160,14 @@ TEST_F(FilesTest, uncommittedStagingIsRemovedAndModesAreKept)
     auto file = m_folder / "key";
     fs::path temporary;
     {
-        auto staged = AtomicFile::stage(file, bytesOf("k"), AtomicFile::ownerOnlyMode);
+        auto staged = AtomicFile::stage(file, bytesOf("k"), AtomicFile::secret);
         ASSERT_TRUE(staged.isOk());
         temporary = staged.value().temporaryPath();
         EXPECT_TRUE(Files::exists(temporary));
     }
     EXPECT_FALSE(Files::exists(temporary));
     EXPECT_FALSE(Files::exists(file));
-    ASSERT_TRUE(AtomicFile::write(file, bytesOf("k"), AtomicFile::ownerOnlyMode).isOk());
+    ASSERT_TRUE(AtomicFile::write(file, bytesOf("k"), AtomicFile::secret).isOk());
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
