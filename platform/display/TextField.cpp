@@ -2,7 +2,9 @@
 
 #include "platform/core/EventType.h"
 #include "platform/display/HtmlText.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
+#include "platform/display/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,29 @@ TextField::TextField(std::shared_ptr<FontSet> fonts)
         if (auto* click = dynamic_cast<MouseEvent*>(&event); click && event.target() == this)
             clickAt(click->localX() - autoSizeOffset(), click->localY());
     });
+    m_presses = addEventListener(EventType::MouseDown, [this](Event& event) { takeFocus(event); });
+    m_keys = addEventListener(EventType::KeyDown, [this](Event& event) { handleKey(event); });
+}
+
+void TextField::takeFocus(Event& event)
+{
+    if (m_type != TextFieldType::Input || event.target() != this || !stage())
+        return;
+    if (auto self = std::dynamic_pointer_cast<InteractiveObject>(strongReference()))
+        stage()->setFocus(self);
+}
+
+void TextField::handleKey(Event& event)
+{
+    auto* key = dynamic_cast<KeyboardEvent*>(&event);
+    if (!key || m_type != TextFieldType::Input || event.target() != this)
+        return;
+    if (key->keyCode() == KeyCode::Backspace)
+        deleteBackward();
+    else if (key->keyCode() == KeyCode::Enter && m_multiline)
+        typeText("\r");
+    else if (key->charCode() >= 0x20 && key->charCode() != 0x7F)
+        typeText(StyledText::encode(std::u32string(1, static_cast<char32_t>(key->charCode()))));
 }
 
 std::shared_ptr<FontSet> TextField::sharedFonts()
@@ -238,6 +263,8 @@ void TextField::typeText(std::string_view typed)
         std::size_t kept = length() - (end - begin);
         text.resize(std::min(text.size(), m_maxChars > kept ? m_maxChars - kept : 0));
     }
+    if (text.empty() && begin == end)
+        return;
     TextFormat format = begin > 0 ? m_content.formatAt(begin - 1) : m_defaultFormat;
     StyledText replacement;
     replacement.append(text, format);
@@ -253,6 +280,8 @@ void TextField::deleteBackward()
     std::size_t end = std::min(m_selectionEnd, length());
     if (begin == end && begin > 0)
         --begin;
+    if (begin == end)
+        return;
     m_content.erase(begin, end);
     m_selectionBegin = m_selectionEnd = begin;
     changed();

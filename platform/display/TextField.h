@@ -105,7 +105,9 @@ public:
     bool mouseWheelEnabled() const { return m_mouseWheelEnabled; }
     void setMouseWheelEnabled(bool value) { m_mouseWheelEnabled = value; }
 
-    // User input into an input field: replaces the selection, keeps within maxChars.
+    // User input into an input field: replaces the selection, keeps within maxChars. A press
+    // on an input field focuses it; keys then type (character codes, backspace, enter on a
+    // multi-line field). Each change sends "change".
     void typeText(std::string_view);
     void deleteBackward();
     std::size_t caretIndex() const { return m_selectionEnd; }
@@ -152,6 +154,8 @@ public:
 private:
     static std::u32string normalizeBreaks(std::string_view);
     void changed();
+    void handleKey(Event&);
+    void takeFocus(Event&);
 
     std::shared_ptr<FontSet> m_fonts;
     StyledText m_content;
@@ -182,6 +186,8 @@ private:
 
     static LinkOpener s_linkOpener;
     Subscription m_clicks;
+    Subscription m_presses;
+    Subscription m_keys;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/core/EventType.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -117,4 +118,30 @@ TEST(Renderer, degenerateSizesDoNotStopTheRestOfTheFrame)
     Renderer renderer;
     renderer.renderFrame(*root, 8, 8, Matrix());
     EXPECT_EQ(renderer.frame()->pixel32(6, 6), 0xFF00FF00);
+}
+
+TEST(TextFieldKeys, anInputFieldTypesTheKeysItGets)
+{
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    field->setMaxChars(4);
+    int changes = 0;
+    auto counting = field->addEventListener(EventType::Change, [&changes](Event&) { ++changes; });
+    auto key = [&field](std::uint32_t keyCode, std::uint32_t charCode) {
+        field->dispatchEvent(KeyboardEvent(EventType::KeyDown, { .keyCode = keyCode, .charCode = charCode }));
+    };
+    key(0, 'a');
+    key(0, 0x0633);
+    key(KeyCode::Enter, 13);
+    key(0, 'b');
+    key(0, 'c');
+    key(0, 'd');
+    EXPECT_EQ(field->text(), "a\u0633bc");
+    key(KeyCode::Backspace, 8);
+    EXPECT_EQ(field->text(), "a\u0633b");
+    EXPECT_EQ(changes, 5);
+
+    auto shown = std::make_shared<TextField>();
+    shown->dispatchEvent(KeyboardEvent(EventType::KeyDown, { .keyCode = 0, .charCode = 'x' }));
+    EXPECT_EQ(shown->text(), "");
 }
