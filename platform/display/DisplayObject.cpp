@@ -29,7 +29,12 @@ bool containsInclusive(const Rectangle& box, Point p)
 
 }
 
-DisplayObject::DisplayObject() { FrameTicks::add(*this); }
+// Unnamed objects get "instance" and a number, as the editor names unnamed instances.
+DisplayObject::DisplayObject()
+    : m_name("instance" + std::to_string(++s_instanceCount))
+{
+    FrameTicks::add(*this);
+}
 
 DisplayObject::~DisplayObject()
 {

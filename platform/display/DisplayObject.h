@@ -5,6 +5,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,7 @@ private:
     mutable bool m_localBoundsValid { false };
     mutable bool m_parentBoundsValid { false };
     mutable bool m_broadcasting { false };
+    static inline thread_local std::uint64_t s_instanceCount = 0;
     std::size_t m_tickIndex { 0 };
 };
 

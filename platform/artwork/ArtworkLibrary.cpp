@@ -1,0 +1,149 @@
+#include "platform/artwork/ArtworkLibrary.h"
+
+#include "platform/artwork/ArtworkReader.h"
+#include "platform/core/Trace.h"
+#include "platform/display/MovieClip.h"
+#include "platform/io/Files.h"
+#include "platform/io/XmlReader.h"
+
+#include <functional>
+#include <set>
+
+namespace rt {
+
+ArtworkLibrary::ArtworkLibrary(ClassRegistry& registry, std::filesystem::path pictureFolder)
+    : m_registry(registry)
+    , m_pictureFolder(std::move(pictureFolder))
+{
+}
+
+ArtworkLibrary::Loaded ArtworkLibrary::load(const std::filesystem::path& file, ClassRegistry& registry)
+{
+    auto bytes = Files::read(file);
+    if (!bytes)
+        return fail("cannot read the artwork library " + file.string());
+    std::string_view text(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());
+    auto loaded = fromXml(text, file.parent_path(), registry);
+    if (!loaded)
+        return fail(file.string() + ": " + loaded.error());
+    return loaded;
+}
+
+ArtworkLibrary::Loaded ArtworkLibrary::fromXml(std::string_view xml, std::filesystem::path pictureFolder, ClassRegistry& registry)
+{
+    auto document = XmlReader::parse(xml);
+    if (!document)
+        return fail("the artwork library is not well-formed XML: " + document.error().message);
+
+    auto library = std::make_shared<ArtworkLibrary>(registry, pictureFolder);
+    // Nested instances ask the library by name when they are placed, so they never keep it alive.
+    std::weak_ptr<const ArtworkLibrary> weakLibrary = library;
+    ArtworkReader reader(pictureFolder, [weakLibrary](const std::string& symbol) -> std::shared_ptr<DisplayObject> {
+        auto alive = weakLibrary.lock();
+        return alive ? alive->place(symbol) : nullptr;
+    });
+    auto symbols = reader.read(document.value());
+    if (!symbols)
+        return fail(symbols.error());
+
+    for (auto& symbol : symbols.value()) {
+        if (library->m_symbols.contains(symbol.name))
+            return fail("symbol " + symbol.name + " is defined twice");
+        if (!symbol.className.empty()) {
+            if (library->m_symbolByClass.contains(symbol.className))
+                return fail("class " + symbol.className + " is the linkage class of two symbols");
+            library->m_symbolByClass.emplace(symbol.className, symbol.name);
+        }
+        std::string name = symbol.name;
+        library->m_symbols.emplace(std::move(name), std::move(symbol));
+    }
+    for (const auto& [name, symbol] : library->m_symbols) {
+        for (const auto& nested : symbol.nestedSymbols) {
+            if (!library->m_symbols.contains(nested))
+                return fail("symbol " + name + " places the unknown symbol " + nested);
+        }
+    }
+    if (std::string cycle = findCycle(library->m_symbols); !cycle.empty())
+        return fail("symbol " + cycle + " contains itself");
+    return library;
+}
+
+// Depth-first search over the nested symbols; gives a symbol on a cycle, or "".
+std::string ArtworkLibrary::findCycle(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols)
+{
+    std::set<std::string, std::less<>> finished, onPath;
+    std::function<std::string(const std::string&)> visit = [&](const std::string& name) -> std::string {
+        if (onPath.contains(name))
+            return name;
+        if (finished.contains(name))
+            return {};
+        onPath.insert(name);
+        for (const auto& nested : symbols.find(name)->second.nestedSymbols) {
+            if (std::string cycle = visit(nested); !cycle.empty())
+                return cycle;
+        }
+        onPath.erase(name);
+        finished.insert(name);
+        return {};
+    };
+    for (const auto& [name, symbol] : symbols) {
+        if (std::string cycle = visit(name); !cycle.empty())
+            return cycle;
+    }
+    return {};
+}
+
+bool ArtworkLibrary::hasSymbol(std::string_view symbol) const { return m_symbols.contains(symbol); }
+
+std::vector<std::string> ArtworkLibrary::symbolNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, symbol] : m_symbols)
+        names.push_back(name);
+    return names;
+}
+
+std::string ArtworkLibrary::className(std::string_view symbol) const
+{
+    auto found = m_symbols.find(symbol);
+    return found == m_symbols.end() ? std::string() : found->second.className;
+}
+
+std::string ArtworkLibrary::symbolOfClass(std::string_view qualifiedClassName) const
+{
+    auto found = m_symbolByClass.find(qualifiedClassName);
+    return found == m_symbolByClass.end() ? std::string() : found->second;
+}
+
+std::shared_ptr<Sprite> ArtworkLibrary::place(std::string_view symbolName) const
+{
+    auto found = m_symbols.find(symbolName);
+    if (found == m_symbols.end()) {
+        trace("Artwork: no symbol", std::string(symbolName));
+        return nullptr;
+    }
+    const ArtworkSymbol& symbol = found->second;
+    bool registered = !symbol.className.empty() && m_registry.has(symbol.className);
+    auto sprite = Sprite::withTimeline(symbol.timeline, [&]() -> std::shared_ptr<Sprite> {
+        if (registered)
+            return std::dynamic_pointer_cast<Sprite>(m_registry.create(symbol.className));
+        return std::make_shared<MovieClip>();
+    });
+    if (!sprite) {
+        trace("Artwork: class", symbol.className, "of symbol", symbol.name, "is not a sprite or cannot be made");
+        return nullptr;
+    }
+    if (auto* clip = dynamic_cast<MovieClip*>(sprite.get()))
+        clip->runFrameActions();
+    return sprite;
+}
+
+std::shared_ptr<Object> ArtworkLibrary::create(std::string_view qualifiedClassName) const
+{
+    std::string symbol = symbolOfClass(qualifiedClassName);
+    if (!symbol.empty())
+        return place(symbol);
+    return m_registry.create(qualifiedClassName);
+}
+
+}
