@@ -114,7 +114,7 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
     std::vector<std::shared_ptr<WebView>> views;
     for (auto& view : m_device.webViews())
         views.push_back(view);
-    OverlayPainter::paint(*composed, views, m_device.textInput());
+    OverlayPainter::paint(m_renderer, *composed, views, m_device.textInput());
     return composed;
 }
 

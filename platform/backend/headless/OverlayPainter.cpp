@@ -1,5 +1,7 @@
 #include "platform/backend/headless/OverlayPainter.h"
 
+#include "platform/display/TextField.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -9,6 +11,8 @@ namespace rt {
 
 namespace {
 
+constexpr double padding = 4;
+
 struct CairoSurfaceCloser {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -16,9 +20,51 @@ struct CairoCloser {
     void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
 };
 
-void setRgb(cairo_t* cairo, std::uint32_t rgb)
+struct TextBox {
+    std::string text;
+    ScreenRect box;
+    double size { 12 };
+    std::uint32_t color { 0 };
+    TextAlign align { TextAlign::Left };
+    bool multiline { false };
+    std::string font {};
+};
+
+// Draws the text inside the box and answers where its first line ends (for the caret).
+Point drawText(Renderer& renderer, BitmapData& frame, const TextBox& text)
 {
-    cairo_set_source_rgb(cairo, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = text.size;
+    format.color = text.color;
+    format.align = text.align;
+    if (!text.font.empty())
+        format.font = text.font;
+    field->setDefaultTextFormat(format);
+    field->setMultiline(text.multiline);
+    field->setWordWrap(text.multiline);
+    field->setFieldWidth(std::max(text.box.width - 2 * padding, 1.0));
+    field->setFieldHeight(std::max(text.box.height - 2 * padding, 1.0));
+    field->setText(text.text);
+    double top = text.multiline ? text.box.y + padding : text.box.y + std::max((text.box.height - field->textHeight()) / 2, 0.0);
+    renderer.draw(frame, *field, { .matrix = Matrix(1, 0, 0, 1, text.box.x + padding, top), .clipRect = Rectangle(text.box.x, text.box.y, text.box.width, text.box.height) });
+    double lineEnd = text.box.x + padding + field->textWidth();
+    if (text.align == TextAlign::Center)
+        lineEnd = text.box.x + (text.box.width + field->textWidth()) / 2;
+    else if (text.align == TextAlign::Right)
+        lineEnd = text.box.x + text.box.width - padding;
+    return { lineEnd, top };
+}
+
+void fillBox(cairo_t* cairo, const ScreenRect& box, std::uint32_t fill, std::uint32_t border)
+{
+    auto channel = [](std::uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; };
+    cairo_rectangle(cairo, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
+    cairo_set_source_rgb(cairo, channel(fill, 16), channel(fill, 8), channel(fill, 0));
+    cairo_fill_preserve(cairo);
+    cairo_set_source_rgb(cairo, channel(border, 16), channel(border, 8), channel(border, 0));
+    cairo_set_line_width(cairo, 1);
+    cairo_stroke(cairo);
 }
 
 void paintWebView(cairo_t* cairo, const WebView& view)
@@ -32,97 +78,51 @@ void paintWebView(cairo_t* cairo, const WebView& view)
     view.drawViewPort(pixels, width, height);
     std::unique_ptr<cairo_surface_t, CairoSurfaceCloser> page(cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    cairo_save(cairo);
     cairo_set_source_surface(cairo, page.get(), std::round(port.x), std::round(port.y));
     cairo_paint(cairo);
-    cairo_rectangle(cairo, port.x, port.y, port.width, port.height);
-    cairo_clip(cairo);
-    cairo_select_font_face(cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, 12);
-    setRgb(cairo, 0x555555);
-    cairo_move_to(cairo, port.x + 6, port.y + 18);
-    cairo_show_text(cairo, ("web view: " + view.location()).c_str());
-    cairo_restore(cairo);
+    cairo_set_source_rgb(cairo, 0, 0, 0);
 }
 
-// Line breaks: "\n", "\r", and the pairs "\r\n" and "\n\r" each count once.
-std::vector<std::string> lines(const std::string& text)
+}
+
+void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame, const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput)
 {
-    std::vector<std::string> result(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\n' && c != '\r') {
-            result.back() += c;
-            continue;
+    auto overlays = textInput.shownOverlays();
+    {
+        std::unique_ptr<cairo_surface_t, CairoSurfaceCloser> surface(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(screenFrame.data()), CAIRO_FORMAT_ARGB32, screenFrame.width(), screenFrame.height(), screenFrame.stride()));
+        std::unique_ptr<cairo_t, CairoCloser> cairo(cairo_create(surface.get()));
+        for (const auto& view : webViews) {
+            if (view->isAttached())
+                paintWebView(cairo.get(), *view);
         }
-        if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c)
-            ++i;
-        result.emplace_back();
+        for (const auto& overlay : overlays) {
+            if (!overlay->viewPort().isEmpty())
+                fillBox(cairo.get(), overlay->viewPort(), 0xFFFFFF, overlay->hasFocus() ? 0x2F6FDE : 0x9A9A9A);
+        }
+        cairo_surface_flush(surface.get());
     }
-    return result;
-}
-
-void paintStageText(cairo_t* cairo, const StageText& overlay)
-{
-    const auto& port = overlay.viewPort();
-    if (port.isEmpty())
-        return;
-    cairo_save(cairo);
-    cairo_rectangle(cairo, port.x, port.y, port.width, port.height);
-    cairo_set_source_rgb(cairo, 1, 1, 1);
-    cairo_fill_preserve(cairo);
-    setRgb(cairo, overlay.hasFocus() ? 0x2F6FDE : 0x9A9A9A);
-    cairo_set_line_width(cairo, 1);
-    cairo_stroke_preserve(cairo);
-    cairo_clip(cairo);
-
-    auto family = overlay.fontFamily().empty() ? std::string("DejaVu Sans") : overlay.fontFamily();
-    cairo_select_font_face(cairo, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    double size = overlay.fontSize() > 0 ? overlay.fontSize() : 12;
-    cairo_set_font_size(cairo, size);
-    setRgb(cairo, overlay.color());
-    double padding = 4;
-    double lineHeight = size * 1.25;
-    double y = overlay.isMultiline() ? port.y + padding + size : port.y + (port.height + size * 0.7) / 2;
-    double caretX = port.x + padding;
-    for (const auto& line : lines(overlay.displayedText())) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cairo, line.c_str(), &extents);
-        double x = port.x + padding;
-        auto align = overlay.textAlign();
-        if (align == TextAlign::Center)
-            x = port.x + (port.width - extents.x_advance) / 2;
-        else if (align == TextAlign::Right)
-            x = port.x + port.width - padding - extents.x_advance;
-        cairo_move_to(cairo, x, y);
-        cairo_show_text(cairo, line.c_str());
-        caretX = x + extents.x_advance;
-        y += lineHeight;
-    }
-    if (overlay.hasFocus()) {
-        double baseline = y - lineHeight;
-        cairo_move_to(cairo, caretX + 1, baseline - size);
-        cairo_line_to(cairo, caretX + 1, baseline + size * 0.25);
-        cairo_stroke(cairo);
-    }
-    cairo_restore(cairo);
-}
-
-}
-
-void OverlayPainter::paint(BitmapData& screenFrame, const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput)
-{
-    std::unique_ptr<cairo_surface_t, CairoSurfaceCloser> surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(screenFrame.data()), CAIRO_FORMAT_ARGB32, screenFrame.width(), screenFrame.height(), screenFrame.stride()));
-    std::unique_ptr<cairo_t, CairoCloser> cairo(cairo_create(surface.get()));
-    for (const auto& view : webViews) {
-        if (view->isAttached())
-            paintWebView(cairo.get(), *view);
-    }
-    for (const auto& overlay : textInput.shownOverlays())
-        paintStageText(cairo.get(), *overlay);
-    cairo_surface_flush(surface.get());
     screenFrame.touch();
+
+    for (const auto& view : webViews) {
+        if (view->isAttached() && !view->viewPort().isEmpty()) {
+            auto caption = view->viewPort();
+            caption.height = std::min(caption.height, 24.0);
+            drawText(renderer, screenFrame, { .text = "web view: " + view->location(), .box = caption, .size = 12, .color = 0x555555 });
+        }
+    }
+    for (const auto& overlay : overlays) {
+        const auto& port = overlay->viewPort();
+        if (port.isEmpty())
+            continue;
+        double size = overlay->fontSize() > 0 ? overlay->fontSize() : 12;
+        auto end = drawText(renderer, screenFrame, { .text = overlay->displayedText(), .box = port, .size = size, .color = overlay->color(), .align = overlay->textAlign(), .multiline = overlay->isMultiline(), .font = overlay->fontFamily() });
+        if (overlay->hasFocus() && !overlay->isMultiline()) {
+            int x = static_cast<int>(std::lround(end.x)) + 1;
+            int top = static_cast<int>(std::lround(end.y));
+            screenFrame.fillRect({ x, top, 1, static_cast<int>(std::lround(size * 1.2)) }, 0xFF000000 | overlay->color());
+        }
+    }
 }
 
 }

@@ -204,7 +204,7 @@ void SdlBackend::render()
     if (!frame)
         return;
     auto composed = frame->clone();
-    OverlayPainter::paint(*composed, m_device.webViews(), m_device.textInput());
+    OverlayPainter::paint(m_renderer, *composed, m_device.webViews(), m_device.textInput());
     m_window->show(*composed);
 }
 

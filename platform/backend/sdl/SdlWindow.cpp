@@ -37,6 +37,9 @@ SdlWindow::~SdlWindow()
     SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user shuts SDL down, which also ends its D-Bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 int SdlWindow::width() const
