@@ -140,7 +140,18 @@ void TextField::setTextFormat(const TextFormat& format) { setTextFormat(format, 
 
 void TextField::setTextFormat(const TextFormat& format, std::size_t begin, std::size_t end)
 {
+    end = std::min(end, length());
+    begin = std::min(begin, end);
     m_content.applyFormat(begin, end, format);
+    // Alignment and leading belong to whole paragraphs: they reach every paragraph the range touches.
+    if (format.align || format.leading) {
+        const std::u32string& text = m_content.text();
+        std::size_t first = text.find_last_of(StyledText::s_paragraphBreak, begin == 0 ? 0 : begin - 1);
+        first = (first == std::u32string::npos || begin == 0) ? 0 : first + 1;
+        std::size_t last = text.find(StyledText::s_paragraphBreak, end == begin ? end : end - 1);
+        last = last == std::u32string::npos ? length() : last + 1;
+        m_content.applyFormat(first, last, TextFormat { .align = format.align, .leading = format.leading });
+    }
     changed();
 }
 

@@ -61,12 +61,16 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
     // 2. Break into lines: at paragraph breaks and, with word wrap, where a line overflows.
     double available = options.width - 2 * s_gutter;
     std::size_t lineStart = 0;
-    auto endLine = [&layout](std::size_t begin, std::size_t end, bool endsParagraph) {
+    std::size_t paragraphStart = 0;
+    auto endLine = [&layout, &paragraphStart](std::size_t begin, std::size_t end, bool endsParagraph) {
         LineMetrics line;
         line.begin = begin;
         line.end = end;
         layout.m_lines.push_back(line);
         layout.m_endsParagraph.push_back(endsParagraph);
+        layout.m_paragraphBegin.push_back(paragraphStart);
+        if (endsParagraph)
+            paragraphStart = end;
     };
     double x = 0;
     std::size_t afterLastSpace = 0;
@@ -110,7 +114,8 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
             line.ascent = std::max(line.ascent, format.ascent);
             line.descent = std::max(line.descent, format.descent);
         }
-        std::size_t sample = line.begin < count ? line.begin : (count > 0 ? count - 1 : 0);
+        std::size_t paragraph = layout.m_paragraphBegin[index];
+        std::size_t sample = paragraph < count ? paragraph : (count > 0 ? count - 1 : 0);
         if (line.begin == line.end) {
             double size = count > 0 ? factsOf(text.formatIdAt(sample)).size : fallback.size.value_or(12);
             FontStyle style = count > 0 ? factsOf(text.formatIdAt(sample)).style : FontStyle::Regular;
@@ -139,7 +144,8 @@ void TextLayout::placeLine(LineMetrics& line, const StyledText& text, double fie
         gaps += isSpace(text.at(i)) ? 1 : 0;
     }
     line.width = width;
-    TextAlign align = line.begin < text.size() ? text.formatAt(line.begin).align.value_or(TextAlign::Left) : TextAlign::Left;
+    std::size_t paragraph = m_paragraphBegin[static_cast<std::size_t>(&line - m_lines.data())];
+    TextAlign align = paragraph < text.size() ? text.formatAt(paragraph).align.value_or(TextAlign::Left) : TextAlign::Left;
     double available = fieldWidth - 2 * s_gutter;
     double slack = std::max(0.0, available - width);
     double extraPerGap = 0;

@@ -63,6 +63,8 @@ private:
     std::vector<LineMetrics> m_lines;
     std::vector<PlacedCharacter> m_characters;
     std::vector<bool> m_endsParagraph;
+    // Where each line's paragraph starts: alignment and leading are the paragraph's.
+    std::vector<std::size_t> m_paragraphBegin;
     double m_textWidth = 0;
     double m_textHeight = 0;
 };

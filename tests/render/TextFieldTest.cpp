@@ -164,3 +164,23 @@ TEST(TextField, clickingALinkAsksTheOpener)
     EXPECT_EQ(opened, std::vector<std::string> { "https://zorvane.ir" });
     TextField::setLinkOpener(nullptr);
 }
+
+TEST(TextField, alignmentAndLeadingApplyToWholeParagraphs)
+{
+    TextField field;
+    field.setMultiline(true);
+    field.setWordWrap(true);
+    field.setFieldWidth(80);
+    field.setText("first\rsecond paragraph wraps here\rthird");
+    field.setTextFormat(TextFormat { .align = rt::TextAlign::Right, .leading = 5 }, 10, 12);
+    EXPECT_EQ(field.textFormat(6, 34).align, rt::TextAlign::Right);
+    EXPECT_EQ(field.textFormat(0, 5).align, rt::TextAlign::Left);
+    EXPECT_EQ(field.textFormat(34, 39).align, rt::TextAlign::Left);
+    ASSERT_GT(field.numLines(), 3u);
+    for (std::size_t line = 1; line + 1 < field.numLines(); ++line) {
+        auto metrics = field.lineMetrics(line).value();
+        EXPECT_NEAR(metrics.x + metrics.width, 78, 1e-6) << line;
+        EXPECT_DOUBLE_EQ(metrics.leading, 5) << line;
+    }
+    EXPECT_DOUBLE_EQ(field.lineMetrics(0)->leading, 0);
+}
