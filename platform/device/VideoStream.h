@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/Signal.h"
+#include "platform/display/BitmapData.h"
 
 #include <cstdint>
 #include <span>
@@ -46,8 +47,15 @@ public:
     virtual double volume() const = 0;
     virtual void setVolume(double volume) = 0;
     virtual void setHardwareDecoding(bool enabled) = 0;
-    // Draws the current picture into ARGB pixels (stride = width).
+    // Draws the current picture into opaque ARGB pixels (stride = width).
     virtual void drawFrame(std::span<std::uint32_t> argbPixels, int width, int height) const = 0;
+    // The same into a bitmap, at the bitmap's size.
+    void drawFrame(BitmapData& bitmap) const
+    {
+        auto count = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
+        drawFrame(std::span<std::uint32_t>(bitmap.data(), count), bitmap.width(), bitmap.height());
+        bitmap.touch();
+    }
 
     Subscription onMetadata(std::function<void(const VideoMetadata&)> handler) { return m_metadata.connect(std::move(handler)); }
     Subscription onStatus(std::function<void(const VideoStatus&)> handler) { return m_status.connect(std::move(handler)); }

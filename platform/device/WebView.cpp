@@ -91,4 +91,11 @@ void WebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int h
     std::fill_n(argbPixels.begin(), count, 0xFFFFFFFFu);
 }
 
+void WebView::drawViewPort(BitmapData& bitmap) const
+{
+    auto count = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height());
+    drawViewPort(std::span<std::uint32_t>(bitmap.data(), count), bitmap.width(), bitmap.height());
+    bitmap.touch();
+}
+
 }

@@ -2,6 +2,7 @@
 
 #include "platform/device/ScreenRect.h"
 #include "platform/device/Signal.h"
+#include "platform/display/BitmapData.h"
 #include "platform/core/EventLoop.h"
 
 #include <cstdint>
@@ -37,8 +38,10 @@ public:
 
     Subscription onLoadComplete(std::function<void()> handler) { return m_loadComplete.connect(std::move(handler)); }
 
-    // Draws the page into ARGB pixels of the viewport's size (stride = width).
+    // Draws the page into opaque ARGB pixels (stride = width), the viewport scaled to the size.
     virtual void drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const;
+    // The same into a bitmap, at the bitmap's size.
+    void drawViewPort(BitmapData& bitmap) const;
 
 protected:
     // A "javascript:" URL reaching the current page, without its scheme.

@@ -220,9 +220,9 @@ TEST_F(HeadlessDeviceTest, disposedWebViewSendsNothingMore)
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(view->isAttached());
 
-    std::vector<std::uint32_t> pixels(4 * 3, 0);
-    view->drawViewPort(pixels, 4, 3);
-    EXPECT_EQ(pixels.back(), 0xFFFFFFFFu);
+    auto bitmap = BitmapData::create(4, 3, { .transparent = false, .fillColor = 0xFF000000 }).value();
+    view->drawViewPort(*bitmap);
+    EXPECT_EQ(bitmap->pixel32(3, 2), 0xFFFFFFFFu);
 }
 
 TEST_F(HeadlessDeviceTest, videoKeepsTimeOnTheLoopClockAndEnds)
@@ -250,6 +250,9 @@ TEST_F(HeadlessDeviceTest, videoKeepsTimeOnTheLoopClockAndEnds)
     EXPECT_EQ(events.back(), "status " + std::to_string(static_cast<int>(VideoStatus::Resumed)));
     m_loop.advance(1);
     EXPECT_DOUBLE_EQ(stream->time(), 10);
+    auto picture = BitmapData::create(2, 2, { .transparent = false, .fillColor = 0xFFFFFFFF }).value();
+    stream->drawFrame(*picture);
+    EXPECT_EQ(picture->pixel32(1, 1), 0xFF000000u);
     auto name = [](VideoStatus status) { return "status " + std::to_string(static_cast<int>(status)); };
     EXPECT_EQ(events, (std::vector<std::string> { name(VideoStatus::Started), "metadata 720", name(VideoStatus::Paused), name(VideoStatus::Seeked), name(VideoStatus::Seeked), name(VideoStatus::Resumed), name(VideoStatus::Stopped), "complete" }));
 }

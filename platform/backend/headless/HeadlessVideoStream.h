@@ -10,6 +10,7 @@ namespace rt {
 // are not found.
 class HeadlessVideoStream final : public VideoStream {
 public:
+    using VideoStream::drawFrame;
     HeadlessVideoStream(EventLoop& loop, const VideoCatalogue& catalogue);
 
     void play(const std::string& url) override;

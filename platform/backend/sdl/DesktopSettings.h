@@ -14,8 +14,8 @@ namespace rt {
 // pick from, and the position the sensor reports. Read from "--photos DIR" and
 // "--position LAT,LNG", else ZORV_PHOTO_FOLDER and ZORV_POSITION.
 struct DesktopSettings {
-    std::optional<std::filesystem::path> photoFolder;
-    std::optional<GeoPosition> position;
+    std::optional<std::filesystem::path> photoFolder {};
+    std::optional<GeoPosition> position {};
 
     static Result<DesktopSettings> read(std::span<const std::string> arguments, const char* photoFolderVariable, const char* positionVariable);
     static Result<GeoPosition> parsePosition(std::string_view text);

@@ -38,6 +38,8 @@ SdlAudio::~SdlAudio()
         return;
     SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void SdlAudio::pump()

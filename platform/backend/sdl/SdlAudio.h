@@ -18,6 +18,7 @@ public:
 
     bool isOpen() const { return m_device != 0; }
     void pump();
+    std::uint32_t queuedBytes() const { return m_device ? SDL_GetQueuedAudioSize(m_device) : 0; }
 
 private:
     SoundSystem& m_sounds;

@@ -8,6 +8,7 @@ namespace rt {
 // viewport shows a plain panel naming the location (drawn by the window).
 class SdlWebView final : public WebView {
 public:
+    using WebView::drawViewPort;
     explicit SdlWebView(EventLoop& loop)
         : WebView(loop)
     {
