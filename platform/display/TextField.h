@@ -144,7 +144,6 @@ public:
     bool clickAt(double x, double y);
 
     const TextLayout& layout() const;
-    FontSet& fonts() const { return *m_fonts; }
     const std::shared_ptr<FontSet>& fontSet() const { return m_fonts; }
     // Grows with every change that alters what the field shows.
     std::uint64_t revision() const { return m_revision; }

@@ -176,13 +176,6 @@ void Renderer::dropUnusedScaledBitmaps()
     }
 }
 
-std::uint64_t Renderer::signature(const DisplayObject& root)
-{
-    Hasher hash;
-    hashNode(hash, root);
-    return hash.value;
-}
-
 bool Renderer::renderFrame(const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view,
     std::uint32_t background)
 {

@@ -67,8 +67,6 @@ public:
     std::vector<std::uint8_t> framePng() const;
     std::vector<std::uint8_t> png(const DisplayObject&, double resolution);
 
-    static std::uint64_t signature(const DisplayObject& root);
-
 private:
     struct Pass {
         cairo_t* cr;
