@@ -145,3 +145,42 @@ TEST(TextFieldKeys, anInputFieldTypesTheKeysItGets)
     shown->dispatchEvent(KeyboardEvent(EventType::KeyDown, { .keyCode = 0, .charCode = 'x' }));
     EXPECT_EQ(shown->text(), "");
 }
+
+TEST(TextFieldDrawing, fieldsDrawWhatTheirStateShows)
+{
+    auto make = [](const char* text) {
+        auto field = std::make_shared<TextField>();
+        field->setMultiline(true);
+        field->setFieldWidth(60);
+        field->setFieldHeight(20);
+        field->setText(text);
+        return field;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<TextField> field;
+        std::shared_ptr<TextField> lookalike;
+    };
+    auto scrolled = make("first\rsecond");
+    scrolled->setScrollV(2);
+    auto password = make("secret");
+    password->setDisplayAsPassword(true);
+    auto wide = make("abcdefghijklmnopqrstuvwxyz");
+    wide->setScrollH(wide->maxScrollH());
+    auto wideLookalike = make("abcdefghijklmnopqrstuvwxyz");
+    const Case cases[] = {
+        { "scrolled", scrolled, make("second") },
+        { "password", password, make("******") },
+    };
+    Renderer renderer;
+    auto pixels = [&renderer](const TextField& field) {
+        auto captured = renderer.capture(field, 1);
+        EXPECT_TRUE(captured);
+        const BitmapData& bitmap = *captured.value().bitmap;
+        return std::vector<std::uint32_t>(bitmap.data(), bitmap.data() + bitmap.width() * bitmap.height());
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pixels(*c.field), pixels(*c.lookalike)) << c.what;
+    EXPECT_NE(pixels(*wide), pixels(*wideLookalike));
+    EXPECT_GT(wide->maxScrollH(), 0);
+}
