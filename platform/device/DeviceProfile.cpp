@@ -78,4 +78,11 @@ Result<DeviceProfile> DeviceProfile::choose(std::span<const std::string> argumen
     return named(defaultName);
 }
 
+InputSupport DeviceProfile::inputSupport() const
+{
+    if (m_kind == DeviceKind::Desktop)
+        return {};
+    return { .touchEvents = true, .gestureEvents = true, .maxTouchPoints = 5 };
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/display/StageInput.h"
 
 #include <optional>
 #include <span>
@@ -36,6 +37,8 @@ public:
     int screenResolutionY() const { return m_screenResolutionY; }
     double screenDpi() const { return m_screenDpi; }
     bool isTablet() const { return m_tablet; }
+    // Phones and tablets report touch points and gestures; a desktop run reports neither.
+    InputSupport inputSupport() const;
 
 private:
     std::string m_name;

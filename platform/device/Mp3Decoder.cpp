@@ -7,6 +7,9 @@ namespace rt {
 
 namespace {
 
+// Longer sounds are refused rather than decoded into hundreds of megabytes.
+constexpr std::size_t maximumSamples = std::size_t(15) * 60 * DecodedSound::sampleRate * DecodedSound::channels;
+
 struct HandleCloser {
     void operator()(mpg123_handle* handle) const
     {
@@ -41,6 +44,8 @@ Result<DecodedSound> Mp3Decoder::decode(std::span<const std::uint8_t> bytes)
         int result = mpg123_decode(handle.get(), input, inputSize, block.data(), block.size(), &produced);
         auto* samples = reinterpret_cast<const std::int16_t*>(block.data());
         sound.samples.insert(sound.samples.end(), samples, samples + produced / sizeof(std::int16_t));
+        if (sound.samples.size() > maximumSamples)
+            return fail(std::string("The sound is longer than 15 minutes; shorten it"));
         if (result == MPG123_NEW_FORMAT || result == MPG123_OK)
             continue;
         if (result == MPG123_NEED_MORE || result == MPG123_DONE)

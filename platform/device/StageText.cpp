@@ -127,7 +127,7 @@ void StageText::typeText(std::string_view utf8)
         int room = m_maxChars - (length() - (m_selectionEnd - m_selectionBegin));
         typed = std::string(leadingCharacters(typed, std::max(room, 0)));
     }
-    if (typed.empty() && begin == end)
+    if (typed.empty())
         return;
     m_text.replace(begin, end - begin, typed);
     m_selectionBegin = m_selectionEnd = m_selectionBegin + codePointCount(typed);

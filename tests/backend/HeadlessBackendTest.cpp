@@ -53,6 +53,25 @@ TEST(HeadlessBackend, tapsInScreenPixelsReachTheStageAtStagePoints)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(HeadlessBackend, phoneProfilesTouchAndTheDesktopOnlyPoints)
+{
+    auto phone = makeBackend({ .profileName = "android" });
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->stage().input().support().touchEvents);
+    phone->stage().input().setInputMode(InputMode::TouchPoint);
+    std::string log;
+    auto begin = phone->stage().addEventListener(EventType::TouchBegin, [&](Event&) { log += "touchBegin "; });
+    auto end = phone->stage().addEventListener(EventType::TouchEnd, [&](Event&) { log += "touchEnd "; });
+    auto click = phone->stage().addEventListener(EventType::Click, [&](Event&) { log += "click "; });
+    phone->tap({ 30, 30 });
+    EXPECT_EQ(log, "touchBegin touchEnd click ");
+
+    auto desktop = makeBackend();
+    ASSERT_TRUE(desktop);
+    EXPECT_FALSE(desktop->stage().input().support().touchEvents);
+    EXPECT_EQ(desktop->stage().input().support().maxTouchPoints, 0);
+}
+
 TEST(HeadlessBackend, tapOnAnOverlayFocusesItAndTypingFillsIt)
 {
     auto backend = makeBackend();

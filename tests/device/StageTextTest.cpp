@@ -84,6 +84,9 @@ TEST_F(StageTextTest, typedTextReplacesTheSelection)
     overlay->selectRange(0, 1);
     overlay->typeText("yz");
     EXPECT_EQ(overlay->text(), "yx۴");
+    overlay->selectRange(0, 2);
+    overlay->typeText("\n");
+    EXPECT_EQ(overlay->text(), "yx۴") << "a dropped line break deletes nothing";
 }
 
 TEST_F(StageTextTest, focusMovesBetweenOverlaysWithFocusOut)

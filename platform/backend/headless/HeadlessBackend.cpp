@@ -7,6 +7,13 @@
 
 namespace rt {
 
+namespace {
+
+// Pointer input is the one finger of a touch screen.
+constexpr int fingerTouch = 0;
+
+}
+
 Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::create(HeadlessBackendOptions options)
 {
     auto profile = DeviceProfile::named(options.profileName);
@@ -22,6 +29,7 @@ HeadlessBackend::HeadlessBackend(DeviceProfile profile, ApplicationDescriptor de
     : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder)
     , m_stage(std::make_shared<Stage>(m_loop, options.design, options.screen.value_or(options.design)))
 {
+    m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
 }
 
@@ -41,19 +49,21 @@ void HeadlessBackend::pointerDown(Point screen)
         overlay->assignFocus();
         return;
     }
-    m_stage->input().pointerDown(m_stage->screenToStage(screen));
+    m_stage->input().touchBegin(fingerTouch, m_stage->screenToStage(screen));
 }
 
 void HeadlessBackend::pointerMove(Point screen)
 {
-    m_stage->input().pointerMove(m_stage->screenToStage(screen));
+    auto& input = m_stage->input();
+    if (input.touchCount() > 0)
+        input.touchMove(fingerTouch, m_stage->screenToStage(screen));
+    else
+        input.pointerMove(m_stage->screenToStage(screen));
 }
 
 void HeadlessBackend::pointerUp(Point screen)
 {
-    if (m_device.textInput().overlayAt(screen.x, screen.y) && !m_stage->input().isPointerDown())
-        return;
-    m_stage->input().pointerUp(m_stage->screenToStage(screen));
+    m_stage->input().touchEnd(fingerTouch, m_stage->screenToStage(screen));
 }
 
 void HeadlessBackend::tap(Point screen)

@@ -21,7 +21,8 @@ struct HeadlessBackendOptions {
 
 // A whole run without a window: the virtual-clock loop, the stage and the scripted device.
 // Input comes in screen pixels as a backend would get it: a tap on a shown text-input
-// overlay focuses it, anything else goes to the stage. Screenshots are PNG files.
+// overlay focuses it, anything else goes to the stage as the one finger of a touch screen
+// (touch events where the app asks for them, and the pointer). Screenshots are PNG files.
 class HeadlessBackend {
 public:
     static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);

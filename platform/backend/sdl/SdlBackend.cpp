@@ -8,6 +8,9 @@ namespace rt {
 
 namespace {
 
+// The mouse's left button is the one finger of a touch screen.
+constexpr int mouseTouch = 0;
+
 // SDL key symbols to the key codes the app knows (letters as capitals, as on a keyboard).
 std::uint32_t keyCodeFor(SDL_Keycode symbol)
 {
@@ -79,6 +82,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, 
 {
     // SDL starts with text input on; it runs only while an overlay has the focus.
     SDL_StopTextInput();
+    m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
     m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
     m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
@@ -120,14 +124,17 @@ void SdlBackend::handleEvent(const SDL_Event& event)
         if (auto overlay = overlays.overlayAt(event.button.x, event.button.y))
             overlay->assignFocus();
         else
-            input.pointerDown(m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+            input.touchBegin(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && input.isPointerDown())
-            input.pointerUp(m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+        if (event.button.button == SDL_BUTTON_LEFT)
+            input.touchEnd(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
         break;
     case SDL_MOUSEMOTION:
-        input.pointerMove(m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
+        if (input.touchCount() > 0)
+            input.touchMove(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
+        else
+            input.pointerMove(m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
         break;
     case SDL_MOUSEWHEEL:
         input.wheel(input.pointerPosition(), event.wheel.y);
