@@ -1,6 +1,8 @@
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/core/Trace.h"
 #include "platform/core/VirtualEventLoop.h"
+#include "platform/device/VideoSurface.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,27 @@ TEST_F(HeadlessDeviceTest, urlOpenerRecordsWhatTheAppOpened)
     EXPECT_EQ(m_device.recordedUrls().opened(), (std::vector<std::string> { "tel:02188776655" }));
     EXPECT_EQ(app().profile().kind(), DeviceKind::Android);
     EXPECT_EQ(app().descriptor().id(), "a.b");
+}
+
+TEST_F(HeadlessDeviceTest, videoSurfaceShowsTheStreamPictureOnEveryFrameTick)
+{
+    m_device.videos().add("file:///clip.mp4", { .metadata = { .durationSeconds = 5, .width = 720, .height = 404 } });
+    auto stage = std::make_shared<Stage>(m_loop, Size { 540, 960 }, Size { 540, 960 });
+    auto surface = std::make_shared<VideoSurface>(64, 36);
+    stage->addChild(surface);
+    surface->bitmapData()->fillRect(surface->bitmapData()->rect(), 0xFFFFFFFF);
+    auto stream = app().createVideoStream();
+    surface->attachStream(stream);
+    stream->play("file:///clip.mp4");
+    m_loop.advanceTicks(1);
+    EXPECT_EQ(surface->videoWidth(), 720);
+    EXPECT_EQ(surface->videoHeight(), 404);
+    EXPECT_EQ(surface->bitmapData()->pixel32(10, 10), 0xFF000000u);
+    EXPECT_EQ(surface->bitmapData()->width(), 64);
+
+    stream.reset();
+    m_loop.advanceTicks(1);
+    surface->detachStream();
 }
 
 }
