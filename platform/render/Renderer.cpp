@@ -133,7 +133,10 @@ bool Renderer::drawScaledBitmap(cairo_t* cr, const std::shared_ptr<BitmapData>& 
         return false;
     int width = static_cast<int>(std::lround(bitmap->width() * m.a));
     int height = static_cast<int>(std::lround(bitmap->height() * m.d));
-    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > BitmapData::s_maxPixels)
+    // Large pictures (a zoomed photo) draw directly: scaling all of one would cost more than the
+    // part a frame shows, and a pinch changes its scale every frame.
+    std::int64_t frameArea = m_frame ? static_cast<std::int64_t>(m_frame->width()) * m_frame->height() : 0;
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > frameArea / 4)
         return false;
     ScaledBitmap& scaled = m_scaledBitmaps[ScaledKey { bitmap.get(), width, height, smoothing }];
     if (scaled.source.lock() != bitmap || scaled.revision != bitmap->revision() || !scaled.surface) {

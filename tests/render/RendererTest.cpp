@@ -184,3 +184,32 @@ TEST(TextFieldDrawing, fieldsDrawWhatTheirStateShows)
     EXPECT_NE(pixels(*wide), pixels(*wideLookalike));
     EXPECT_GT(wide->maxScrollH(), 0);
 }
+
+TEST(Renderer, bitmapsDrawInPlaceWhetherPreScaledOrNot)
+{
+    auto pixels = BitmapData::create(4, 4, { .transparent = true, .fillColor = 0xFFFF0000 }).value();
+    struct Case {
+        double scale;
+        double x;
+        int inside;
+        int outside;
+    };
+    // A small picture takes the pre-scaled path, one covering most of the frame draws directly.
+    for (const Case& c : { Case { 2, 10, 13, 19 }, Case { 14, 2, 40, 1 } }) {
+        auto root = std::make_shared<Sprite>();
+        auto bitmap = std::make_shared<Bitmap>(pixels, false);
+        bitmap->setScaleX(c.scale);
+        bitmap->setScaleY(c.scale);
+        bitmap->setX(c.x);
+        bitmap->setY(c.x);
+        root->addChild(bitmap);
+        Renderer renderer;
+        renderer.renderFrame(*root, 64, 64, Matrix());
+        EXPECT_EQ(renderer.frame()->pixel32(c.inside, c.inside), 0xFFFF0000) << c.scale;
+        EXPECT_EQ(renderer.frame()->pixel32(c.outside, c.outside), 0xFFFFFFFF) << c.scale;
+        pixels->setPixel32(0, 0, 0xFF0000FF);
+        renderer.renderFrame(*root, 64, 64, Matrix());
+        EXPECT_EQ(renderer.frame()->pixel32(static_cast<int>(c.x + 1), static_cast<int>(c.x + 1)), 0xFF0000FF) << c.scale;
+        pixels->setPixel32(0, 0, 0xFFFF0000);
+    }
+}
