@@ -23,6 +23,21 @@ void checkIndex(int index, std::size_t limit)
 
 }
 
+DisplayObjectContainer::~DisplayObjectContainer()
+{
+    for (const auto& child : m_children)
+        child->m_parent = nullptr;
+}
+
+void DisplayObjectContainer::forgetStage(DisplayObject& object)
+{
+    object.m_stage = nullptr;
+    if (object.isContainer()) {
+        for (const auto& child : static_cast<DisplayObjectContainer&>(object).m_children)
+            forgetStage(*child);
+    }
+}
+
 void DisplayObjectContainer::addChild(Child child)
 {
     if (!child)
@@ -57,7 +72,6 @@ void DisplayObjectContainer::insertChild(Child child, std::size_t index)
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->m_parent = this;
     invalidateLocalBounds();
-    childAdded(*child);
 
     Event added(EventType::Added, { .bubbles = true });
     child->dispatchEvent(added);
@@ -120,7 +134,6 @@ DisplayObjectContainer::Child DisplayObjectContainer::removeChildAt(int index)
     child->m_parent = nullptr;
     child->m_parentBoundsValid = false;
     invalidateLocalBounds();
-    childRemoved(*child);
     return child;
 }
 

@@ -17,6 +17,10 @@ class DisplayObjectContainer : public InteractiveObject {
 public:
     using Child = std::shared_ptr<DisplayObject>;
 
+    DisplayObjectContainer() = default;
+    // Children that outlive their container find their parent pointer cleared.
+    ~DisplayObjectContainer() override;
+
     // Puts the child on top (re-adding a child moves it to the top).
     void addChild(Child child);
     void addChildAt(Child child, int index);
@@ -50,10 +54,8 @@ public:
     bool isContainer() const override { return true; }
 
 protected:
-    // Called after a child joined at `index`, before any event, so a subclass can keep its own
-    // bookkeeping of the child.
-    virtual void childAdded(DisplayObject&) { }
-    virtual void childRemoved(DisplayObject&) { }
+    // Clears the stage pointers of a subtree without events (the stage itself is going).
+    static void forgetStage(DisplayObject& object);
 
 private:
     friend class DisplayObject;

@@ -20,7 +20,13 @@ public:
 private:
     static void compact();
 
-    static thread_local std::vector<DisplayObject*> s_objects;
+    // Objects that die after the thread's list (at exit) find it gone through s_listGone.
+    struct List {
+        std::vector<DisplayObject*> objects;
+        ~List() { s_listGone = true; }
+    };
+    static thread_local List s_list;
+    static thread_local bool s_listGone;
     static thread_local std::size_t s_removed;
     static thread_local int s_dispatching;
 };

@@ -36,7 +36,11 @@ Stage::Stage(EventLoop& loop, Size design, Size screen)
     m_timelines = loop.onFrame(FramePhase::Timelines, [this] { advanceTimelines(); });
 }
 
-Stage::~Stage() = default;
+Stage::~Stage()
+{
+    for (const auto& child : children())
+        forgetStage(*child);
+}
 
 void Stage::setScreenSize(Size screen)
 {

@@ -7,6 +7,8 @@
 #include "platform/display/TouchEvent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace rt {
 
@@ -156,6 +158,8 @@ void StageInput::touchBegin(int id, Point stagePoint)
     m_touches.push_back({ id, stagePoint });
     if (m_touches.size() == 1)
         m_primaryTouch = id;
+    if (m_touches.size() == 2)
+        m_lastFingers = firstTwoFingers();
     sendTouch(EventType::TouchBegin, id, stagePoint);
     if (id == m_primaryTouch)
         pointerDown(stagePoint);
@@ -168,6 +172,7 @@ void StageInput::touchMove(int id, Point stagePoint)
         return;
     touch->point = stagePoint;
     sendTouch(EventType::TouchMove, id, stagePoint);
+    recogniseGesture();
     if (id == m_primaryTouch)
         pointerMove(stagePoint);
 }
@@ -178,6 +183,10 @@ void StageInput::touchEnd(int id, Point stagePoint)
     if (touch == m_touches.end())
         return;
     m_touches.erase(touch);
+    if (m_touches.size() < 2)
+        endGesture();
+    else
+        m_lastFingers = firstTwoFingers();
     sendTouch(EventType::TouchEnd, id, stagePoint);
     if (id == m_primaryTouch) {
         m_primaryTouch = -1;
@@ -193,6 +202,57 @@ void StageInput::gesture(const char* type, TransformGestureEvent::Data data)
     data.local = target->globalToLocal(data.stage);
     data.timestamp = now();
     target->dispatchEvent(TransformGestureEvent(type, data));
+}
+
+std::optional<StageInput::TwoFingers> StageInput::firstTwoFingers() const
+{
+    if (m_touches.size() < 2)
+        return std::nullopt;
+    Point a = m_touches[0].point, b = m_touches[1].point;
+    Point span = b - a;
+    return TwoFingers { Point::interpolate(a, b, 0.5), span.length(), std::atan2(span.y, span.x) * 180 / std::numbers::pi };
+}
+
+void StageInput::recogniseGesture()
+{
+    auto fingers = firstTwoFingers();
+    if (!fingers || !m_lastFingers)
+        return;
+    TwoFingers before = *m_lastFingers;
+    m_lastFingers = fingers;
+    if (m_mode != InputMode::Gesture)
+        return;
+    GesturePhase phase = m_gestureStarted ? GesturePhase::Update : GesturePhase::Begin;
+    if (!m_gestureStarted) {
+        m_gestureStarted = true;
+        m_gestureTarget = pointerTargetAt(before.centre);
+    }
+    sendGestureStep(phase, *fingers, before);
+}
+
+void StageInput::endGesture()
+{
+    if (m_gestureStarted && m_lastFingers && m_mode == InputMode::Gesture)
+        sendGestureStep(GesturePhase::End, *m_lastFingers, *m_lastFingers);
+    m_gestureStarted = false;
+    m_lastFingers.reset();
+    m_gestureTarget.reset();
+}
+
+void StageInput::sendGestureStep(GesturePhase phase, const TwoFingers& after, const TwoFingers& before)
+{
+    auto target = m_gestureTarget.lock();
+    if (!target || target->stage() != &m_stage)
+        return;
+    double scale = before.distance > 0 ? after.distance / before.distance : 1;
+    double turn = std::remainder(after.angle - before.angle, 360.0);
+    TransformGestureEvent::Data step { .phase = phase, .stage = after.centre, .local = target->globalToLocal(after.centre),
+        .offsetX = after.centre.x - before.centre.x, .offsetY = after.centre.y - before.centre.y, .scaleX = scale,
+        .scaleY = scale, .rotation = turn, .timestamp = now() };
+    for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
+        TransformGestureEvent event(type, step);
+        target->dispatchEvent(event);
+    }
 }
 
 bool StageInput::sendKey(const char* type, uint32_t keyCode, uint32_t charCode)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -28,7 +29,9 @@ struct InputSupport {
 //    point (the stage when nothing does) and bubble; a release on the object that took the
 //    press also sends "click" to it.
 //  - Touch: the first finger down also drives the pointer; touch events are sent only while
-//    the input mode is TouchPoint, gesture events only while it is Gesture.
+//    the input mode is TouchPoint, gesture events only while it is Gesture. In Gesture mode two
+//    fingers moving make pan, zoom and rotate steps (Begin, Update, End) for the object under
+//    their midpoint when the gesture began, as a phone's gesture recogniser does.
 //  - Keys go to the focused object and bubble to the stage, where app-wide listeners hear them
 //    by priority; keyDown answers whether the platform's default for the key should happen.
 class StageInput {
@@ -70,6 +73,11 @@ private:
         int id;
         Point point;
     };
+    struct TwoFingers {
+        Point centre;
+        double distance { 0 };
+        double angle { 0 };
+    };
     struct Drag {
         std::weak_ptr<DisplayObject> sprite;
         DragOptions options;
@@ -80,6 +88,10 @@ private:
     void sendTouch(const char* type, int id, Point stagePoint);
     bool sendKey(const char* type, uint32_t keyCode, uint32_t charCode);
     void followDrag();
+    std::optional<TwoFingers> firstTwoFingers() const;
+    void recogniseGesture();
+    void endGesture();
+    void sendGestureStep(GesturePhase phase, const TwoFingers& after, const TwoFingers& before);
     double now() const;
 
     Stage& m_stage;
@@ -90,6 +102,9 @@ private:
     std::weak_ptr<InteractiveObject> m_pressTarget;
     std::vector<Touch> m_touches;
     int m_primaryTouch { -1 };
+    std::optional<TwoFingers> m_lastFingers;
+    bool m_gestureStarted { false };
+    std::weak_ptr<InteractiveObject> m_gestureTarget;
     Drag m_drag;
 };
 

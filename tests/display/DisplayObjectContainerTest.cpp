@@ -180,3 +180,24 @@ TEST(DisplayObjectContainer, objectsUnderPointInDrawingOrder)
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(inside[0], inGroup);
 }
+
+TEST(DisplayObjectContainer, childrenThatOutliveTheirContainerOrStageLetGo)
+{
+    auto child = named("child");
+    auto grandchild = named("grandchild");
+    child->addChild(grandchild);
+    {
+        auto parent = named("parent");
+        parent->addChild(child);
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    {
+        StageFixture f;
+        f.stage->addChild(child);
+        EXPECT_EQ(grandchild->stage(), f.stage.get());
+        // The fixture's stage ends here while the test still holds its children.
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(child->stage(), nullptr);
+    EXPECT_EQ(grandchild->stage(), nullptr);
+}

@@ -279,3 +279,41 @@ TEST(StageInput, draggedSpriteFollowsThePointerWithinItsLimits)
     f.input.pointerMove({ 20, 100 });
     EXPECT_EQ(knob->x(), 200);
 }
+
+TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
+{
+    InputFixture f;
+    auto photo = button("photo", 0, 0, 400);
+    f.stage->addChild(photo);
+    std::vector<std::string> heard;
+    std::vector<Subscription> subscriptions;
+    for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
+        subscriptions.push_back(photo->addEventListener(type, [&heard](Event& event) {
+            auto& step = static_cast<TransformGestureEvent&>(event);
+            char line[120];
+            std::snprintf(line, sizeof line, "%s %d off %.0f,%.0f scale %.2f turn %.0f", event.type().c_str(),
+                int(step.phase()), step.offsetX(), step.offsetY(), step.scaleX(), step.rotation());
+            heard.push_back(line);
+        }));
+    }
+    f.input.setInputMode(InputMode::Gesture);
+    f.input.touchBegin(1, { 100, 100 });
+    f.input.touchBegin(2, { 200, 100 });
+    // The second finger moves out and round: the distance grows from 100 to 200 and turns 90
+    // degrees about the first finger; the midpoint moves by (-50, 100).
+    f.input.touchMove(2, { 100, 300 });
+    f.input.touchEnd(2, { 100, 300 });
+    EXPECT_EQ(heard, (std::vector<std::string> { "gesturePan 0 off -50,100 scale 2.00 turn 90",
+                         "gestureZoom 0 off -50,100 scale 2.00 turn 90", "gestureRotate 0 off -50,100 scale 2.00 turn 90",
+                         "gesturePan 2 off 0,0 scale 1.00 turn 0", "gestureZoom 2 off 0,0 scale 1.00 turn 0",
+                         "gestureRotate 2 off 0,0 scale 1.00 turn 0" }));
+
+    // In touch-point mode the same fingers make no gestures.
+    heard.clear();
+    f.input.setInputMode(InputMode::TouchPoint);
+    f.input.touchBegin(3, { 150, 150 });
+    f.input.touchMove(3, { 160, 150 });
+    f.input.touchEnd(3, { 160, 150 });
+    f.input.touchEnd(1, { 100, 100 });
+    EXPECT_TRUE(heard.empty());
+}
