@@ -102,3 +102,35 @@ TEST(HtmlText, writingAndParsingKeepsEveryCharactersFormat)
     EXPECT_EQ(part.formatAt(0), bold);
     EXPECT_EQ(part.formatAt(4), link);
 }
+
+TEST(HtmlText, arbitraryMarkupParsesAndItsTextRoundTrips)
+{
+    // Deterministic scraps of the dialect, broken markup and multi-byte text glued at random.
+    const std::string pieces[] = { "<", ">", "</", "<P ALIGN=\"right\">", "</P>", "<B>", "</B>", "<FONT SIZE=\"", "\">",
+        "<FONT COLOR='#12'>", "</FONT>", "<A HREF=\"x&amp;y\">", "</A>", "<BR>", "&", "&#", "&#x633;", "&lt;", ";", "\"",
+        "=", " ", "\r", "\n", "\u0633", "\uFEFC", "a", "\xFF", "<!--", "-->", "<TEXTFORMAT LEADING=\"2\">", "</TEXTFORMAT>" };
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 500; ++round) {
+        std::string html;
+        for (std::uint32_t count = next() % 24; count > 0; --count)
+            html += pieces[next() % std::size(pieces)];
+        StyledText parsed = HtmlText::parse(html, TextFormat::defaults());
+        StyledText again = HtmlText::parse(HtmlText::write(parsed), TextFormat::defaults());
+        ASSERT_EQ(again.text(), parsed.text()) << html;
+        // Alignment and leading are the paragraph's, written from its first character.
+        auto characterFormat = [](TextFormat format) {
+            format.align.reset();
+            format.leading.reset();
+            return format;
+        };
+        for (std::size_t i = 0; i < parsed.size(); ++i) {
+            if (parsed.at(i) != U'\r') {
+                ASSERT_EQ(characterFormat(again.formatAt(i)), characterFormat(parsed.formatAt(i))) << html << " at " << i;
+            }
+        }
+    }
+}
