@@ -220,6 +220,24 @@ TEST(HttpClient, endingTheClientEndsItsRequestsQuietly)
     EXPECT_EQ(outcome.outcomes, 0);
 }
 
+TEST(HttpClient, certificatesAreVerified)
+{
+    VirtualEventLoop loop;
+    TestServer server({ .transport = test::Transport::Tls });
+    server.route("/secure", { .body = "ok" });
+    HttpClient untrusting(loop);
+    HttpClient trusting(loop, { .caBundle = server.certificateFile().string() });
+
+    Outcome refused, accepted;
+    auto first = untrusting.send({ .url = server.url("/secure") }, refused.handlers());
+    auto second = trusting.send({ .url = server.url("/secure") }, accepted.handlers());
+    ASSERT_TRUE(loop.runUntil([&] { return refused.isDone() && accepted.isDone(); }));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->kind, HttpErrorKind::Tls) << refused.error->message;
+    ASSERT_TRUE(accepted.response) << accepted.error->message;
+    EXPECT_EQ(accepted.response->text(), "ok");
+}
+
 TEST(HttpClient, urlQueryIsAppendedToAnExistingQuery)
 {
     EXPECT_EQ(HttpClient::urlWithQuery("http://h/p", {}), "http://h/p");

@@ -22,9 +22,14 @@ std::string garbageBytes()
 
 }
 
-TestServer::TestServer()
-    : m_server(std::make_unique<httplib::Server>())
+TestServer::TestServer(TestServerOptions options)
 {
+    if (options.transport == Transport::Tls) {
+        m_certificate = std::make_unique<TestCertificate>();
+        m_server = std::make_unique<httplib::SSLServer>(m_certificate->certificateFile().c_str(), m_certificate->keyFile().c_str());
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
     m_server->set_keep_alive_max_count(100000);
     // Headers and body go out in separate writes; without this each answer waits for an ACK.
     m_server->set_tcp_nodelay(true);
@@ -55,7 +60,12 @@ TestServer::~TestServer()
 
 std::string TestServer::url(std::string const& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return (m_certificate ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + path;
+}
+
+std::filesystem::path TestServer::certificateFile() const
+{
+    return m_certificate ? m_certificate->certificateFile() : std::filesystem::path();
 }
 
 void TestServer::route(std::string const& path, Reply reply)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/support/TestCertificate.h"
+
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,16 +48,24 @@ struct RecordedRequest {
     int remotePort = 0;
 };
 
+enum class Transport { Plain, Tls };
+
+struct TestServerOptions {
+    Transport transport = Transport::Plain;
+};
+
 // A loopback HTTP server for tests on a port chosen at run time. Routes answer with a fixed
 // reply; every request is recorded. Runs its own threads; all accessors are thread-safe.
 class TestServer {
 public:
-    TestServer();
+    explicit TestServer(TestServerOptions options = {});
     ~TestServer();
     TestServer(TestServer const&) = delete;
     TestServer& operator=(TestServer const&) = delete;
 
     int port() const { return m_port; }
+    // With Tls: the self-signed certificate a client must trust to reach this server.
+    std::filesystem::path certificateFile() const;
     std::string url(std::string const& path) const;
 
     // Answers GET and POST on path; a path without a route answers 404.
@@ -72,6 +83,7 @@ private:
     Reply replyFor(std::string const& path) const;
     bool waitForRelease();
 
+    std::unique_ptr<TestCertificate> m_certificate;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
