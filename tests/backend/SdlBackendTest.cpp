@@ -7,17 +7,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace rt {
 namespace {
 
 // An X server of our own for the window test: Xvfb picks a free display and writes its
-// number to a pipe once it accepts clients.
+// number to a pipe once it accepts clients. It gets none of the test's files (so a test
+// runner never waits on it) and dies with the test.
 class VirtualDisplay {
 public:
     VirtualDisplay()
@@ -25,30 +25,32 @@ public:
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0)
             return;
-        std::string fd = std::to_string(pipeEnds[1]);
-        std::vector<std::string> arguments { "Xvfb", "-displayfd", fd, "-screen", "0", "640x1024x24", "-nolisten", "tcp" };
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
-            m_pid = 0;
-            m_problem = "Xvfb is not installed (apt-get install xvfb)";
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, 0);
+            dup2(nothing, 1);
+            dup2(nothing, 2);
+            dup2(pipeEnds[1], 3);
+            close_range(4, ~0U, 0);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
         close(pipeEnds[1]);
         std::string number;
         char c = 0;
-        while (m_pid && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+        while (m_pid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(pipeEnds[0]);
-        if (m_pid && number.empty())
-            m_problem = "Xvfb did not start";
         if (!number.empty())
             m_display = ":" + number;
+        else
+            m_problem = "Xvfb did not start (install it with apt-get install xvfb)";
     }
     ~VirtualDisplay()
     {
-        if (m_pid) {
+        if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
@@ -58,7 +60,7 @@ public:
     const std::string& problem() const { return m_problem; }
 
 private:
-    pid_t m_pid { 0 };
+    pid_t m_pid { -1 };
     std::string m_display;
     std::string m_problem { "no display" };
 };

@@ -4,6 +4,7 @@ namespace rt {
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& title, int width, int height)
 {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -12,9 +13,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& title, int
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("Cannot open a window: " + error);
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The frame is drawn by our renderer already; SDL only copies it to the window, which its
+    // software renderer does without starting a GL driver and its threads.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window);
