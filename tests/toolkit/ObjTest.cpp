@@ -5,6 +5,7 @@
 #include <platform/display/Shape.h>
 #include <platform/display/Sprite.h>
 #include <platform/display/Stage.h>
+#include <platform/display/TextField.h>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,31 @@ TEST_F(ObjTest, isAccesibleByMouseTestsTheGivenPoint)
     EXPECT_FALSE(Obj::isAccesibleByMouse(tested.get(), { .conrollPosition = rt::Point { 190, 190 } }));
     EXPECT_TRUE(Obj::isAccesibleByMouse(tested.get(), { .conrollPosition = rt::Point { 110, 110 } }));
     EXPECT_FALSE(Obj::isAccesibleByMouse(nullptr));
+}
+
+TEST_F(ObjTest, textFieldsOnTheStageCoverOnlyWhenAskedTo)
+{
+    auto branch = std::make_shared<rt::Sprite>();
+    auto tested = box("tested", 100, 100);
+    branch->addChild(tested);
+    m_stage->addChild(branch);
+    auto label = std::make_shared<rt::TextField>();
+    label->setX(120);
+    label->setY(120);
+    m_stage->addChild(label);
+
+    EXPECT_TRUE(Obj::isAccesibleByMouse(tested.get()));
+    EXPECT_FALSE(Obj::isAccesibleByMouse(tested.get(), { .ignoreAllTextsOnTheStage = false }));
+
+    auto testedText = std::make_shared<rt::TextField>();
+    testedText->setX(110);
+    testedText->setY(110);
+    branch->addChild(testedText);
+    EXPECT_TRUE(Obj::isAccesibleByMouse(testedText.get(), { .ignoreAllTextsOnTheStage = false })) << "texts never hide a text";
+
+    m_stage->removeChild(*label);
+    branch->addChild(label);
+    EXPECT_FALSE(Obj::isAccesibleByMouse(tested.get())) << "a text field deeper in the tree covers like anything else";
 }
 
 struct Inner : rt::RecordOf<Inner> {
