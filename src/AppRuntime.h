@@ -21,9 +21,9 @@ class AppRuntime {
 public:
     struct Services {
         rt::EventLoop* loop = nullptr;
-        std::shared_ptr<rt::LocalStores> stores;
-        std::shared_ptr<rt::FileRoots> roots;
-        std::shared_ptr<rt::HttpClient> http;
+        std::shared_ptr<rt::LocalStores> stores {};
+        std::shared_ptr<rt::FileRoots> roots {};
+        std::shared_ptr<rt::HttpClient> http {};
         rt::DeviceProfile const* profile = nullptr;
         rt::ApplicationDescriptor const* descriptor = nullptr;
         rt::UrlOpener* urlOpener = nullptr;

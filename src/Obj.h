@@ -25,7 +25,7 @@ struct FindClassOptions {
 struct MouseAccessOptions {
     bool ignoreAllTextsOnTheStage = true;
     // The test point in stage coordinates; the centre of the object's bounds when unset.
-    std::optional<rt::Point> conrollPosition;
+    std::optional<rt::Point> conrollPosition {};
 };
 
 // Display-tree helpers used everywhere: parts by instance name or class, detaching, buttons,

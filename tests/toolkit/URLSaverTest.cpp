@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-rt::Bytes bytesOf(std::string_view text)
-{
-    return { text.begin(), text.end() };
-}
-
 std::string readText(fs::path const& file)
 {
     std::ifstream in(file, std::ios::binary);
