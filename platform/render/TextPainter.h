@@ -25,6 +25,8 @@ private:
     cairo_font_face_t* fontFace(const std::shared_ptr<FontSet>&, std::uint16_t face);
 
     std::unordered_map<FT_Face, cairo_font_face_t*> m_faces;
+    // NOTE: Cairo may cache a face past our last reference, so the font sets it draws from are
+    // kept alive with the painter; text fields share one set for the whole run.
     std::vector<std::shared_ptr<FontSet>> m_fontSets;
 };
 
