@@ -78,10 +78,15 @@ void HeadlessBackend::type(std::string_view utf8)
         m_device.textInput().typeText(utf8);
         return;
     }
+    bool dropped = false;
     for (unsigned char c : utf8) {
         if (c < 0x80)
             pressKey(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c, c);
+        else
+            dropped = true;
     }
+    if (dropped)
+        trace("Typed characters beyond ASCII need a focused text input; they were dropped");
 }
 
 bool HeadlessBackend::pressKey(std::uint32_t keyCode, std::uint32_t charCode)
