@@ -12,6 +12,8 @@ struct HttpClient::Transfer {
     HttpHandlers handlers;
     Bytes body;
     std::size_t progressReported = 0;
+    curl_off_t uploaded = 0;
+    curl_off_t uploadSeen = 0;
     bool isCancelled = false;
     Subscription idleTimer;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -28,6 +30,13 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     auto* transfer = static_cast<Bytes*>(user);
     transfer->insert(transfer->end(), data, data + size * count);
     return size * count;
+}
+
+// Only notes how much of the body has gone out: sending also counts as activity.
+int noteTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    static_cast<curl_off_t*>(user)[0] = uploaded;
+    return 0;
 }
 
 std::string escaped(CURL* easy, std::string const& text)
@@ -128,7 +137,9 @@ void HttpClient::configure(Transfer& transfer, HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteTransferInfo);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer.uploaded);
     if (request.method == HttpMethod::Post) {
         std::string contentType = request.contentType;
         if (request.body.empty() && !request.variables.empty()) {
@@ -209,6 +220,10 @@ void HttpClient::poll(double maxWaitMs)
 
     auto transfers = m_transfers;
     for (auto& [easy, transfer] : transfers) {
+        if (transfer->uploaded != transfer->uploadSeen) {
+            transfer->uploadSeen = transfer->uploaded;
+            armIdleTimer(transfer);
+        }
         std::size_t loaded = transfer->body.size();
         if (loaded == transfer->progressReported)
             continue;

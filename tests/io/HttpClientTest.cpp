@@ -133,7 +133,7 @@ TEST_F(HttpClientTest, failuresArriveAsTypedErrors)
     }
 }
 
-TEST_F(HttpClientTest, idleTimeOutFollowsTheLoopClockAndIsResetByProgress)
+TEST_F(HttpClientTest, idleTimeOutFollowsTheLoopClock)
 {
     m_server.route("/silent", { .body = "late", .delivery = Delivery::StallFirst });
     Outcome silent;
@@ -144,11 +144,16 @@ TEST_F(HttpClientTest, idleTimeOutFollowsTheLoopClockAndIsResetByProgress)
     m_loop.advance(1);
     ASSERT_TRUE(silent.error);
     EXPECT_EQ(silent.error->kind, HttpErrorKind::TimedOut);
+}
 
-    m_server.route("/half", { .body = std::string(2000, 'h'), .delivery = Delivery::StallMidway });
+TEST_F(HttpClientTest, receivedBytesRestartTheIdleClock)
+{
+    m_server.route("/half", { .body = std::string(2000, 'h'), .delivery = Delivery::StallTwice });
     Outcome half;
     auto second = m_client.send({ .url = m_server.url("/half") }, half.handlers());
+    ASSERT_TRUE(m_loop.runUntil([this] { return m_server.requestCount() == 1; }));
     m_loop.advance(20'000);
+    m_server.release();
     ASSERT_TRUE(m_loop.runUntil([&half] { return !half.progress.empty(); }));
     m_loop.advance(29'999);
     EXPECT_FALSE(half.isDone()) << "the first bytes restarted the idle clock";

@@ -78,7 +78,7 @@ void TestServer::release()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_isReleased = true;
+        ++m_releases;
     }
     m_released.notify_all();
 }
@@ -110,12 +110,15 @@ Reply TestServer::replyFor(std::string const& path) const
     return found->second;
 }
 
-// Gives true when released, false when the server is stopping.
+// Takes one release; gives false when the server stops first.
 bool TestServer::waitForRelease()
 {
     std::unique_lock lock(m_mutex);
-    m_released.wait(lock, [this] { return m_isReleased || m_isStopping; });
-    return !m_isStopping;
+    m_released.wait(lock, [this] { return m_releases > 0 || m_isStopping; });
+    if (m_isStopping)
+        return false;
+    --m_releases;
+    return true;
 }
 
 void TestServer::handle(httplib::Request const& request, httplib::Response& response)
@@ -167,6 +170,9 @@ void TestServer::handle(httplib::Request const& request, httplib::Response& resp
             return waitForRelease() && sink.write(body->data(), body->size());
         case Delivery::StallMidway:
             return sink.write(body->data(), half) && waitForRelease()
+                && sink.write(body->data() + half, body->size() - half);
+        case Delivery::StallTwice:
+            return waitForRelease() && sink.write(body->data(), half) && waitForRelease()
                 && sink.write(body->data() + half, body->size() - half);
         case Delivery::Drop:
             sink.write(body->data(), half);

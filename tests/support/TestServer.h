@@ -20,13 +20,15 @@ struct Response;
 
 namespace rt::test {
 
-// How the server delivers one answer. Stall answers hold the connection until release() or
-// the server's end, so a client's idle time-out can be tested without real waiting.
+// How the server delivers one answer. Each stall holds the connection until a release() (one
+// release lets one stall pass, whether it came before or after) or the server's end, so a
+// client's idle time-out can be tested without real waiting.
 enum class Delivery {
     AtOnce,
     Slowly,      // the body in pieces with a short real pause between them
     StallFirst,  // headers and nothing else until released
     StallMidway, // headers and the first half of the body, then the rest once released
+    StallTwice,  // headers; the first half once released; the rest after a second release
     Drop,        // headers and the first half of the body, then the connection is closed
     Garbage,     // a fixed run of bytes that is neither the body nor valid text
 };
@@ -70,7 +72,7 @@ public:
 
     // Answers GET and POST on path; a path without a route answers 404.
     void route(std::string const& path, Reply reply);
-    // Lets stalled answers continue.
+    // Lets one stall pass.
     void release();
 
     std::vector<RecordedRequest> requests() const;
@@ -90,7 +92,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_released;
-    bool m_isReleased = false;
+    int m_releases = 0;
     bool m_isStopping = false;
     std::map<std::string, Reply> m_routes;
     std::vector<RecordedRequest> m_requests;
