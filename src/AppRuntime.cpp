@@ -6,8 +6,8 @@ namespace app {
 
 namespace {
 
-AppRuntime::Services s_services;
-unsigned s_generation = 0;
+    AppRuntime::Services s_services;
+    unsigned s_generation = 0;
 
 }
 
@@ -17,10 +17,7 @@ void AppRuntime::install(Services services)
     ++s_generation;
 }
 
-AppRuntime::Services const& AppRuntime::services()
-{
-    return s_services;
-}
+AppRuntime::Services const& AppRuntime::services() { return s_services; }
 
 rt::EventLoop& AppRuntime::loop()
 {
@@ -64,9 +61,6 @@ rt::UrlOpener& AppRuntime::urlOpener()
     return *s_services.urlOpener;
 }
 
-unsigned AppRuntime::generation()
-{
-    return s_generation;
-}
+unsigned AppRuntime::generation() { return s_generation; }
 
 }

@@ -20,179 +20,165 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view rankedKey = "ranked_id_2";
+    constexpr std::string_view rankedKey = "ranked_id_2";
 
-enum class PackageId { Plain, Corrected };
+    enum class PackageId { Plain, Corrected };
 
-struct Descriptor {
-    std::string text;
-    rt::XmlElement xml;
-};
+    struct Descriptor {
+        std::string text;
+        rt::XmlElement xml;
+    };
 
-// Everything worked out or found during the run; a new runtime install starts afresh.
-struct State {
-    std::optional<std::string> operatingSystem;
-    std::optional<bool> tablet;
-    std::optional<Descriptor> descriptor;
-    std::optional<std::string> correctedId;
-    bool notIos = false;
-    std::shared_ptr<rt::LocalStore> store;
-    rt::Subscription lookup;
-    rt::Subscription rateLookup;
-    rt::Subscription bazaar;
-    rt::Subscription myket;
-    rt::Subscription play;
-    rt::Subscription retry;
-    rt::Subscription playSecondAttempt;
-    bool playSecondAttemptMade = false;
-    std::function<void()> onCanseled;
-    std::function<void()> onRedirected;
-};
+    // Everything worked out or found during the run; a new runtime install starts afresh.
+    struct State {
+        std::optional<std::string> operatingSystem;
+        std::optional<bool> tablet;
+        std::optional<Descriptor> descriptor;
+        std::optional<std::string> correctedId;
+        bool notIos = false;
+        std::shared_ptr<rt::LocalStore> store;
+        rt::Subscription lookup;
+        rt::Subscription rateLookup;
+        rt::Subscription bazaar;
+        rt::Subscription myket;
+        rt::Subscription play;
+        rt::Subscription retry;
+        rt::Subscription playSecondAttempt;
+        bool playSecondAttemptMade = false;
+        std::function<void()> onCanseled;
+        std::function<void()> onRedirected;
+    };
 
-StoreAddresses s_addresses;
+    StoreAddresses s_addresses;
 
-State& state()
-{
-    static State s_state;
-    static unsigned s_generation = 0;
-    if (s_generation != AppRuntime::generation()) {
-        s_state = State {};
-        s_generation = AppRuntime::generation();
+    State& state()
+    {
+        static State s_state;
+        static unsigned s_generation = 0;
+        if (s_generation != AppRuntime::generation()) {
+            s_state = State {};
+            s_generation = AppRuntime::generation();
+        }
+        return s_state;
     }
-    return s_state;
-}
 
-rt::LocalStore& linkStore()
-{
-    auto& current = state();
-    if (!current.store)
-        current.store = AppRuntime::stores().open(DevicePrefrence::storeName, "/");
-    return *current.store;
-}
-
-bool hasLink(std::string_view key)
-{
-    return !linkStore().get(key).isNullish();
-}
-
-std::string const& operatingSystem()
-{
-    auto& current = state();
-    if (!current.operatingSystem) {
-        std::string lower = AppRuntime::profile().operatingSystem();
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        current.operatingSystem = std::move(lower);
+    rt::LocalStore& linkStore()
+    {
+        auto& current = state();
+        if (!current.store)
+            current.store = AppRuntime::stores().open(DevicePrefrence::storeName, "/");
+        return *current.store;
     }
-    return *current.operatingSystem;
-}
 
-bool systemNames(std::string_view part)
-{
-    return operatingSystem().find(part) != std::string::npos;
-}
+    bool hasLink(std::string_view key) { return !linkStore().get(key).isNullish(); }
 
-Descriptor const& descriptor()
-{
-    auto& current = state();
-    if (!current.descriptor) {
-        Descriptor prepared;
-        prepared.text = DevicePrefrence::withoutRootAttributes(AppRuntime::descriptor().text());
-        auto parsed = rt::XmlReader::parse(prepared.text);
-        if (parsed)
-            prepared.xml = std::move(parsed).value();
-        else
-            rt::trace("The app descriptor cannot be read: " + parsed.error().message);
-        current.descriptor = std::move(prepared);
+    std::string const& operatingSystem()
+    {
+        auto& current = state();
+        if (!current.operatingSystem) {
+            std::string lower = AppRuntime::profile().operatingSystem();
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            current.operatingSystem = std::move(lower);
+        }
+        return *current.operatingSystem;
     }
-    return *current.descriptor;
-}
 
-std::string descriptorEntry(std::string_view name)
-{
-    auto const* entry = descriptor().xml.child(name);
-    return entry ? entry->text : std::string();
-}
+    bool systemNames(std::string_view part) { return operatingSystem().find(part) != std::string::npos; }
 
-bool descriptorContains(std::string_view text)
-{
-    return descriptor().text.find(text) != std::string::npos;
-}
+    Descriptor const& descriptor()
+    {
+        auto& current = state();
+        if (!current.descriptor) {
+            Descriptor prepared;
+            prepared.text = DevicePrefrence::withoutRootAttributes(AppRuntime::descriptor().text());
+            auto parsed = rt::XmlReader::parse(prepared.text);
+            if (parsed)
+                prepared.xml = std::move(parsed).value();
+            else
+                rt::trace("The app descriptor cannot be read: " + parsed.error().message);
+            current.descriptor = std::move(prepared);
+        }
+        return *current.descriptor;
+    }
 
-std::string lookupUrl()
-{
-    return rt::HttpClient::urlWithQuery(s_addresses.appStoreLookup + "/lookup", { { "bundleId", DevicePrefrence::appID() } });
-}
+    std::string descriptorEntry(std::string_view name)
+    {
+        auto const* entry = descriptor().xml.child(name);
+        return entry ? entry->text : std::string();
+    }
 
-// The numeric store id of a lookup answer; none when it found nothing or cannot be read.
-std::optional<rt::Value> trackIdOf(rt::HttpResponse const& response)
-{
-    try {
-        rt::Value const answer = rt::Value::fromJson(response.text());
-        if (answer["resultCount"].toNumber() == 0)
+    bool descriptorContains(std::string_view text)
+    {
+        return descriptor().text.find(text) != std::string::npos;
+    }
+
+    std::string lookupUrl()
+    {
+        return rt::HttpClient::urlWithQuery(
+            s_addresses.appStoreLookup + "/lookup", { { "bundleId", DevicePrefrence::appID() } });
+    }
+
+    // The numeric store id of a lookup answer; none when it found nothing or cannot be read.
+    std::optional<rt::Value> trackIdOf(rt::HttpResponse const& response)
+    {
+        try {
+            rt::Value const answer = rt::Value::fromJson(response.text());
+            if (answer["resultCount"].toNumber() == 0)
+                return std::nullopt;
+            rt::Value const& trackId = answer["results"][0]["trackId"];
+            if (trackId.isNullish())
+                return std::nullopt;
+            return trackId;
+        } catch (rt::JsonError const& error) {
+            rt::trace("The App Store lookup answer is not JSON:", error.what());
             return std::nullopt;
-        rt::Value const& trackId = answer["results"][0]["trackId"];
-        if (trackId.isNullish())
-            return std::nullopt;
-        return trackId;
-    } catch (rt::JsonError const& error) {
-        rt::trace("The App Store lookup answer is not JSON:", error.what());
-        return std::nullopt;
+        }
     }
+
+    void storeAppStoreId(rt::Value const& trackId)
+    {
+        auto written = linkStore().write("id", trackId);
+        if (!written)
+            rt::trace("The store links could not be written: " + written.error().message);
+    }
+
+    void markRanked()
+    {
+        auto saved = GlobalStorage::save(rankedKey, true);
+        if (!saved)
+            rt::trace("The rating mark could not be written: " + saved.error().message);
+    }
+
+    void openOutside(std::string const& url)
+    {
+        auto opened = AppRuntime::urlOpener().open(url);
+        if (!opened)
+            rt::trace("Could not open " + url + ": " + opened.error());
+    }
+
+    rt::Subscription get(std::string url, std::function<void(rt::HttpResponse&)> onComplete,
+        std::function<void(rt::HttpError const&)> onError)
+    {
+        return AppRuntime::http().send({ .method = rt::HttpMethod::Get,
+                                           .url = std::move(url),
+                                           .variables = {},
+                                           .body = {},
+                                           .contentType = {} },
+            { .onProgress = {}, .onComplete = std::move(onComplete), .onError = std::move(onError) });
+    }
+
 }
 
-void storeAppStoreId(rt::Value const& trackId)
-{
-    auto written = linkStore().write("id", trackId);
-    if (!written)
-        rt::trace("The store links could not be written: " + written.error().message);
-}
+void DevicePrefrence::setStoreAddresses(StoreAddresses addresses) { s_addresses = std::move(addresses); }
 
-void markRanked()
-{
-    auto saved = GlobalStorage::save(rankedKey, true);
-    if (!saved)
-        rt::trace("The rating mark could not be written: " + saved.error().message);
-}
+bool DevicePrefrence::isItPC() { return systemNames("win") || systemNames("mac"); }
 
-void openOutside(std::string const& url)
-{
-    auto opened = AppRuntime::urlOpener().open(url);
-    if (!opened)
-        rt::trace("Could not open " + url + ": " + opened.error());
-}
+bool DevicePrefrence::isAndroid() { return systemNames("lin"); }
 
-rt::Subscription get(std::string url, std::function<void(rt::HttpResponse&)> onComplete, std::function<void(rt::HttpError const&)> onError)
-{
-    return AppRuntime::http().send({ .method = rt::HttpMethod::Get, .url = std::move(url), .variables = {}, .body = {}, .contentType = {} },
-        { .onProgress = {}, .onComplete = std::move(onComplete), .onError = std::move(onError) });
-}
+bool DevicePrefrence::isIOS() { return !state().notIos && systemNames("iph"); }
 
-}
-
-void DevicePrefrence::setStoreAddresses(StoreAddresses addresses)
-{
-    s_addresses = std::move(addresses);
-}
-
-bool DevicePrefrence::isItPC()
-{
-    return systemNames("win") || systemNames("mac");
-}
-
-bool DevicePrefrence::isAndroid()
-{
-    return systemNames("lin");
-}
-
-bool DevicePrefrence::isIOS()
-{
-    return !state().notIos && systemNames("iph");
-}
-
-void DevicePrefrence::itIsNotIOS()
-{
-    state().notIos = true;
-}
+void DevicePrefrence::itIsNotIOS() { state().notIos = true; }
 
 bool DevicePrefrence::isTablet()
 {
@@ -225,50 +211,23 @@ std::string DevicePrefrence::withoutRootAttributes(std::string_view text)
     return std::string(text.substr(0, blank)) + std::string(text.substr(close));
 }
 
-rt::XmlElement const& DevicePrefrence::appDescriptor()
-{
-    return descriptor().xml;
-}
+rt::XmlElement const& DevicePrefrence::appDescriptor() { return descriptor().xml; }
 
-std::string const& DevicePrefrence::appDescriptorText()
-{
-    return descriptor().text;
-}
+std::string const& DevicePrefrence::appDescriptorText() { return descriptor().text; }
 
-std::string DevicePrefrence::appID()
-{
-    return AppRuntime::descriptor().id();
-}
+std::string DevicePrefrence::appID() { return AppRuntime::descriptor().id(); }
 
-std::string DevicePrefrence::appName()
-{
-    return descriptorEntry("name");
-}
+std::string DevicePrefrence::appName() { return descriptorEntry("name"); }
 
-std::string DevicePrefrence::appVersion()
-{
-    return descriptorEntry("versionNumber");
-}
+std::string DevicePrefrence::appVersion() { return descriptorEntry("versionNumber"); }
 
-std::string DevicePrefrence::publisherID()
-{
-    return AppRuntime::descriptor().publisherId();
-}
+std::string DevicePrefrence::publisherID() { return AppRuntime::descriptor().publisherId(); }
 
-bool DevicePrefrence::isLandScape()
-{
-    return descriptorContains("<aspectRatio>landscape</aspectRatio>");
-}
+bool DevicePrefrence::isLandScape() { return descriptorContains("<aspectRatio>landscape</aspectRatio>"); }
 
-bool DevicePrefrence::isPortrait()
-{
-    return descriptorContains("<aspectRatio>portrait</aspectRatio>");
-}
+bool DevicePrefrence::isPortrait() { return descriptorContains("<aspectRatio>portrait</aspectRatio>"); }
 
-bool DevicePrefrence::isFullScreen()
-{
-    return descriptorContains("<fullScreen>true</fullScreen>");
-}
+bool DevicePrefrence::isFullScreen() { return descriptorContains("<fullScreen>true</fullScreen>"); }
 
 std::string DevicePrefrence::correctedId(std::string_view appId)
 {
@@ -317,10 +276,7 @@ std::string DevicePrefrence::downloadLink_iOS()
     return id.isNullish() ? std::string() : s_addresses.appStorePage + "/app/id" + id.toText();
 }
 
-std::string DevicePrefrence::downloadLink_Android()
-{
-    return "market://details?id=" + packageName(appID());
-}
+std::string DevicePrefrence::downloadLink_Android() { return "market://details?id=" + packageName(appID()); }
 
 std::string DevicePrefrence::downloadLink_cafeBazar()
 {
@@ -332,7 +288,8 @@ std::string DevicePrefrence::downloadLink_playStore()
     rt::Value const& corrected = linkStore().get("playStoreid");
     if (corrected.isNullish())
         return {};
-    return s_addresses.googlePlay + "/store/apps/details?id=" + packageName(corrected.toBoolean() ? appCorrectedID() : appID());
+    return s_addresses.googlePlay
+        + "/store/apps/details?id=" + packageName(corrected.toBoolean() ? appCorrectedID() : appID());
 }
 
 std::string DevicePrefrence::downloadLink_myketStore()
@@ -373,8 +330,8 @@ void DevicePrefrence::probeCafeBazaar()
     auto& current = state();
     current.bazaar.cancel();
     current.bazaar = get(
-        s_addresses.cafeBazaar + "/app/" + packageName(appID()), [](rt::HttpResponse&) { linkStore().set("cafeid", true); },
-        [](rt::HttpError const&) {});
+        s_addresses.cafeBazaar + "/app/" + packageName(appID()),
+        [](rt::HttpResponse&) { linkStore().set("cafeid", true); }, [](rt::HttpError const&) {});
 }
 
 void DevicePrefrence::probeMyket()
@@ -387,7 +344,8 @@ void DevicePrefrence::probeMyket()
             std::string const page = response.text();
             std::string const id = appID();
             std::size_t mentions = 0;
-            for (auto at = page.find(id); !id.empty() && at != std::string::npos; at = page.find(id, at + id.size()))
+            for (auto at = page.find(id); !id.empty() && at != std::string::npos;
+                 at = page.find(id, at + id.size()))
                 ++mentions;
             if (mentions >= 2)
                 linkStore().set("myketid3", true);
@@ -459,9 +417,6 @@ void DevicePrefrence::rankThisApp(std::function<void()> onCanseled, std::functio
         [](rt::HttpError const&) { callOnce(state().onCanseled); });
 }
 
-bool DevicePrefrence::isRankedBefor()
-{
-    return !GlobalStorage::load(rankedKey).isNull();
-}
+bool DevicePrefrence::isRankedBefor() { return !GlobalStorage::load(rankedKey).isNull(); }
 
 }

@@ -18,7 +18,8 @@ rt::Result<std::optional<rt::Bytes>, rt::FileError> FileManager::loadFile(std::f
     return std::optional<rt::Bytes>(std::move(bytes).value());
 }
 
-std::string FileManager::seveFile(std::filesystem::path const& file, std::span<std::uint8_t const> bytes, std::function<void()> const& onSaved)
+std::string FileManager::seveFile(std::filesystem::path const& file, std::span<std::uint8_t const> bytes,
+    std::function<void()> const& onSaved)
 {
     auto written = rt::Files::write(file, bytes);
     if (!written)
@@ -37,7 +38,8 @@ void FileManager::deleteAllFiles(std::filesystem::path const& folder)
     }
     // Children first, so that every folder is empty when its turn comes.
     std::vector<std::filesystem::path> entries;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored); it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
         entries.push_back(it->path());
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
         std::filesystem::remove(*entry, ignored);

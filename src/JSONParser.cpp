@@ -14,117 +14,119 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view dateBeginMarker = "myDateQRTDateMineMineQRTalvinMineDateBegin(";
-constexpr std::string_view dateEndMarker = "myDateQRTDateMineMineQRTalvinMineDateEnd)";
+    constexpr std::string_view dateBeginMarker = "myDateQRTDateMineMineQRTalvinMineDateBegin(";
+    constexpr std::string_view dateEndMarker = "myDateQRTDateMineMineQRTalvinMineDateEnd)";
 
-std::size_t codePointCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
-
-std::vector<std::string_view> splitAt(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    while (true) {
-        auto const at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(at + 1);
+    std::size_t codePointCount(std::string_view text)
+    {
+        std::size_t count = 0;
+        for (char c : text)
+            count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return count;
     }
-}
 
-// The type name of a field's content, for diagnostics.
-std::string typeName(rt::Value const& content)
-{
-    switch (content.kind()) {
-    case rt::Value::Kind::Undefined:
-        return "void";
-    case rt::Value::Kind::Null:
-        return "null";
-    case rt::Value::Kind::Boolean:
-        return "Boolean";
-    case rt::Value::Kind::Number:
-        return "Number";
-    case rt::Value::Kind::Text:
-        return "String";
-    case rt::Value::Kind::List:
-        return "Array";
-    case rt::Value::Kind::Object:
+    bool contains(std::string_view text, std::string_view part)
+    {
+        return text.find(part) != std::string_view::npos;
+    }
+
+    std::vector<std::string_view> splitAt(std::string_view text, char separator)
+    {
+        std::vector<std::string_view> pieces;
+        while (true) {
+            auto const at = text.find(separator);
+            pieces.push_back(text.substr(0, at));
+            if (at == std::string_view::npos)
+                return pieces;
+            text.remove_prefix(at + 1);
+        }
+    }
+
+    // The type name of a field's content, for diagnostics.
+    std::string typeName(rt::Value const& content)
+    {
+        switch (content.kind()) {
+        case rt::Value::Kind::Undefined:
+            return "void";
+        case rt::Value::Kind::Null:
+            return "null";
+        case rt::Value::Kind::Boolean:
+            return "Boolean";
+        case rt::Value::Kind::Number:
+            return "Number";
+        case rt::Value::Kind::Text:
+            return "String";
+        case rt::Value::Kind::List:
+            return "Array";
+        case rt::Value::Kind::Object:
+            return "Object";
+        case rt::Value::Kind::Date:
+            return "Date";
+        case rt::Value::Kind::Bytes:
+            return "ByteArray";
+        case rt::Value::Kind::Instance: {
+            auto name = rt::ClassRegistry::shared().qualifiedName(*content.asInstance());
+            return name.empty() ? "Object" : name;
+        }
+        }
         return "Object";
-    case rt::Value::Kind::Date:
-        return "Date";
-    case rt::Value::Kind::Bytes:
-        return "ByteArray";
-    case rt::Value::Kind::Instance: {
-        auto name = rt::ClassRegistry::shared().qualifiedName(*content.asInstance());
-        return name.empty() ? "Object" : name;
     }
+
+    // Reads the six-part date text ("Sun Mar 5 09:07:02 GMT+0330 2017") the writer recognises.
+    std::optional<rt::Date> dateFromDateText(std::string_view text)
+    {
+        auto const parts = splitAt(text, ' ');
+        if (parts.size() != 6 || !contains(parts[4], "+"))
+            return std::nullopt;
+        double const day = rt::toNumber(parts[2]);
+        double const year = rt::toNumber(parts[5]);
+        auto const clock = splitAt(parts[3], ':');
+        if (std::isnan(day) || std::isnan(year) || clock.size() != 3)
+            return std::nullopt;
+        static constexpr std::array<std::string_view, 12> months
+            = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        std::size_t month = 0;
+        while (month < months.size() && months[month] != parts[1])
+            ++month;
+        std::string_view const zone = parts[4];
+        if (month == months.size() || zone.size() < 5)
+            return std::nullopt;
+        std::string_view const offset = zone.substr(zone.size() - 5);
+        double const offsetHours = rt::toNumber(offset.substr(1, 2));
+        double const offsetMinutes = rt::toNumber(offset.substr(3, 2));
+        double const sign = offset[0] == '-' ? -1 : 1;
+        auto const asUtc = rt::Date::fromUtc({ .year = year,
+            .month = double(month),
+            .day = day,
+            .hours = rt::toNumber(clock[0]),
+            .minutes = rt::toNumber(clock[1]),
+            .seconds = rt::toNumber(clock[2]) });
+        rt::Date const date(asUtc.time() - sign * (offsetHours * 60 + offsetMinutes) * 60000);
+        if (!date.isValid())
+            return std::nullopt;
+        return date;
     }
-    return "Object";
-}
 
-// Reads the six-part date text ("Sun Mar 5 09:07:02 GMT+0330 2017") the writer recognises.
-std::optional<rt::Date> dateFromDateText(std::string_view text)
-{
-    auto const parts = splitAt(text, ' ');
-    if (parts.size() != 6 || !contains(parts[4], "+"))
-        return std::nullopt;
-    double const day = rt::toNumber(parts[2]);
-    double const year = rt::toNumber(parts[5]);
-    auto const clock = splitAt(parts[3], ':');
-    if (std::isnan(day) || std::isnan(year) || clock.size() != 3)
-        return std::nullopt;
-    static constexpr std::array<std::string_view, 12> months = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    std::size_t month = 0;
-    while (month < months.size() && months[month] != parts[1])
-        ++month;
-    std::string_view const zone = parts[4];
-    if (month == months.size() || zone.size() < 5)
-        return std::nullopt;
-    std::string_view const offset = zone.substr(zone.size() - 5);
-    double const offsetHours = rt::toNumber(offset.substr(1, 2));
-    double const offsetMinutes = rt::toNumber(offset.substr(3, 2));
-    double const sign = offset[0] == '-' ? -1 : 1;
-    auto const asUtc = rt::Date::fromUtc({ .year = year,
-        .month = double(month),
-        .day = day,
-        .hours = rt::toNumber(clock[0]),
-        .minutes = rt::toNumber(clock[1]),
-        .seconds = rt::toNumber(clock[2]) });
-    rt::Date const date(asUtc.time() - sign * (offsetHours * 60 + offsetMinutes) * 60000);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
+    std::string writeString(std::string const& text)
+    {
+        if (auto date = dateFromDateText(text))
+            return ServerDate::dateToServerDate2(date);
+        return text;
+    }
 
-std::string writeString(std::string const& text)
-{
-    if (auto date = dateFromDateText(text))
-        return ServerDate::dateToServerDate2(date);
-    return text;
-}
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
+    void replaceAll(std::string& text, std::string_view from, std::string_view to)
+    {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
 
 }
 
 rt::Value JSONParser::readString(std::string const& text)
 {
     if (contains(text, "/Date(")) {
-        double const milliseconds = text.size() >= 8 ? rt::toNumber(std::string_view(text).substr(6, text.size() - 8)) : rt::NaN;
+        double const milliseconds
+            = text.size() >= 8 ? rt::toNumber(std::string_view(text).substr(6, text.size() - 8)) : rt::NaN;
         return rt::Date(milliseconds);
     }
     if (contains(text, "-") && contains(text, "T") && contains(text, ":")) {
@@ -189,7 +191,8 @@ void JSONParser::traceNotVector(std::string_view key)
 
 void JSONParser::bindField(rt::Record& target, rt::RecordField const& field, rt::Value const& value)
 {
-    auto const traceReadOnly = [&] { rt::trace("The parameter is readonly : " + typeName(field.get(target))); };
+    auto const traceReadOnly
+        = [&] { rt::trace("The parameter is readonly : " + typeName(field.get(target))); };
     if (field.readOnly) {
         traceReadOnly();
         return;

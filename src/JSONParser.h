@@ -20,16 +20,16 @@ public:
     JSONParser() = delete;
 
     // Malformed text throws rt::JsonError before the target is touched.
-    template<typename R>
-    static std::shared_ptr<R> parse(std::string_view text, std::shared_ptr<R> target)
+    template <typename R> static std::shared_ptr<R> parse(std::string_view text, std::shared_ptr<R> target)
     {
         rt::Value parsed = read(text);
         if (target)
             bindRecord(*target, parsed);
         return target;
     }
-    template<typename R>
-    static std::vector<std::shared_ptr<R>>& parse(std::string_view text, std::vector<std::shared_ptr<R>>& target)
+    template <typename R>
+    static std::vector<std::shared_ptr<R>>& parse(
+        std::string_view text, std::vector<std::shared_ptr<R>>& target)
     {
         auto outcome = RecordListReader::read(text, rt::recordTypeOf<R>());
         target.clear();
@@ -45,15 +45,13 @@ public:
     static rt::Value parse(std::string_view text, rt::Value target);
 
     static std::string stringify(rt::Value const& value);
-    template<typename R>
-    static std::string stringify(std::vector<std::shared_ptr<R>> const& records)
+    template <typename R> static std::string stringify(std::vector<std::shared_ptr<R>> const& records)
     {
         rt::ValueList items(records.begin(), records.end());
         return stringify(rt::Value(std::move(items)));
     }
 
-    template<typename R>
-    static std::shared_ptr<R> makeCopy(std::shared_ptr<R> const& record)
+    template <typename R> static std::shared_ptr<R> makeCopy(std::shared_ptr<R> const& record)
     {
         auto copy = std::make_shared<R>();
         rt::trace("Clone created by JSONParser");

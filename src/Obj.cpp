@@ -13,107 +13,111 @@ namespace app {
 
 namespace {
 
-void collectNamedContainers(rt::DisplayObjectContainer& container, std::string_view name, std::vector<std::shared_ptr<rt::DisplayObjectContainer>>& found)
-{
-    if (container.name() == name) {
-        auto self = std::static_pointer_cast<rt::DisplayObjectContainer>(container.strongReference());
-        found.push_back(std::move(self));
+    void collectNamedContainers(rt::DisplayObjectContainer& container, std::string_view name,
+        std::vector<std::shared_ptr<rt::DisplayObjectContainer>>& found)
+    {
+        if (container.name() == name) {
+            auto self = std::static_pointer_cast<rt::DisplayObjectContainer>(container.strongReference());
+            found.push_back(std::move(self));
+        }
+        for (auto const& child : container.children()) {
+            if (auto* inner = dynamic_cast<rt::DisplayObjectContainer*>(child.get()))
+                collectNamedContainers(*inner, name, found);
+        }
     }
-    for (auto const& child : container.children()) {
-        if (auto* inner = dynamic_cast<rt::DisplayObjectContainer*>(child.get()))
-            collectNamedContainers(*inner, name, found);
+
+    void forEachClip(rt::MovieClip& clip, std::function<void(rt::MovieClip&)> const& action)
+    {
+        action(clip);
+        for (auto const& child : clip.children()) {
+            if (auto* inner = dynamic_cast<rt::MovieClip*>(child.get()))
+                forEachClip(*inner, action);
+        }
     }
-}
 
-void forEachClip(rt::MovieClip& clip, std::function<void(rt::MovieClip&)> const& action)
-{
-    action(clip);
-    for (auto const& child : clip.children()) {
-        if (auto* inner = dynamic_cast<rt::MovieClip*>(child.get()))
-            forEachClip(*inner, action);
+    // The child of `ancestor` that holds `object` (the object itself when it is a direct child).
+    rt::DisplayObject const* childOnTheWay(
+        rt::DisplayObject const& object, rt::DisplayObjectContainer const& ancestor)
+    {
+        rt::DisplayObject const* step = &object;
+        while (step && step->parent() != &ancestor)
+            step = step->parent();
+        return step;
     }
-}
 
-// The child of `ancestor` that holds `object` (the object itself when it is a direct child).
-rt::DisplayObject const* childOnTheWay(rt::DisplayObject const& object, rt::DisplayObjectContainer const& ancestor)
-{
-    rt::DisplayObject const* step = &object;
-    while (step && step->parent() != &ancestor)
-        step = step->parent();
-    return step;
-}
-
-bool takesPointerInput(rt::DisplayObject const& hit, rt::DisplayObject const& branch, rt::DisplayObjectContainer const& common)
-{
-    if (auto const* interactive = dynamic_cast<rt::InteractiveObject const*>(&branch))
-        return interactive->mouseEnabled();
-    for (auto const* container = hit.parent(); container; container = container->parent()) {
-        if (!container->mouseChildren())
-            return false;
-        if (container == &common)
-            break;
+    bool takesPointerInput(rt::DisplayObject const& hit, rt::DisplayObject const& branch,
+        rt::DisplayObjectContainer const& common)
+    {
+        if (auto const* interactive = dynamic_cast<rt::InteractiveObject const*>(&branch))
+            return interactive->mouseEnabled();
+        for (auto const* container = hit.parent(); container; container = container->parent()) {
+            if (!container->mouseChildren())
+                return false;
+            if (container == &common)
+                break;
+        }
+        return true;
     }
-    return true;
-}
 
-bool isTextField(rt::DisplayObject const* object)
-{
-    return dynamic_cast<rt::TextField const*>(object) != nullptr;
-}
-
-rt::Value readableCopy(rt::Value const& value);
-
-rt::Value readableRecord(rt::Record const& record)
-{
-    rt::ValueObject plain;
-    for (auto const& field : record.recordType().fields()) {
-        if (!field.readOnly)
-            plain.set(field.name, readableCopy(field.get(record)));
+    bool isTextField(rt::DisplayObject const* object)
+    {
+        return dynamic_cast<rt::TextField const*>(object) != nullptr;
     }
-    return plain;
-}
 
-// What a write and read back through object serialisation gives: no classes, only plain
-// objects and lists.
-rt::Value readableCopy(rt::Value const& value)
-{
-    if (auto record = value.instanceAs<rt::Record>())
-        return readableRecord(*record);
-    if (value.isInstance())
-        return rt::ValueObject();
-    if (value.isList()) {
-        rt::ValueList items;
-        items.reserve(value.asList().size());
-        for (rt::Value const& item : value.asList())
-            items.push_back(readableCopy(item));
-        return items;
+    rt::Value readableCopy(rt::Value const& value);
+
+    rt::Value readableRecord(rt::Record const& record)
+    {
+        rt::ValueObject plain;
+        for (auto const& field : record.recordType().fields()) {
+            if (!field.readOnly)
+                plain.set(field.name, readableCopy(field.get(record)));
+        }
+        return plain;
     }
-    if (value.isObject()) {
-        rt::ValueObject copy;
-        auto const& object = value.asObject();
-        for (std::size_t i = 0; i < object.size(); ++i)
-            copy.set(object.keyAt(i), readableCopy(object.valueAt(i)));
-        return copy;
+
+    // What a write and read back through object serialisation gives: no classes, only plain
+    // objects and lists.
+    rt::Value readableCopy(rt::Value const& value)
+    {
+        if (auto record = value.instanceAs<rt::Record>())
+            return readableRecord(*record);
+        if (value.isInstance())
+            return rt::ValueObject();
+        if (value.isList()) {
+            rt::ValueList items;
+            items.reserve(value.asList().size());
+            for (rt::Value const& item : value.asList())
+                items.push_back(readableCopy(item));
+            return items;
+        }
+        if (value.isObject()) {
+            rt::ValueObject copy;
+            auto const& object = value.asObject();
+            for (std::size_t i = 0; i < object.size(); ++i)
+                copy.set(object.keyAt(i), readableCopy(object.valueAt(i)));
+            return copy;
+        }
+        return value;
     }
-    return value;
-}
 
-struct AddWatch {
-    std::weak_ptr<rt::MovieClip> clip;
-    std::function<void(rt::MovieClip&)> callback;
-    rt::Subscription added;
-    rt::Subscription leftStage;
-};
+    struct AddWatch {
+        std::weak_ptr<rt::MovieClip> clip;
+        std::function<void(rt::MovieClip&)> callback;
+        rt::Subscription added;
+        rt::Subscription leftStage;
+    };
 
-std::map<rt::MovieClip const*, AddWatch>& addWatches()
-{
-    static std::map<rt::MovieClip const*, AddWatch> s_watches;
-    return s_watches;
-}
+    std::map<rt::MovieClip const*, AddWatch>& addWatches()
+    {
+        static std::map<rt::MovieClip const*, AddWatch> s_watches;
+        return s_watches;
+    }
 
 }
 
-std::vector<std::shared_ptr<rt::DisplayObjectContainer>> Obj::getAllChilds(std::string_view name, rt::DisplayObjectContainer* container)
+std::vector<std::shared_ptr<rt::DisplayObjectContainer>> Obj::getAllChilds(
+    std::string_view name, rt::DisplayObjectContainer* container)
 {
     if (!container)
         throw std::invalid_argument("whattt???");
@@ -169,10 +173,7 @@ std::optional<Obj::Class> Obj::getObjectClass(rt::Object const& object)
     return generateClass(rt::ClassRegistry::shared().qualifiedName(object));
 }
 
-rt::Value Obj::createReadAbleObject(rt::Record const& record)
-{
-    return readableRecord(record);
-}
+rt::Value Obj::createReadAbleObject(rt::Record const& record) { return readableRecord(record); }
 
 bool Obj::isAccesibleByMouse(rt::DisplayObject const* object, MouseAccessOptions const& options)
 {
@@ -181,7 +182,8 @@ bool Obj::isAccesibleByMouse(rt::DisplayObject const* object, MouseAccessOptions
         return false;
     auto const* stage = object->stage();
     // 2. and 3. The test point, in stage coordinates.
-    rt::Point const point = options.conrollPosition ? *options.conrollPosition : object->bounds(stage).centre();
+    rt::Point const point
+        = options.conrollPosition ? *options.conrollPosition : object->bounds(stage).centre();
     auto const* testedContainer = dynamic_cast<rt::DisplayObjectContainer const*>(object);
     // 4. Every object under the point covers the tested one when its branch is drawn later.
     for (auto const& hit : stage->objectsUnderPoint(point)) {
@@ -230,7 +232,8 @@ void Obj::moveFront(rt::DisplayObject* object)
     object->parent()->addChild(object->strongReference());
 }
 
-void Obj::onAddSomething(std::shared_ptr<rt::MovieClip> const& clip, std::function<void(rt::MovieClip&)> callback)
+void Obj::onAddSomething(
+    std::shared_ptr<rt::MovieClip> const& clip, std::function<void(rt::MovieClip&)> callback)
 {
     if (!clip)
         return;
@@ -262,21 +265,23 @@ void Obj::setPosition(rt::DisplayObject* object, rt::Point point)
         object->setPosition(point);
 }
 
-std::vector<std::shared_ptr<rt::MovieClip>> Obj::getChildIn(std::string_view name, rt::DisplayObjectContainer const* container)
+std::vector<std::shared_ptr<rt::MovieClip>> Obj::getChildIn(
+    std::string_view name, rt::DisplayObjectContainer const* container)
 {
     std::vector<std::shared_ptr<rt::MovieClip>> found;
     if (!container)
         return found;
-    std::function<void(rt::DisplayObjectContainer const&)> visit = [&found, &visit, name](rt::DisplayObjectContainer const& parent) {
-        for (auto const& child : parent.children()) {
-            auto clip = std::dynamic_pointer_cast<rt::MovieClip>(child);
-            if (!clip)
-                continue;
-            if (clip->name() == name)
-                found.push_back(clip);
-            visit(*clip);
-        }
-    };
+    std::function<void(rt::DisplayObjectContainer const&)> visit
+        = [&found, &visit, name](rt::DisplayObjectContainer const& parent) {
+              for (auto const& child : parent.children()) {
+                  auto clip = std::dynamic_pointer_cast<rt::MovieClip>(child);
+                  if (!clip)
+                      continue;
+                  if (clip->name() == name)
+                      found.push_back(clip);
+                  visit(*clip);
+              }
+          };
     visit(*container);
     return found;
 }
@@ -301,8 +306,8 @@ std::string Obj::displayObjectInfo(rt::DisplayObject const* object)
     info += "\tclass: " + rt::ClassRegistry::shared().qualifiedName(*object) + "\n";
     if (object->isOnStage()) {
         auto const bounds = object->bounds(object->stage());
-        info += "\tbounds: x=" + rt::numberToText(bounds.x) + " y=" + rt::numberToText(bounds.y) + " width=" + rt::numberToText(bounds.width)
-            + " height=" + rt::numberToText(bounds.height) + "\n";
+        info += "\tbounds: x=" + rt::numberToText(bounds.x) + " y=" + rt::numberToText(bounds.y) + " width="
+            + rt::numberToText(bounds.width) + " height=" + rt::numberToText(bounds.height) + "\n";
     }
     std::vector<std::string> names;
     for (auto const* step = object; step; step = step->parent())

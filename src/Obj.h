@@ -38,12 +38,18 @@ public:
     // A class found by its qualified name in the closed class registry.
     struct Class {
         std::string qualifiedName;
-        std::shared_ptr<rt::Object> create() const { return rt::ClassRegistry::shared().create(qualifiedName); }
-        bool isInstance(rt::Object const& object) const { return rt::ClassRegistry::shared().isA(object, qualifiedName); }
+        std::shared_ptr<rt::Object> create() const
+        {
+            return rt::ClassRegistry::shared().create(qualifiedName);
+        }
+        bool isInstance(rt::Object const& object) const
+        {
+            return rt::ClassRegistry::shared().isA(object, qualifiedName);
+        }
     };
 
     // The first direct child of that name; none when it is not a T.
-    template<typename T = rt::DisplayObject>
+    template <typename T = rt::DisplayObject>
     static std::shared_ptr<T> get(std::string_view name, rt::DisplayObjectContainer const* container)
     {
         if (!container)
@@ -51,8 +57,9 @@ public:
         return std::dynamic_pointer_cast<T>(container->childByName(name));
     }
 
-    template<typename T>
-    static std::shared_ptr<T> findThisClass(rt::DisplayObjectContainer const* container, FindClassOptions options = {})
+    template <typename T>
+    static std::shared_ptr<T> findThisClass(
+        rt::DisplayObjectContainer const* container, FindClassOptions options = {})
     {
         if (!container)
             return nullptr;
@@ -69,7 +76,7 @@ public:
         return nullptr;
     }
 
-    template<typename T>
+    template <typename T>
     static std::vector<std::shared_ptr<T>> findAllClass(rt::DisplayObjectContainer const* container)
     {
         std::vector<std::shared_ptr<T>> found;
@@ -80,13 +87,15 @@ public:
 
     // Every container of that name in the subtree, the given one last; one none entry when
     // nothing matches. Throws std::invalid_argument without a container.
-    static std::vector<std::shared_ptr<rt::DisplayObjectContainer>> getAllChilds(std::string_view name, rt::DisplayObjectContainer* container);
+    static std::vector<std::shared_ptr<rt::DisplayObjectContainer>> getAllChilds(
+        std::string_view name, rt::DisplayObjectContainer* container);
 
     static void remove(rt::DisplayObject* object);
 
     // Wires the click handler exactly once however often it is called.
-    template<typename Owner, typename E>
-    [[nodiscard]] static rt::Subscription setButton(rt::DisplayObject* object, Owner* owner, void (Owner::*handler)(E&))
+    template <typename Owner, typename E>
+    [[nodiscard]] static rt::Subscription setButton(
+        rt::DisplayObject* object, Owner* owner, void (Owner::*handler)(E&))
     {
         if (!object)
             return {};
@@ -115,16 +124,19 @@ public:
     static void moveFront(rt::DisplayObject* object);
     // Calls back with the clip and every clip nested in it whenever anything is added inside
     // it, until the clip leaves the stage.
-    static void onAddSomething(std::shared_ptr<rt::MovieClip> const& clip, std::function<void(rt::MovieClip&)> callback);
+    static void onAddSomething(
+        std::shared_ptr<rt::MovieClip> const& clip, std::function<void(rt::MovieClip&)> callback);
     static void setPosition(rt::DisplayObject* object, rt::Point point);
-    static std::vector<std::shared_ptr<rt::MovieClip>> getChildIn(std::string_view name, rt::DisplayObjectContainer const* container);
+    static std::vector<std::shared_ptr<rt::MovieClip>> getChildIn(
+        std::string_view name, rt::DisplayObjectContainer const* container);
     static void playAll(rt::MovieClip* clip);
     static void stopAll(rt::MovieClip* clip);
     static std::string displayObjectInfo(rt::DisplayObject const* object);
 
 private:
-    template<typename T>
-    static void collectClass(rt::DisplayObjectContainer const& container, std::vector<std::shared_ptr<T>>& found)
+    template <typename T>
+    static void collectClass(
+        rt::DisplayObjectContainer const& container, std::vector<std::shared_ptr<T>>& found)
     {
         for (auto const& child : container.children()) {
             if (auto match = std::dynamic_pointer_cast<T>(child))

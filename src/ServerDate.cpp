@@ -12,53 +12,47 @@ namespace app {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    while (true) {
-        auto const at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(at + 1);
+    std::vector<std::string_view> split(std::string_view text, char separator)
+    {
+        std::vector<std::string_view> pieces;
+        while (true) {
+            auto const at = text.find(separator);
+            pieces.push_back(text.substr(0, at));
+            if (at == std::string_view::npos)
+                return pieces;
+            text.remove_prefix(at + 1);
+        }
     }
-}
 
-std::string_view pieceOr(std::vector<std::string_view> const& pieces, std::size_t index)
-{
-    return index < pieces.size() ? pieces[index] : std::string_view {};
-}
+    std::string_view pieceOr(std::vector<std::string_view> const& pieces, std::size_t index)
+    {
+        return index < pieces.size() ? pieces[index] : std::string_view {};
+    }
 
-// Each number of a service date string is an unsigned whole number; anything else is 0.
-double wholeNumber(std::string_view text)
-{
-    return rt::toUint32(rt::toNumber(text));
-}
+    // Each number of a service date string is an unsigned whole number; anything else is 0.
+    double wholeNumber(std::string_view text) { return rt::toUint32(rt::toNumber(text)); }
 
-// The date part "y-m-d" or "y/m/d" of the older forms.
-rt::Date::Fields dateFields(std::string_view text)
-{
-    char const separator = text.find('/') != std::string_view::npos ? '/' : '-';
-    auto const parts = split(text, separator);
-    rt::Date::Fields fields;
-    fields.year = rt::toNumber(pieceOr(parts, 0));
-    fields.month = rt::toNumber(pieceOr(parts, 1)) - 1;
-    fields.day = rt::toNumber(pieceOr(parts, 2));
-    return fields;
-}
+    // The date part "y-m-d" or "y/m/d" of the older forms.
+    rt::Date::Fields dateFields(std::string_view text)
+    {
+        char const separator = text.find('/') != std::string_view::npos ? '/' : '-';
+        auto const parts = split(text, separator);
+        rt::Date::Fields fields;
+        fields.year = rt::toNumber(pieceOr(parts, 0));
+        fields.month = rt::toNumber(pieceOr(parts, 1)) - 1;
+        fields.day = rt::toNumber(pieceOr(parts, 2));
+        return fields;
+    }
 
-void setClock(rt::Date::Fields& fields, std::string_view text)
-{
-    auto const parts = split(text, ':');
-    fields.hours = rt::toNumber(pieceOr(parts, 0));
-    fields.minutes = rt::toNumber(pieceOr(parts, 1));
-    fields.seconds = rt::toNumber(pieceOr(parts, 2));
-}
+    void setClock(rt::Date::Fields& fields, std::string_view text)
+    {
+        auto const parts = split(text, ':');
+        fields.hours = rt::toNumber(pieceOr(parts, 0));
+        fields.minutes = rt::toNumber(pieceOr(parts, 1));
+        fields.seconds = rt::toNumber(pieceOr(parts, 2));
+    }
 
-bool isMissing(std::optional<std::string_view> const& text)
-{
-    return !text || text->empty();
-}
+    bool isMissing(std::optional<std::string_view> const& text) { return !text || text->empty(); }
 
 }
 

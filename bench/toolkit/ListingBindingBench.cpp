@@ -18,10 +18,12 @@ std::string const& listingAnswer()
             if (row > 0)
                 json += ',';
             std::string const id = std::to_string(100000 + row);
-            json += R"({"IdCase":)" + id + R"(,"Picture1":"http:\/\/files.example.ir\/images\/cases\/)" + id + "/" + pathTail
-                + R"(.jpg","Metraj":)" + std::to_string(60 + row % 400) + R"(,"Price1":)" + std::to_string(1500000000LL + row * 1000LL)
-                + R"(,"Price2":)" + std::to_string(row % 7 * 1000000) + R"(,"Floor":)" + std::to_string(row % 12)
-                + R"(,"CountBed":)" + std::to_string(row % 5) + R"(,"Parking":"true","Elevator":"false","Storage":"true"})";
+            json += R"({"IdCase":)" + id + R"(,"Picture1":"http:\/\/files.example.ir\/images\/cases\/)" + id
+                + "/" + pathTail + R"(.jpg","Metraj":)" + std::to_string(60 + row % 400) + R"(,"Price1":)"
+                + std::to_string(1500000000LL + row * 1000LL) + R"(,"Price2":)"
+                + std::to_string(row % 7 * 1000000) + R"(,"Floor":)" + std::to_string(row % 12)
+                + R"(,"CountBed":)" + std::to_string(row % 5)
+                + R"(,"Parking":"true","Elevator":"false","Storage":"true"})";
         }
         return json + "]";
     }();

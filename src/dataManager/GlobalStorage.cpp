@@ -9,15 +9,15 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<rt::LocalStore> s_store;
-unsigned s_storeGeneration = 0;
+    std::shared_ptr<rt::LocalStore> s_store;
+    unsigned s_storeGeneration = 0;
 
-rt::Result<void, rt::FileError> flushIfAsked(rt::LocalStore& store, Flush flush)
-{
-    if (flush == Flush::Later)
-        return {};
-    return store.flush();
-}
+    rt::Result<void, rt::FileError> flushIfAsked(rt::LocalStore& store, Flush flush)
+    {
+        if (flush == Flush::Later)
+            return {};
+        return store.flush();
+    }
 
 }
 
@@ -67,15 +67,13 @@ std::optional<std::vector<std::uint32_t>> GlobalStorage::loadObject2(std::string
     return numbers;
 }
 
-rt::Result<void, rt::FileError> GlobalStorage::saveObject(std::string_view id, rt::Value const& value, Flush flush)
+rt::Result<void, rt::FileError> GlobalStorage::saveObject(
+    std::string_view id, rt::Value const& value, Flush flush)
 {
     return save(id, JSONParser::stringify(value), flush);
 }
 
-void GlobalStorage::Delete(std::string_view id)
-{
-    store().remove(id);
-}
+void GlobalStorage::Delete(std::string_view id) { store().remove(id); }
 
 rt::Result<void, rt::FileError> GlobalStorage::Clear(std::string_view id)
 {

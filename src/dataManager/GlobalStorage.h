@@ -29,11 +29,11 @@ public:
     // Null when the key is unset or holds null.
     static rt::Value load(std::string_view id);
     // A failed write to disk reaches the caller.
-    static rt::Result<void, rt::FileError> save(std::string_view id, rt::Value value, Flush flush = Flush::Now);
+    static rt::Result<void, rt::FileError> save(
+        std::string_view id, rt::Value value, Flush flush = Flush::Now);
 
     // The stored JSON text bound onto the target; null when the key is unset.
-    template<typename R>
-    static std::shared_ptr<R> loadObject(std::string_view id, std::shared_ptr<R> target)
+    template <typename R> static std::shared_ptr<R> loadObject(std::string_view id, std::shared_ptr<R> target)
     {
         auto text = storedText(id);
         if (!text)
@@ -41,7 +41,8 @@ public:
         return JSONParser::parse(*text, std::move(target));
     }
     static std::optional<std::vector<std::uint32_t>> loadObject2(std::string_view id);
-    static rt::Result<void, rt::FileError> saveObject(std::string_view id, rt::Value const& value, Flush flush = Flush::Now);
+    static rt::Result<void, rt::FileError> saveObject(
+        std::string_view id, rt::Value const& value, Flush flush = Flush::Now);
 
     // Removes the key without writing to disk.
     static void Delete(std::string_view id);

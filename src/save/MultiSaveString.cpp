@@ -13,10 +13,10 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view valueKey = "value";
+    constexpr std::string_view valueKey = "value";
 
-std::vector<SharedId> s_registry;
-unsigned s_registryGeneration = 0;
+    std::vector<SharedId> s_registry;
+    unsigned s_registryGeneration = 0;
 
 }
 
@@ -26,7 +26,8 @@ std::shared_ptr<rt::LocalStore> MultiSaveString::openShared(std::string_view nam
         s_registry.clear();
         s_registryGeneration = AppRuntime::generation();
     }
-    auto found = std::find_if(s_registry.begin(), s_registry.end(), [name](SharedId const& entry) { return entry.sharedName == name; });
+    auto found = std::find_if(s_registry.begin(), s_registry.end(),
+        [name](SharedId const& entry) { return entry.sharedName == name; });
     if (found != s_registry.end())
         return found->SharedObj;
     auto store = AppRuntime::stores().open(name);
@@ -34,10 +35,7 @@ std::shared_ptr<rt::LocalStore> MultiSaveString::openShared(std::string_view nam
     return store;
 }
 
-void MultiSaveString::setup(std::string_view name)
-{
-    m_store = openShared(name);
-}
+void MultiSaveString::setup(std::string_view name) { m_store = openShared(name); }
 
 std::string MultiSaveString::value() const
 {

@@ -18,7 +18,8 @@
 
 namespace app::test {
 
-inline constexpr char const* sampleDescriptor = R"(<application xmlns="urn:zorvane:application:1" minimumPatchLevel="0">
+inline constexpr char const* sampleDescriptor
+    = R"(<application xmlns="urn:zorvane:application:1" minimumPatchLevel="0">
 	<id>ir.zorvane.melk</id>
 	<name>Zorvane</name>
 	<versionNumber>6.3.0</versionNumber>

@@ -22,83 +22,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The two stores, opened once for the run and shared by every cache object.
-struct CacheState {
-    std::shared_ptr<rt::LocalStore> map;
-    std::shared_ptr<rt::LocalStore> times;
-    double acceptableDate = 0;
-};
+    // The two stores, opened once for the run and shared by every cache object.
+    struct CacheState {
+        std::shared_ptr<rt::LocalStore> map;
+        std::shared_ptr<rt::LocalStore> times;
+        double acceptableDate = 0;
+    };
 
-CacheState& cache()
-{
-    static CacheState s_cache;
-    static unsigned s_generation = 0;
-    if (!s_cache.map || s_generation != AppRuntime::generation()) {
-        s_cache = CacheState {
-            .map = AppRuntime::stores().open(URLSaver::mapStoreName, "/"),
-            .times = AppRuntime::stores().open(URLSaver::timeStoreName, "/"),
-            .acceptableDate = 0,
-        };
-        s_generation = AppRuntime::generation();
+    CacheState& cache()
+    {
+        static CacheState s_cache;
+        static unsigned s_generation = 0;
+        if (!s_cache.map || s_generation != AppRuntime::generation()) {
+            s_cache = CacheState {
+                .map = AppRuntime::stores().open(URLSaver::mapStoreName, "/"),
+                .times = AppRuntime::stores().open(URLSaver::timeStoreName, "/"),
+                .acceptableDate = 0,
+            };
+            s_generation = AppRuntime::generation();
+        }
+        return s_cache;
     }
-    return s_cache;
-}
 
-void flush(rt::LocalStore& store)
-{
-    auto written = store.flush();
-    if (!written)
-        rt::trace("The download cache could not write " + store.name() + ": " + written.error().message);
-}
-
-std::string shortHash(std::string_view text)
-{
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
+    void flush(rt::LocalStore& store)
+    {
+        auto written = store.flush();
+        if (!written)
+            rt::trace("The download cache could not write " + store.name() + ": " + written.error().message);
     }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
 
-// The last `count` code points of a UTF-8 text.
-std::string lastCodePoints(std::string const& text, std::size_t count)
-{
-    std::size_t at = text.size();
-    std::size_t taken = 0;
-    while (at > 0 && taken < count) {
-        --at;
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            ++taken;
+    std::string shortHash(std::string_view text)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ULL;
+        }
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+        return digits;
     }
-    return text.substr(at);
-}
 
-bool containsPdf(std::optional<std::string> const& extension)
-{
-    if (!extension)
-        return false;
-    std::string lower = *extension;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("pdf") != std::string::npos;
-}
+    // The last `count` code points of a UTF-8 text.
+    std::string lastCodePoints(std::string const& text, std::size_t count)
+    {
+        std::size_t at = text.size();
+        std::size_t taken = 0;
+        while (at > 0 && taken < count) {
+            --at;
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+                ++taken;
+        }
+        return text.substr(at);
+    }
 
-bool isInside(fs::path const& path, fs::path const& folder)
-{
-    std::error_code ignored;
-    fs::path const root = fs::weakly_canonical(folder, ignored);
-    auto const [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
-}
+    bool containsPdf(std::optional<std::string> const& extension)
+    {
+        if (!extension)
+            return false;
+        std::string lower = *extension;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower.find("pdf") != std::string::npos;
+    }
 
-std::uintmax_t fileSize(fs::path const& file)
-{
-    std::error_code error;
-    auto const size = fs::file_size(file, error);
-    return error ? 0 : size;
-}
+    bool isInside(fs::path const& path, fs::path const& folder)
+    {
+        std::error_code ignored;
+        fs::path const root = fs::weakly_canonical(folder, ignored);
+        auto const [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+        return rootEnd == root.end();
+    }
+
+    std::uintmax_t fileSize(fs::path const& file)
+    {
+        std::error_code error;
+        auto const size = fs::file_size(file, error);
+        return error ? 0 : size;
+    }
 
 }
 
@@ -109,7 +110,8 @@ URLSaver::URLSaver(URLSaverDelivery delivery)
 
 URLSaver::~URLSaver() = default;
 
-std::string URLSaver::localFileName(std::string_view url, std::optional<std::string> const& extension, std::optional<std::string> const& fileName)
+std::string URLSaver::localFileName(std::string_view url, std::optional<std::string> const& extension,
+    std::optional<std::string> const& fileName)
 {
     std::string name(url);
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -127,7 +129,9 @@ std::string URLSaver::localFileName(std::string_view url, std::optional<std::str
 
 fs::path URLSaver::uniqueFile(std::string const& name) const
 {
-    fs::path const folder = AppRuntime::roots().folder(containsPdf(m_fileExtention) ? rt::FileRoot::Documents : rt::FileRoot::Storage) / "offlines";
+    fs::path const folder = AppRuntime::roots().folder(containsPdf(m_fileExtention) ? rt::FileRoot::Documents
+                                                                                    : rt::FileRoot::Storage)
+        / "offlines";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
 
@@ -143,7 +147,8 @@ fs::path URLSaver::uniqueFile(std::string const& name) const
     std::string const fileUrl = rt::FileRoots::toFileUrl(file);
     auto const& mapped = cache().map->values();
     for (std::size_t i = 0; i < mapped.size(); ++i) {
-        if (mapped.keyAt(i) != m_onlineURL && mapped.valueAt(i).isText() && mapped.valueAt(i).asText() == fileUrl)
+        if (mapped.keyAt(i) != m_onlineURL && mapped.valueAt(i).isText()
+            && mapped.valueAt(i).asText() == fileUrl)
             return folder / (shortHash(m_onlineURL) + "_" + safe);
     }
     return file;
@@ -165,13 +170,15 @@ std::optional<fs::path> URLSaver::readableLocalPath(std::string const& address) 
     fs::path const resolved = fs::weakly_canonical(*candidate, error);
     if (error)
         return std::nullopt;
-    bool const allowed = isInside(resolved, roots.folder(rt::FileRoot::Application)) || isInside(resolved, roots.folder(rt::FileRoot::Storage));
+    bool const allowed = isInside(resolved, roots.folder(rt::FileRoot::Application))
+        || isInside(resolved, roots.folder(rt::FileRoot::Storage));
     if (!allowed || !fs::is_regular_file(resolved, error))
         return std::nullopt;
     return resolved;
 }
 
-bool URLSaver::load(std::string const& url, std::optional<rt::Date> acceptableDate, std::optional<std::string> extension, std::optional<std::string> fileName)
+bool URLSaver::load(std::string const& url, std::optional<rt::Date> acceptableDate,
+    std::optional<std::string> extension, std::optional<std::string> fileName)
 {
     // 1. One load at a time: whatever ran before stops.
     cansel();
@@ -224,7 +231,9 @@ void URLSaver::download(bool isUpdate)
         {
             .onProgress =
                 [this](rt::HttpProgress const& progress) {
-                    double const fraction = progress.total && *progress.total > 0 ? double(progress.loaded) / double(*progress.total) : 0;
+                    double const fraction = progress.total && *progress.total > 0
+                        ? double(progress.loaded) / double(*progress.total)
+                        : 0;
                     dispatchEvent(URLSaverEvent(URLSaverEvent::LOADING, fraction));
                 },
             .onComplete = [this](rt::HttpResponse& response) { onDownloaded(std::move(response.body)); },
@@ -354,10 +363,7 @@ bool URLSaver::deletFileIfExists(std::string const& url)
     return true;
 }
 
-void URLSaver::activateDateControll(rt::Date const& date)
-{
-    cache().acceptableDate = date.time();
-}
+void URLSaver::activateDateControll(rt::Date const& date) { cache().acceptableDate = date.time(); }
 
 void URLSaver::deleteDatasOlderThan(rt::Date const& date)
 {

@@ -31,7 +31,8 @@ public:
 
     // True when a local copy is being delivered; false for the empty URL, for a local path
     // that may not be read, and when a first download has started.
-    bool load(std::string const& url, std::optional<rt::Date> acceptableDate = std::nullopt, std::optional<std::string> extension = std::nullopt,
+    bool load(std::string const& url, std::optional<rt::Date> acceptableDate = std::nullopt,
+        std::optional<std::string> extension = std::nullopt,
         std::optional<std::string> fileName = std::nullopt);
     // Stops everything this object has running; no event follows.
     void cansel();
@@ -41,7 +42,8 @@ public:
     static void deleteDatasOlderThan(rt::Date const& date);
 
     // The local file name the cache's naming rule gives a URL (before it is made unique).
-    static std::string localFileName(std::string_view url, std::optional<std::string> const& extension, std::optional<std::string> const& fileName);
+    static std::string localFileName(std::string_view url, std::optional<std::string> const& extension,
+        std::optional<std::string> const& fileName);
 
     std::string const& onlineURL() const { return m_onlineURL; }
     std::string const& offlineURL() const { return m_offlineURL; }

@@ -2,7 +2,8 @@
 
 namespace app {
 
-URLSaverEvent::URLSaverEvent(std::string type, double precent, std::shared_ptr<rt::Bytes const> loadedBytes, std::string offlineTarget)
+URLSaverEvent::URLSaverEvent(
+    std::string type, double precent, std::shared_ptr<rt::Bytes const> loadedBytes, std::string offlineTarget)
     : rt::Event(std::move(type))
     , precent(precent)
     , loadedBytes(std::move(loadedBytes))

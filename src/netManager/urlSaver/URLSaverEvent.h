@@ -17,7 +17,8 @@ public:
     // Declared for holders to listen to; the cache itself never sends it.
     static constexpr char const* NO_INTERNET = "NO_INTERNET";
 
-    explicit URLSaverEvent(std::string type, double precent = 0, std::shared_ptr<rt::Bytes const> loadedBytes = nullptr, std::string offlineTarget = {});
+    explicit URLSaverEvent(std::string type, double precent = 0,
+        std::shared_ptr<rt::Bytes const> loadedBytes = nullptr, std::string offlineTarget = {});
 
     // The fraction downloaded so far, from 0 to 1.
     double precent = 0;
