@@ -1,6 +1,9 @@
+#include "platform/core/JsonError.h"
+#include "platform/core/Value.h"
 #include "platform/io/ExifReader.h"
 #include "platform/io/Files.h"
 #include "platform/io/ImageCodec.h"
+#include "platform/io/StoreFormat.h"
 #include "platform/io/XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,15 @@ TEST(FuzzRegression, readersSurviveEveryKeptInput)
          } },
         { "fuzz_xml", [](auto const& bytes) {
              (void)XmlReader::parse({ reinterpret_cast<char const*>(bytes.data()), bytes.size() });
+         } },
+        { "fuzz_json", [](auto const& bytes) {
+             try {
+                 (void)Value::fromJson({ reinterpret_cast<char const*>(bytes.data()), bytes.size() });
+             } catch (JsonError const&) {
+             }
+         } },
+        { "fuzz_store", [](auto const& bytes) {
+             (void)StoreFormat::decode({ reinterpret_cast<char const*>(bytes.data()), bytes.size() });
          } },
     };
     std::size_t inputs = 0;

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_json fuzz_xml fuzz_exif fuzz_image)
+((${#targets[@]})) || targets=(fuzz_json fuzz_xml fuzz_exif fuzz_image fuzz_store)
 build="$here/out/build"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "${targets[@]}"
