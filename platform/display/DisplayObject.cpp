@@ -222,6 +222,11 @@ Matrix DisplayObject::concatenatedMatrix() const
 
 Point DisplayObject::localToGlobal(Point local) const { return concatenatedMatrix().transformPoint(local); }
 
+Point DisplayObject::pointerPosition() const
+{
+    return m_stage ? globalToLocal(m_stage->input().pointerPosition()) : Point {};
+}
+
 Point DisplayObject::globalToLocal(Point global) const { return concatenatedMatrix().inverted().transformPoint(global); }
 
 bool DisplayObject::hitTestPoint(Point global, HitTest mode) const

@@ -83,6 +83,8 @@ public:
     // Transform from this object's space to its root's (the stage's when on the stage).
     Matrix concatenatedMatrix() const;
     Point localToGlobal(Point local) const;
+    // The pointer's last position in this object's space; the origin off the stage.
+    Point pointerPosition() const;
     Point globalToLocal(Point global) const;
     // `global` is in the root's space. The shape test looks at the drawn content of this
     // object and of every descendant, shown or not, within their masks.

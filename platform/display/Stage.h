@@ -28,6 +28,8 @@ public:
     ~Stage() override;
 
     EventLoop& loop() const { return m_loop; }
+    // Frames per second of the display (and of frame ticks).
+    double frameRate() const { return EventLoop::frameRate; }
     StageInput& input() { return m_input; }
     const StageInput& input() const { return m_input; }
 

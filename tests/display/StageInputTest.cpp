@@ -278,6 +278,8 @@ TEST(StageInput, draggedSpriteFollowsThePointerWithinItsLimits)
     knob->stopDrag();
     f.input.pointerMove({ 20, 100 });
     EXPECT_EQ(knob->x(), 200);
+    EXPECT_EQ(knob->pointerPosition(), Point(-180, 0));
+    EXPECT_EQ(named("loose")->pointerPosition(), Point());
 }
 
 TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
