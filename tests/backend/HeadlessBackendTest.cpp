@@ -3,6 +3,7 @@
 #include "platform/core/Trace.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,23 @@ TEST(HeadlessBackend, tapsInScreenPixelsReachTheStageAtStagePoints)
     backend->tap({ 200, 200 });
     backend->tap({ 20, 20 });
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(HeadlessBackend, tappedLinksGoThroughTheDeviceUrlOpener)
+{
+    auto backend = makeBackend();
+    ASSERT_TRUE(backend);
+    auto field = std::make_shared<TextField>();
+    field->setFieldWidth(300);
+    field->setHtmlText("<A HREF=\"tel:02112345678\">call</A> <A HREF=\"javascript:alert(1)\">run</A>");
+    backend->stage().addChild(field);
+    auto tapCharacter = [&backend, &field](std::size_t index) {
+        auto box = field->charBoundaries(index).value();
+        backend->tap({ box.x + 1, box.y + 2 });
+    };
+    tapCharacter(1);
+    tapCharacter(6);
+    EXPECT_EQ(backend->device().recordedUrls().opened(), std::vector<std::string> { "tel:02112345678" });
 }
 
 TEST(HeadlessBackend, phoneProfilesTouchAndTheDesktopOnlyPoints)

@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/OverlayPainter.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/display/TextField.h"
 
 #include <fstream>
 
@@ -31,7 +32,10 @@ HeadlessBackend::HeadlessBackend(DeviceProfile profile, ApplicationDescriptor de
 {
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
+    TextField::setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
 }
+
+HeadlessBackend::~HeadlessBackend() { TextField::setLinkOpener({}); }
 
 bool HeadlessBackend::runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks)
 {

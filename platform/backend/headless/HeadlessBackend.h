@@ -27,6 +27,7 @@ class HeadlessBackend {
 public:
     static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);
     HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options);
+    ~HeadlessBackend();
 
     VirtualEventLoop& loop() { return m_loop; }
     Stage& stage() { return *m_stage; }

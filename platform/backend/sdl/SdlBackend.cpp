@@ -3,6 +3,7 @@
 #include "platform/backend/headless/OverlayPainter.h"
 #include "platform/core/Trace.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/display/TextField.h"
 
 namespace rt {
 
@@ -84,6 +85,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, 
     SDL_StopTextInput();
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
+    TextField::setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
     m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
     m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
         render();
@@ -93,6 +95,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, 
 
 SdlBackend::~SdlBackend()
 {
+    TextField::setLinkOpener({});
     if (m_textInputActive)
         SDL_StopTextInput();
 }
