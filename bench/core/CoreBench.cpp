@@ -40,7 +40,8 @@ void bubblingDispatchThroughTenLevels(benchmark::State& state)
     }
     benchmark::DoNotOptimize(calls);
     state.SetItemsProcessed(static_cast<std::int64_t>(calls));
-    state.counters["listener_calls_per_s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
+    state.counters["listener_calls_per_s"]
+        = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
 }
 BENCHMARK(bubblingDispatchThroughTenLevels);
 

@@ -47,10 +47,7 @@ const ClassRegistry::Entry* ClassRegistry::find(std::string_view qualifiedName) 
     return found == m_byName.end() ? nullptr : &m_entries[found->second];
 }
 
-bool ClassRegistry::has(std::string_view qualifiedName) const
-{
-    return find(qualifiedName) != nullptr;
-}
+bool ClassRegistry::has(std::string_view qualifiedName) const { return find(qualifiedName) != nullptr; }
 
 std::shared_ptr<Object> ClassRegistry::create(std::string_view qualifiedName) const
 {

@@ -23,8 +23,7 @@ public:
     // The registry the app's registration files fill at start-up.
     static ClassRegistry& shared();
 
-    template<typename T>
-    void add(std::string qualifiedName)
+    template <typename T> void add(std::string qualifiedName)
     {
         static_assert(std::is_base_of_v<Object, T>);
         Factory factory;
@@ -33,8 +32,7 @@ public:
         add<T>(std::move(qualifiedName), std::move(factory));
     }
 
-    template<typename T>
-    void add(std::string qualifiedName, Factory factory)
+    template <typename T> void add(std::string qualifiedName, Factory factory)
     {
         static_assert(std::is_base_of_v<Object, T>);
         addEntry({ normalized(qualifiedName), std::type_index(typeid(T)), std::move(factory),
@@ -45,8 +43,7 @@ public:
     // A new instance, or nullptr for an unknown name or a class without a default factory.
     std::shared_ptr<Object> create(std::string_view qualifiedName) const;
 
-    template<typename T>
-    std::shared_ptr<T> createAs(std::string_view qualifiedName) const
+    template <typename T> std::shared_ptr<T> createAs(std::string_view qualifiedName) const
     {
         return std::dynamic_pointer_cast<T>(create(qualifiedName));
     }

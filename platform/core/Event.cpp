@@ -28,9 +28,6 @@ void Event::preventDefault()
         m_defaultPrevented = true;
 }
 
-std::shared_ptr<Event> Event::clone() const
-{
-    return std::make_shared<Event>(*this);
-}
+std::shared_ptr<Event> Event::clone() const { return std::make_shared<Event>(*this); }
 
 }

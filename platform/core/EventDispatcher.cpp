@@ -38,20 +38,23 @@ const EventDispatcher::TypeListeners* EventDispatcher::listenersOf(std::string_v
     return nullptr;
 }
 
-Subscription EventDispatcher::addEventListener(std::string_view type, Listener listener, ListenerOptions options)
+Subscription EventDispatcher::addEventListener(
+    std::string_view type, Listener listener, ListenerOptions options)
 {
     return addEntry(type, std::move(listener), options, std::nullopt);
 }
 
-Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key,
-    std::string ownerClass)
+Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options,
+    std::optional<ListenerKey> key, std::string ownerClass)
 {
     TypeListeners* typeListeners = listenersOf(type);
     if (!typeListeners)
-        typeListeners = &m_listeners.emplace_back(TypeListeners { std::string(type), std::make_shared<const EntryList>() });
+        typeListeners = &m_listeners.emplace_back(
+            TypeListeners { std::string(type), std::make_shared<const EntryList>() });
     const EntryList& current = *typeListeners->entries;
     if (key) {
-        bool known = std::any_of(current.begin(), current.end(), [&](const auto& entry) { return entry->key == key; });
+        bool known = std::any_of(
+            current.begin(), current.end(), [&](const auto& entry) { return entry->key == key; });
         if (known)
             return {};
     }
@@ -60,7 +63,8 @@ Subscription EventDispatcher::addEntry(std::string_view type, Listener listener,
         options.phase == ListenerPhase::Capture, key, m_nextId++, std::move(ownerClass) });
     // Lists are copied on change, so a dispatch in progress keeps iterating its own copy.
     auto updated = std::make_shared<EntryList>(current);
-    auto position = std::find_if(updated->begin(), updated->end(), [&](const auto& other) { return other->priority < entry->priority; });
+    auto position = std::find_if(updated->begin(), updated->end(),
+        [&](const auto& other) { return other->priority < entry->priority; });
     updated->insert(position, entry);
     typeListeners->entries = std::move(updated);
 
@@ -77,7 +81,8 @@ void EventDispatcher::removeById(std::string_view type, std::uint64_t id)
     if (!typeListeners)
         return;
     auto updated = std::make_shared<EntryList>(*typeListeners->entries);
-    auto found = std::find_if(updated->begin(), updated->end(), [&](const auto& entry) { return entry->id == id; });
+    auto found
+        = std::find_if(updated->begin(), updated->end(), [&](const auto& entry) { return entry->id == id; });
     if (found == updated->end())
         return;
     (*found)->removed = true;

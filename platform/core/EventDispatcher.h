@@ -43,8 +43,9 @@ public:
     // A member function of `owner` as the listener. Adding the same owner, method, type
     // and phase again is a no-op (the returned subscription is then empty). An owner that
     // is a shared rt::Object is checked before each call, so a gone owner is never called.
-    template<typename Owner, typename E>
-    Subscription addEventListener(std::string_view type, Owner* owner, void (Owner::*method)(E&), ListenerOptions options = {})
+    template <typename Owner, typename E>
+    Subscription addEventListener(
+        std::string_view type, Owner* owner, void (Owner::*method)(E&), ListenerOptions options = {})
     {
         static_assert(std::is_base_of_v<Event, E>);
         std::weak_ptr<const Object> life;
@@ -63,10 +64,11 @@ public:
                 trace("Listener skipped: event", event.type(), "is not of the class it expects");
             }
         };
-        return addEntry(type, std::move(listener), options, keyOf(owner, method, options.phase), typeName(typeid(Owner)));
+        return addEntry(
+            type, std::move(listener), options, keyOf(owner, method, options.phase), typeName(typeid(Owner)));
     }
 
-    template<typename Owner, typename E>
+    template <typename Owner, typename E>
     bool removeEventListener(std::string_view type, Owner* owner, void (Owner::*method)(E&),
         ListenerPhase phase = ListenerPhase::TargetAndBubble)
     {
@@ -114,7 +116,7 @@ private:
         EventDispatcher* self;
     };
 
-    template<typename Owner, typename Method>
+    template <typename Owner, typename Method>
     static ListenerKey keyOf(Owner* owner, Method method, ListenerPhase phase)
     {
         static_assert(sizeof(Method) <= sizeof(ListenerKey::method));
@@ -125,8 +127,8 @@ private:
         return key;
     }
 
-    Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options, std::optional<ListenerKey> key,
-        std::string ownerClass = {});
+    Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options,
+        std::optional<ListenerKey> key, std::string ownerClass = {});
     bool removeByKey(std::string_view type, const ListenerKey& key);
     void removeById(std::string_view type, std::uint64_t id);
     TypeListeners* listenersOf(std::string_view type);

@@ -16,10 +16,7 @@ EventLoop::EventLoop()
 
 EventLoop::~EventLoop() = default;
 
-double EventLoop::frameTime(std::uint64_t frame)
-{
-    return static_cast<double>(frame) * 1000.0 / frameRate;
-}
+double EventLoop::frameTime(std::uint64_t frame) { return static_cast<double>(frame) * 1000.0 / frameRate; }
 
 void EventLoop::guarded(const std::function<void()>& callback, const char* what)
 {
@@ -150,13 +147,15 @@ bool EventLoop::pollIoSources(double maxWaitMs)
 
 bool EventLoop::hasPendingIo() const
 {
-    return std::any_of(m_ioSources.begin(), m_ioSources.end(), [](IoSource* source) { return source->hasPendingWork(); });
+    return std::any_of(
+        m_ioSources.begin(), m_ioSources.end(), [](IoSource* source) { return source->hasPendingWork(); });
 }
 
 void EventLoop::runFrame()
 {
     ++m_frameCount;
-    for (FramePhase phase : { FramePhase::Input, FramePhase::FrameTicks, FramePhase::Timelines, FramePhase::Render }) {
+    for (FramePhase phase :
+        { FramePhase::Input, FramePhase::FrameTicks, FramePhase::Timelines, FramePhase::Render }) {
         // A hook may add or remove hooks; run those present when the phase began.
         auto hooks = m_frameHooks;
         for (const auto& hook : hooks) {

@@ -15,10 +15,10 @@ class IoSource;
 // The phases of one frame, in the order they run.
 enum class FramePhase {
     TimersDue, // timers due at the frame's instant have fired (no hooks run here)
-    Input,     // the backend delivers queued touch, mouse and key input
-    FrameTicks,// "enterFrame" on every live display object
+    Input, // the backend delivers queued touch, mouse and key input
+    FrameTicks, // "enterFrame" on every live display object
     Timelines, // clips advance their frames and run frame actions ("exitFrame" after)
-    Render,    // the stage is drawn
+    Render, // the stage is drawn
 };
 
 // The one event loop: a clock, timers, posted tasks, I/O sources and 60 frames per

@@ -8,120 +8,126 @@ namespace rt {
 
 namespace {
 
-constexpr double twoTo32 = 4294967296.0;
-constexpr double twoTo31 = 2147483648.0;
+    constexpr double twoTo32 = 4294967296.0;
+    constexpr double twoTo31 = 2147483648.0;
 
-bool isNumberSpace(char32_t c)
-{
-    switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-    case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
+    bool isNumberSpace(char32_t c)
+    {
+        switch (c) {
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
+        }
     }
-}
 
-// Length of the blank UTF-8 sequence starting at `at`, or 0.
-std::size_t spaceLengthAt(std::string_view text, std::size_t at)
-{
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return isNumberSpace(lead) ? 1 : 0;
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
+    // Length of the blank UTF-8 sequence starting at `at`, or 0.
+    std::size_t spaceLengthAt(std::string_view text, std::size_t at)
+    {
+        auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+        unsigned char lead = byte(at);
+        if (lead < 0x80)
+            return isNumberSpace(lead) ? 1 : 0;
+        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || at + length > text.size())
             return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
+        char32_t code = lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(at + i) & 0xC0) != 0x80)
+                return 0;
+            code = (code << 6) | (byte(at + i) & 0x3F);
+        }
+        return isNumberSpace(code) ? length : 0;
     }
-    return isNumberSpace(code) ? length : 0;
-}
 
-// Length of the blank UTF-8 sequence that ends just before `end`, or 0.
-std::size_t spaceLengthBefore(std::string_view text, std::size_t end)
-{
-    for (std::size_t length = 1; length <= 4 && length <= end; ++length) {
-        std::size_t start = end - length;
-        if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-            continue;
-        return spaceLengthAt(text, start) == length ? length : 0;
+    // Length of the blank UTF-8 sequence that ends just before `end`, or 0.
+    std::size_t spaceLengthBefore(std::string_view text, std::size_t end)
+    {
+        for (std::size_t length = 1; length <= 4 && length <= end; ++length) {
+            std::size_t start = end - length;
+            if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+                continue;
+            return spaceLengthAt(text, start) == length ? length : 0;
+        }
+        return 0;
     }
-    return 0;
-}
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+    bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isHexDigit(char c)
-{
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+    bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// digits [. digits] [e [sign] digits], with at least one mantissa digit; no sign in front.
-bool isUnsignedDecimal(std::string_view text)
-{
-    std::size_t i = 0;
-    std::size_t mantissaDigits = 0;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++mantissaDigits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
+    // digits [. digits] [e [sign] digits], with at least one mantissa digit; no sign in front.
+    bool isUnsignedDecimal(std::string_view text)
+    {
+        std::size_t i = 0;
+        std::size_t mantissaDigits = 0;
         while (i < text.size() && isDigit(text[i]))
             ++i, ++mantissaDigits;
-    }
-    if (mantissaDigits == 0)
-        return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        if (i < text.size() && text[i] == '.') {
             ++i;
-        std::size_t exponentDigits = 0;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++exponentDigits;
-        if (exponentDigits == 0)
+            while (i < text.size() && isDigit(text[i]))
+                ++i, ++mantissaDigits;
+        }
+        if (mantissaDigits == 0)
             return false;
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+                ++i;
+            std::size_t exponentDigits = 0;
+            while (i < text.size() && isDigit(text[i]))
+                ++i, ++exponentDigits;
+            if (exponentDigits == 0)
+                return false;
+        }
+        return i == text.size();
     }
-    return i == text.size();
-}
 
-double readUnsignedDecimal(std::string_view text)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        return value;
-    // Out of range: strtod gives the correctly rounded infinity, zero or subnormal.
-    std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
-}
+    double readUnsignedDecimal(std::string_view text)
+    {
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            return value;
+        // Out of range: strtod gives the correctly rounded infinity, zero or subnormal.
+        std::string copy(text);
+        return std::strtod(copy.c_str(), nullptr);
+    }
 
-double readHex(std::string_view digits)
-{
-    if (digits.empty())
-        return NaN;
-    for (char c : digits) {
-        if (!isHexDigit(c))
+    double readHex(std::string_view digits)
+    {
+        if (digits.empty())
             return NaN;
+        for (char c : digits) {
+            if (!isHexDigit(c))
+                return NaN;
+        }
+        double value = 0;
+        auto [end, error]
+            = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
+        if (error == std::errc::result_out_of_range)
+            return std::numeric_limits<double>::infinity();
+        return end == digits.data() + digits.size() ? value : NaN;
     }
-    double value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
-    if (error == std::errc::result_out_of_range)
-        return std::numeric_limits<double>::infinity();
-    return end == digits.data() + digits.size() ? value : NaN;
-}
 
-double wrapModulo32(double value)
-{
-    double wrapped = std::fmod(std::trunc(value), twoTo32);
-    return wrapped < 0 ? wrapped + twoTo32 : wrapped;
-}
+    double wrapModulo32(double value)
+    {
+        double wrapped = std::fmod(std::trunc(value), twoTo32);
+        return wrapped < 0 ? wrapped + twoTo32 : wrapped;
+    }
 
 }
 
@@ -214,7 +220,8 @@ std::string numberToText(double value)
     if (k <= n && n <= 21)
         return digits + std::string(static_cast<std::size_t>(n - k), '0');
     if (0 < n && n <= 21)
-        return digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
+        return digits.substr(0, static_cast<std::size_t>(n)) + "."
+            + digits.substr(static_cast<std::size_t>(n));
     if (-6 < n && n <= 0)
         return "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
     std::string exponentPart = std::string("e") + (n - 1 < 0 ? "-" : "+") + std::to_string(std::abs(n - 1));

@@ -32,10 +32,10 @@ class RecordType {
 public:
     RecordType(std::vector<RecordField> fields, std::function<std::shared_ptr<Record>()> factory);
 
-    template<typename R>
-    static const RecordType& of()
+    template <typename R> static const RecordType& of()
     {
-        static const RecordType s_type(R::recordFields(), [] { return std::static_pointer_cast<Record>(std::make_shared<R>()); });
+        static const RecordType s_type(
+            R::recordFields(), [] { return std::static_pointer_cast<Record>(std::make_shared<R>()); });
         return s_type;
     }
 
@@ -48,16 +48,11 @@ private:
     std::function<std::shared_ptr<Record>()> m_factory;
 };
 
-template<typename Self>
-class RecordOf : public Record {
+template <typename Self> class RecordOf : public Record {
 public:
     const RecordType& recordType() const override { return RecordType::of<Self>(); }
 };
 
-template<typename R>
-const RecordType& recordTypeOf()
-{
-    return RecordType::of<R>();
-}
+template <typename R> const RecordType& recordTypeOf() { return RecordType::of<R>(); }
 
 }

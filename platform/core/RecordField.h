@@ -50,174 +50,174 @@ struct RecordField {
 
 namespace detail {
 
-template<typename T>
-struct IsOptional : std::false_type { };
-template<typename T>
-struct IsOptional<std::optional<T>> : std::true_type {
-    using Inner = T;
-};
+    template <typename T> struct IsOptional : std::false_type {
+    };
+    template <typename T> struct IsOptional<std::optional<T>> : std::true_type {
+        using Inner = T;
+    };
 
-template<typename T>
-struct IsRecordPointer : std::false_type { };
-template<typename T>
-struct IsRecordPointer<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Record, T>> {
-    using Element = T;
-};
+    template <typename T> struct IsRecordPointer : std::false_type {
+    };
+    template <typename T>
+    struct IsRecordPointer<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Record, T>> {
+        using Element = T;
+    };
 
-template<typename T>
-struct IsRecordVector : std::false_type { };
-template<typename T>
-struct IsRecordVector<std::vector<std::shared_ptr<T>>> : std::bool_constant<std::is_base_of_v<Record, T>> {
-    using Element = T;
-};
+    template <typename T> struct IsRecordVector : std::false_type {
+    };
+    template <typename T>
+    struct IsRecordVector<std::vector<std::shared_ptr<T>>>
+        : std::bool_constant<std::is_base_of_v<Record, T>> {
+        using Element = T;
+    };
 
-template<typename T>
-constexpr FieldKind kindOf()
-{
-    if constexpr (std::is_same_v<T, Text>)
-        return FieldKind::Text;
-    else if constexpr (IsOptional<T>::value)
-        return kindOf<typename IsOptional<T>::Inner>();
-    else if constexpr (std::is_same_v<T, double>)
-        return FieldKind::Real;
-    else if constexpr (std::is_same_v<T, std::int32_t>)
-        return FieldKind::Int32;
-    else if constexpr (std::is_same_v<T, std::uint32_t>)
-        return FieldKind::Uint32;
-    else if constexpr (std::is_same_v<T, bool>)
-        return FieldKind::Switch;
-    else if constexpr (std::is_same_v<T, Date>)
-        return FieldKind::Date;
-    else if constexpr (IsRecordPointer<T>::value)
-        return FieldKind::Record;
-    else if constexpr (std::is_same_v<T, ValueList>)
-        return FieldKind::List;
-    else if constexpr (IsRecordVector<T>::value)
-        return FieldKind::Vector;
-    else {
-        static_assert(std::is_same_v<T, Value>, "this member type cannot be a record field");
-        return FieldKind::Untyped;
+    template <typename T> constexpr FieldKind kindOf()
+    {
+        if constexpr (std::is_same_v<T, Text>)
+            return FieldKind::Text;
+        else if constexpr (IsOptional<T>::value)
+            return kindOf<typename IsOptional<T>::Inner>();
+        else if constexpr (std::is_same_v<T, double>)
+            return FieldKind::Real;
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            return FieldKind::Int32;
+        else if constexpr (std::is_same_v<T, std::uint32_t>)
+            return FieldKind::Uint32;
+        else if constexpr (std::is_same_v<T, bool>)
+            return FieldKind::Switch;
+        else if constexpr (std::is_same_v<T, Date>)
+            return FieldKind::Date;
+        else if constexpr (IsRecordPointer<T>::value)
+            return FieldKind::Record;
+        else if constexpr (std::is_same_v<T, ValueList>)
+            return FieldKind::List;
+        else if constexpr (IsRecordVector<T>::value)
+            return FieldKind::Vector;
+        else {
+            static_assert(std::is_same_v<T, Value>, "this member type cannot be a record field");
+            return FieldKind::Untyped;
+        }
     }
-}
 
-template<typename T>
-Value toFieldValue(const T& content)
-{
-    if constexpr (std::is_same_v<T, Text>)
-        return content ? Value(*content) : Value::null();
-    else if constexpr (IsOptional<T>::value)
-        return content ? toFieldValue(*content) : Value::null();
-    else if constexpr (IsRecordVector<T>::value) {
-        ValueList items;
-        items.reserve(content.size());
-        for (const auto& element : content)
-            items.emplace_back(element);
-        return Value(std::move(items));
-    } else
-        return Value(content);
-}
+    template <typename T> Value toFieldValue(const T& content)
+    {
+        if constexpr (std::is_same_v<T, Text>)
+            return content ? Value(*content) : Value::null();
+        else if constexpr (IsOptional<T>::value)
+            return content ? toFieldValue(*content) : Value::null();
+        else if constexpr (IsRecordVector<T>::value) {
+            ValueList items;
+            items.reserve(content.size());
+            for (const auto& element : content)
+                items.emplace_back(element);
+            return Value(std::move(items));
+        } else
+            return Value(content);
+    }
 
-// Assignment with the field type's conversions; false when the value cannot be taken.
-template<typename T>
-bool assignField(T& field, const Value& value)
-{
-    if constexpr (std::is_same_v<T, Text>) {
-        if (value.isNullish())
-            field.reset();
-        else
-            field = value.toText();
-        return true;
-    } else if constexpr (std::is_same_v<T, double>) {
-        field = value.toNumber();
-        return true;
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        field = toInt32(value.toNumber());
-        return true;
-    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-        field = toUint32(value.toNumber());
-        return true;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        field = value.toBoolean();
-        return true;
-    } else if constexpr (std::is_same_v<T, Value>) {
-        field = value;
-        return true;
-    } else if constexpr (IsOptional<T>::value) {
-        if (value.isNull()) {
-            field.reset();
+    // Assignment with the field type's conversions; false when the value cannot be taken.
+    template <typename T> bool assignField(T& field, const Value& value)
+    {
+        if constexpr (std::is_same_v<T, Text>) {
+            if (value.isNullish())
+                field.reset();
+            else
+                field = value.toText();
             return true;
-        }
-        typename IsOptional<T>::Inner inner {};
-        if (!assignField(inner, value))
-            return false;
-        field = std::move(inner);
-        return true;
-    } else if constexpr (std::is_same_v<T, Date>) {
-        if (!value.isDate())
-            return false;
-        field = value.asDate();
-        return true;
-    } else if constexpr (IsRecordPointer<T>::value) {
-        using Element = typename IsRecordPointer<T>::Element;
-        if (value.isNull()) {
-            field.reset();
+        } else if constexpr (std::is_same_v<T, double>) {
+            field = value.toNumber();
             return true;
-        }
-        auto record = value.instanceAs<Element>();
-        if (!record)
-            return false;
-        field = std::move(record);
-        return true;
-    } else if constexpr (std::is_same_v<T, ValueList>) {
-        if (!value.isList())
-            return false;
-        field = value.asList();
-        return true;
-    } else if constexpr (IsRecordVector<T>::value) {
-        using Element = typename IsRecordVector<T>::Element;
-        if (!value.isList())
-            return false;
-        T elements;
-        for (const Value& item : value.asList()) {
-            auto record = item.instanceAs<Element>();
-            if (!record && !item.isNull())
+        } else if constexpr (std::is_same_v<T, std::int32_t>) {
+            field = toInt32(value.toNumber());
+            return true;
+        } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+            field = toUint32(value.toNumber());
+            return true;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            field = value.toBoolean();
+            return true;
+        } else if constexpr (std::is_same_v<T, Value>) {
+            field = value;
+            return true;
+        } else if constexpr (IsOptional<T>::value) {
+            if (value.isNull()) {
+                field.reset();
+                return true;
+            }
+            typename IsOptional<T>::Inner inner {};
+            if (!assignField(inner, value))
                 return false;
-            elements.push_back(std::move(record));
+            field = std::move(inner);
+            return true;
+        } else if constexpr (std::is_same_v<T, Date>) {
+            if (!value.isDate())
+                return false;
+            field = value.asDate();
+            return true;
+        } else if constexpr (IsRecordPointer<T>::value) {
+            using Element = typename IsRecordPointer<T>::Element;
+            if (value.isNull()) {
+                field.reset();
+                return true;
+            }
+            auto record = value.instanceAs<Element>();
+            if (!record)
+                return false;
+            field = std::move(record);
+            return true;
+        } else if constexpr (std::is_same_v<T, ValueList>) {
+            if (!value.isList())
+                return false;
+            field = value.asList();
+            return true;
+        } else if constexpr (IsRecordVector<T>::value) {
+            using Element = typename IsRecordVector<T>::Element;
+            if (!value.isList())
+                return false;
+            T elements;
+            for (const Value& item : value.asList()) {
+                auto record = item.instanceAs<Element>();
+                if (!record && !item.isNull())
+                    return false;
+                elements.push_back(std::move(record));
+            }
+            field = std::move(elements);
+            return true;
         }
-        field = std::move(elements);
-        return true;
     }
+
+    template <typename T> constexpr bool isNullable()
+    {
+        return IsOptional<T>::value || IsRecordPointer<T>::value || std::is_same_v<T, Value>;
+    }
+
+    template <typename T>
+    using Unwrapped = typename std::conditional_t<IsOptional<T>::value && !std::is_same_v<T, Text>,
+        IsOptional<T>, std::type_identity<T>>::type;
+
 }
 
-template<typename T>
-constexpr bool isNullable()
-{
-    return IsOptional<T>::value || IsRecordPointer<T>::value || std::is_same_v<T, Value>;
-}
-
-template<typename T>
-using Unwrapped = typename std::conditional_t<IsOptional<T>::value && !std::is_same_v<T, Text>, IsOptional<T>, std::type_identity<T>>::type;
-
-}
-
-template<typename R>
-const RecordType& recordTypeOf();
+template <typename R> const RecordType& recordTypeOf();
 
 // A field of the record R stored in `member`; `name` is its wire key.
-template<typename R, typename M>
-RecordField field(std::string name, M R::*member)
+template <typename R, typename M> RecordField field(std::string name, M R::*member)
 {
     using Plain = detail::Unwrapped<M>;
     RecordField entry;
     entry.name = std::move(name);
     entry.kind = detail::kindOf<M>();
     entry.nullable = detail::isNullable<M>();
-    entry.get = [member](const Record& record) { return detail::toFieldValue(static_cast<const R&>(record).*member); };
-    entry.set = [member](Record& record, const Value& value) { return detail::assignField(static_cast<R&>(record).*member, value); };
+    entry.get = [member](const Record& record) {
+        return detail::toFieldValue(static_cast<const R&>(record).*member);
+    };
+    entry.set = [member](Record& record, const Value& value) {
+        return detail::assignField(static_cast<R&>(record).*member, value);
+    };
     if constexpr (detail::IsRecordPointer<Plain>::value) {
         using Element = typename detail::IsRecordPointer<Plain>::Element;
         entry.elementType = &recordTypeOf<Element>;
-        entry.nested = [member](Record& record) -> Record* { return (static_cast<R&>(record).*member).get(); };
+        entry.nested
+            = [member](Record& record) -> Record* { return (static_cast<R&>(record).*member).get(); };
     }
     if constexpr (std::is_same_v<Plain, ValueList>) {
         entry.list = [member](Record& record) -> ValueList* {
@@ -255,15 +255,16 @@ RecordField field(std::string name, M R::*member)
 }
 
 // A read-only property of the record R computed by a const member function.
-template<typename R, typename M>
-RecordField property(std::string name, M (R::*getter)() const)
+template <typename R, typename M> RecordField property(std::string name, M (R::*getter)() const)
 {
     RecordField entry;
     entry.name = std::move(name);
     entry.kind = detail::kindOf<std::decay_t<M>>();
     entry.nullable = detail::isNullable<std::decay_t<M>>();
     entry.readOnly = true;
-    entry.get = [getter](const Record& record) { return detail::toFieldValue((static_cast<const R&>(record).*getter)()); };
+    entry.get = [getter](const Record& record) {
+        return detail::toFieldValue((static_cast<const R&>(record).*getter)());
+    };
     entry.set = [](Record&, const Value&) { return false; };
     return entry;
 }

@@ -8,26 +8,20 @@
 namespace rt {
 
 // Wraps the error of a failed Result so that T and E may be the same type.
-template<typename E>
-struct Failure {
+template <typename E> struct Failure {
     E error;
 };
 
-template<typename E>
-Failure<std::decay_t<E>> fail(E&& error)
-{
-    return { std::forward<E>(error) };
-}
+template <typename E> Failure<std::decay_t<E>> fail(E&& error) { return { std::forward<E>(error) }; }
 
 // The outcome of an operation that can fail in an expected way: a value or an error.
-template<typename T, typename E = std::string>
-class [[nodiscard]] Result {
+template <typename T, typename E = std::string> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::in_place_index<0>, std::move(value))
     {
     }
-    template<typename F>
+    template <typename F>
     Result(Failure<F> failure)
         : m_state(std::in_place_index<1>, std::move(failure.error))
     {
@@ -63,11 +57,10 @@ private:
     std::variant<T, E> m_state;
 };
 
-template<typename E>
-class [[nodiscard]] Result<void, E> {
+template <typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    template<typename F>
+    template <typename F>
     Result(Failure<F> failure)
         : m_failed(true)
         , m_error(std::move(failure.error))

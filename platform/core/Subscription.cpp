@@ -23,10 +23,7 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept
     return *this;
 }
 
-Subscription::~Subscription()
-{
-    cancel();
-}
+Subscription::~Subscription() { cancel(); }
 
 void Subscription::cancel()
 {

@@ -13,10 +13,7 @@ SubscriptionBag& SubscriptionBag::operator=(SubscriptionBag&& other) noexcept
     return *this;
 }
 
-SubscriptionBag::~SubscriptionBag()
-{
-    clear();
-}
+SubscriptionBag::~SubscriptionBag() { clear(); }
 
 void SubscriptionBag::add(Subscription subscription)
 {

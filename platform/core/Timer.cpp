@@ -21,10 +21,7 @@ void Timer::start()
     m_tick = m_loop.setInterval(m_delay, [this] { tick(); });
 }
 
-void Timer::stop()
-{
-    m_tick.cancel();
-}
+void Timer::stop() { m_tick.cancel(); }
 
 void Timer::reset()
 {

@@ -6,15 +6,9 @@ namespace rt {
 
 namespace {
 
-std::uint32_t slotOf(TimerQueue::Id id)
-{
-    return static_cast<std::uint32_t>(id & 0xFFFFFFFFu);
-}
+    std::uint32_t slotOf(TimerQueue::Id id) { return static_cast<std::uint32_t>(id & 0xFFFFFFFFu); }
 
-std::uint32_t generationOf(TimerQueue::Id id)
-{
-    return static_cast<std::uint32_t>(id >> 32);
-}
+    std::uint32_t generationOf(TimerQueue::Id id) { return static_cast<std::uint32_t>(id >> 32); }
 
 }
 

@@ -8,14 +8,14 @@ namespace rt {
 
 namespace {
 
-bool traceEnabledFromEnvironment()
-{
-    const char* setting = std::getenv("ZORV_TRACE");
-    return !setting || std::string_view(setting) != "off";
-}
+    bool traceEnabledFromEnvironment()
+    {
+        const char* setting = std::getenv("ZORV_TRACE");
+        return !setting || std::string_view(setting) != "off";
+    }
 
-bool s_enabled = traceEnabledFromEnvironment();
-TraceCapture* s_capture = nullptr;
+    bool s_enabled = traceEnabledFromEnvironment();
+    TraceCapture* s_capture = nullptr;
 
 }
 
@@ -38,15 +38,9 @@ void stub(std::string_view feature)
     trace(std::string("Not supported: ").append(feature));
 }
 
-bool isTraceEnabled()
-{
-    return s_enabled;
-}
+bool isTraceEnabled() { return s_enabled; }
 
-void setTraceEnabled(bool enabled)
-{
-    s_enabled = enabled;
-}
+void setTraceEnabled(bool enabled) { s_enabled = enabled; }
 
 TraceCapture::TraceCapture()
     : m_previous(s_capture)
@@ -54,10 +48,7 @@ TraceCapture::TraceCapture()
     s_capture = this;
 }
 
-TraceCapture::~TraceCapture()
-{
-    s_capture = m_previous;
-}
+TraceCapture::~TraceCapture() { s_capture = m_previous; }
 
 bool TraceCapture::contains(std::string_view fragment) const
 {

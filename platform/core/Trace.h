@@ -12,9 +12,7 @@ namespace rt {
 void trace(std::string_view line);
 
 // Joins the arguments with single blanks, like a script's trace(a, b, c).
-template<typename... Parts>
-void trace(const Parts&... parts)
-    requires(sizeof...(Parts) > 1)
+template <typename... Parts> void trace(const Parts&... parts) requires(sizeof...(Parts) > 1)
 {
     std::ostringstream out;
     bool first = true;

@@ -59,10 +59,7 @@ Value::Value(std::shared_ptr<Object> instance)
         m_data = nullptr;
 }
 
-Value Value::list(std::initializer_list<Value> items)
-{
-    return Value(ValueList(items));
-}
+Value Value::list(std::initializer_list<Value> items) { return Value(ValueList(items)); }
 
 Value Value::object(std::initializer_list<std::pair<std::string_view, Value>> entries)
 {

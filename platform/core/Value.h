@@ -36,9 +36,8 @@ public:
     Value() = default;
     Value(std::nullptr_t);
     Value(bool boolean);
-    template<typename N>
-        requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>)
-    Value(N number)
+    template <typename N>
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool> && !std::is_same_v<N, char>) Value(N number)
         : m_data(static_cast<double>(number))
     {
     }
@@ -51,9 +50,8 @@ public:
     Value(Date date);
     Value(Bytes bytes);
     Value(std::shared_ptr<Object> instance);
-    template<typename T>
-        requires(std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>)
-    Value(std::shared_ptr<T> instance)
+    template <typename T>
+    requires(std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>) Value(std::shared_ptr<T> instance)
         : Value(std::static_pointer_cast<Object>(std::move(instance)))
     {
     }
@@ -88,8 +86,7 @@ public:
     const Bytes& asBytes() const { return std::get<Bytes>(m_data); }
     Bytes& asBytes() { return std::get<Bytes>(m_data); }
     const std::shared_ptr<Object>& asInstance() const { return std::get<std::shared_ptr<Object>>(m_data); }
-    template<typename T>
-    std::shared_ptr<T> instanceAs() const
+    template <typename T> std::shared_ptr<T> instanceAs() const
     {
         return isInstance() ? std::dynamic_pointer_cast<T>(asInstance()) : nullptr;
     }
@@ -121,7 +118,9 @@ private:
     struct Undefined {
         friend bool operator==(Undefined, Undefined) { return true; }
     };
-    std::variant<Undefined, std::nullptr_t, bool, double, std::string, ValueList, ValueObject, Date, Bytes, std::shared_ptr<Object>> m_data;
+    std::variant<Undefined, std::nullptr_t, bool, double, std::string, ValueList, ValueObject, Date, Bytes,
+        std::shared_ptr<Object>>
+        m_data;
 };
 
 }

@@ -5,7 +5,7 @@
 namespace rt {
 
 namespace {
-constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+    constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 }
 
 ValueObject::ValueObject() = default;
@@ -24,10 +24,7 @@ std::size_t ValueObject::indexOf(std::string_view key) const
     return notFound;
 }
 
-bool ValueObject::has(std::string_view key) const
-{
-    return indexOf(key) != notFound;
-}
+bool ValueObject::has(std::string_view key) const { return indexOf(key) != notFound; }
 
 const Value* ValueObject::find(std::string_view key) const
 {
@@ -47,10 +44,7 @@ const Value& ValueObject::get(std::string_view key) const
     return value ? *value : Value::undefinedValue();
 }
 
-void ValueObject::set(std::string_view key, Value value)
-{
-    (*this)[key] = std::move(value);
-}
+void ValueObject::set(std::string_view key, Value value) { (*this)[key] = std::move(value); }
 
 Value& ValueObject::operator[](std::string_view key)
 {
@@ -71,15 +65,9 @@ bool ValueObject::remove(std::string_view key)
     return true;
 }
 
-const Value& ValueObject::valueAt(std::size_t index) const
-{
-    return m_values[index];
-}
+const Value& ValueObject::valueAt(std::size_t index) const { return m_values[index]; }
 
-Value& ValueObject::valueAt(std::size_t index)
-{
-    return m_values[index];
-}
+Value& ValueObject::valueAt(std::size_t index) { return m_values[index]; }
 
 bool operator==(const ValueObject& a, const ValueObject& b)
 {

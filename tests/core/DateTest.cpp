@@ -41,21 +41,21 @@ struct LocalCase {
     rt::Date::Fields fields; // as given to the constructor, may be out of range
     double expectedTime;
     double expectedOffset; // getTimezoneOffset(): minutes from local to UTC
-    double hours;          // local hours read back
+    double hours; // local hours read back
 };
 
 // Expected values written by node (ECMAScript Date) with the same TZ.
 const LocalCase localCases[] = {
-    { "Asia/Tehran", { 2017, 2, 21, 23, 30 }, 1490126400000, -210, 23 },  // last evening of standard time
-    { "Asia/Tehran", { 2017, 2, 22, 0, 30 }, 1490130000000, -270, 1 },    // skipped by the change: reads 01:30
+    { "Asia/Tehran", { 2017, 2, 21, 23, 30 }, 1490126400000, -210, 23 }, // last evening of standard time
+    { "Asia/Tehran", { 2017, 2, 22, 0, 30 }, 1490130000000, -270, 1 }, // skipped by the change: reads 01:30
     { "Asia/Tehran", { 2017, 2, 22, 1, 0 }, 1490128200000, -270, 1 },
-    { "Asia/Tehran", { 2017, 8, 21, 23, 30 }, 1506020400000, -270, 23 },  // repeated hour: first occurrence
+    { "Asia/Tehran", { 2017, 8, 21, 23, 30 }, 1506020400000, -270, 23 }, // repeated hour: first occurrence
     { "Asia/Tehran", { 2017, 8, 21, 22, 30 }, 1506016800000, -270, 22 },
     { "Asia/Tehran", { 2017, 8, 22, 0, 0 }, 1506025800000, -210, 0 },
     { "Asia/Tehran", { 2021, 2, 22, 0, 0 }, 1616358600000, -270, 1 },
-    { "Asia/Tehran", { 2023, 2, 22, 0, 30 }, 1679432400000, -210, 0 },    // no daylight time since 2022
-    { "Asia/Tehran", { 2017, 12, 1, 0, 0 }, 1514752200000, -210, 0 },     // month 12 carries into 2018
-    { "Asia/Tehran", { 2017, 0, 0, 24, 0 }, 1483216200000, -210, 0 },     // day 0, hour 24
+    { "Asia/Tehran", { 2023, 2, 22, 0, 30 }, 1679432400000, -210, 0 }, // no daylight time since 2022
+    { "Asia/Tehran", { 2017, 12, 1, 0, 0 }, 1514752200000, -210, 0 }, // month 12 carries into 2018
+    { "Asia/Tehran", { 2017, 0, 0, 24, 0 }, 1483216200000, -210, 0 }, // day 0, hour 24
     { "Asia/Tehran", { 1970, 0, 1, 0, 0 }, -12600000, -210, 0 },
     { "America/New_York", { 2017, 2, 12, 2, 30 }, 1489303800000, 240, 3 }, // spring gap
     { "America/New_York", { 2017, 10, 5, 1, 30 }, 1509859800000, 240, 1 }, // autumn repeat: first
@@ -68,8 +68,9 @@ TEST(Date, localConstructionAcrossClockChangesInThreeZones)
 {
     for (const LocalCase& c : localCases) {
         ZoneScope zone(c.zone);
-        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(int(c.fields.year)) + "-" + std::to_string(int(c.fields.month)) + "-"
-            + std::to_string(int(c.fields.day)) + " " + std::to_string(int(c.fields.hours)));
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(int(c.fields.year)) + "-"
+            + std::to_string(int(c.fields.month)) + "-" + std::to_string(int(c.fields.day)) + " "
+            + std::to_string(int(c.fields.hours)));
         rt::Date date = rt::Date::fromLocal(c.fields);
         EXPECT_EQ(date.time(), c.expectedTime);
         EXPECT_EQ(date.timezoneOffset(), c.expectedOffset);
@@ -86,7 +87,8 @@ TEST(Date, fieldsOfAnInstantFollowTheZone)
         double hours;
     };
     for (const Case& c : { Case { "Asia/Tehran", "Sun Mar 5 09:27:02 GMT+0330 2017", 9 },
-             Case { "America/New_York", "Sun Mar 5 00:57:02 GMT-0500 2017", 0 }, Case { "UTC", "Sun Mar 5 05:57:02 GMT+0000 2017", 5 } }) {
+             Case { "America/New_York", "Sun Mar 5 00:57:02 GMT-0500 2017", 0 },
+             Case { "UTC", "Sun Mar 5 05:57:02 GMT+0000 2017", 5 } }) {
         ZoneScope zone(c.zone);
         rt::Date date(instant);
         EXPECT_EQ(date.toString(), c.text);

@@ -38,10 +38,14 @@ struct Chain {
 const char* phaseName(rt::EventPhase phase)
 {
     switch (phase) {
-    case rt::EventPhase::Capturing: return "capture";
-    case rt::EventPhase::AtTarget: return "target";
-    case rt::EventPhase::Bubbling: return "bubble";
-    default: return "none";
+    case rt::EventPhase::Capturing:
+        return "capture";
+    case rt::EventPhase::AtTarget:
+        return "target";
+    case rt::EventPhase::Bubbling:
+        return "bubble";
+    default:
+        return "none";
     }
 }
 
@@ -50,7 +54,8 @@ class Recorder {
 public:
     rt::EventDispatcher::Listener listener(std::string name)
     {
-        return [this, name](rt::Event& event) { m_calls.push_back(name + ":" + phaseName(event.eventPhase())); };
+        return
+            [this, name](rt::Event& event) { m_calls.push_back(name + ":" + phaseName(event.eventPhase())); };
     }
     const std::vector<std::string>& calls() const { return m_calls; }
 
@@ -64,13 +69,15 @@ TEST(EventDispatcher, capturesDownThenTargetThenBubblesUp)
     Recorder recorder;
     rt::SubscriptionBag bag;
     for (auto* node : { chain.root.get(), chain.middle.get(), chain.leaf.get() }) {
-        bag += node->addEventListener("ping", recorder.listener(node->debugName() + "-capture"), { .phase = rt::ListenerPhase::Capture });
+        bag += node->addEventListener("ping", recorder.listener(node->debugName() + "-capture"),
+            { .phase = rt::ListenerPhase::Capture });
         bag += node->addEventListener("ping", recorder.listener(node->debugName()));
     }
 
     chain.leaf->dispatchEvent(rt::Event("ping", { .bubbles = true }));
 
-    std::vector<std::string> expected { "root-capture:capture", "middle-capture:capture", "leaf:target", "middle:bubble", "root:bubble" };
+    std::vector<std::string> expected { "root-capture:capture", "middle-capture:capture", "leaf:target",
+        "middle:bubble", "root:bubble" };
     EXPECT_EQ(recorder.calls(), expected);
 }
 
@@ -79,7 +86,8 @@ TEST(EventDispatcher, nonBubblingEventStopsAtTarget)
     Chain chain;
     Recorder recorder;
     rt::SubscriptionBag bag;
-    bag += chain.root->addEventListener("ping", recorder.listener("root-capture"), { .phase = rt::ListenerPhase::Capture });
+    bag += chain.root->addEventListener(
+        "ping", recorder.listener("root-capture"), { .phase = rt::ListenerPhase::Capture });
     bag += chain.root->addEventListener("ping", recorder.listener("root"));
     bag += chain.leaf->addEventListener("ping", recorder.listener("leaf"));
 
@@ -101,7 +109,8 @@ TEST(EventDispatcher, higherPriorityFirstThenRegistrationOrder)
 
     dispatcher.dispatchEvent(rt::Event("ping"));
 
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> { "b5:target", "e5:target", "a0:target", "c0:target", "d-1:target" }));
+    EXPECT_EQ(recorder.calls(),
+        (std::vector<std::string> { "b5:target", "e5:target", "a0:target", "c0:target", "d-1:target" }));
 }
 
 TEST(EventDispatcher, stopPropagationFinishesCurrentNodeAndImmediateStopsAtOnce)
@@ -110,7 +119,8 @@ TEST(EventDispatcher, stopPropagationFinishesCurrentNodeAndImmediateStopsAtOnce)
         bool immediate;
         std::vector<std::string> expected;
     };
-    for (const Case& c : { Case { false, { "middle1:bubble", "middle2:bubble" } }, Case { true, { "middle1:bubble" } } }) {
+    for (const Case& c :
+        { Case { false, { "middle1:bubble", "middle2:bubble" } }, Case { true, { "middle1:bubble" } } }) {
         Chain chain;
         Recorder recorder;
         rt::SubscriptionBag bag;
@@ -145,7 +155,8 @@ TEST(EventDispatcher, listenerRemovedDuringDispatchIsNotCalledAndAddedOneWaitsFo
     EXPECT_EQ(recorder.calls(), (std::vector<std::string> { "first:target" }));
 
     dispatcher.dispatchEvent(rt::Event("ping"));
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> { "first:target", "first:target", "added:target" }));
+    EXPECT_EQ(
+        recorder.calls(), (std::vector<std::string> { "first:target", "first:target", "added:target" }));
 }
 
 class Owner : public rt::Object {
@@ -161,7 +172,8 @@ TEST(EventDispatcher, sameOwnerMethodTwiceIsOneListenerAndCanBeRemovedByName)
     auto first = dispatcher.addEventListener("ping", &owner, &Owner::onPing);
     auto second = dispatcher.addEventListener("ping", &owner, &Owner::onPing);
     EXPECT_FALSE(second.isActive());
-    auto capture = dispatcher.addEventListener("ping", &owner, &Owner::onPing, { .phase = rt::ListenerPhase::Capture });
+    auto capture = dispatcher.addEventListener(
+        "ping", &owner, &Owner::onPing, { .phase = rt::ListenerPhase::Capture });
     EXPECT_TRUE(capture.isActive()) << "capture and bubble registrations are distinct";
 
     dispatcher.dispatchEvent(rt::Event("ping"));
@@ -202,7 +214,7 @@ TEST(EventDispatcher, subscriptionOutlivingDispatcherIsHarmless)
     rt::Subscription subscription;
     {
         rt::EventDispatcher dispatcher;
-        subscription = dispatcher.addEventListener("ping", [](rt::Event&) { });
+        subscription = dispatcher.addEventListener("ping", [](rt::Event&) {});
     }
     subscription.cancel();
     SUCCEED();
@@ -230,7 +242,9 @@ TEST(EventDispatcher, throwingListenerIsTracedAndNextListenerRuns)
     EXPECT_EQ(laterCalls, 2);
     ASSERT_EQ(traces.lines().size(), 2u);
     EXPECT_EQ(traces.lines()[0], "Error in a listener of \"ping\" on root > middle > leaf: boom");
-    EXPECT_EQ(traces.lines()[1], "Error in a listener of \"ping\" on root > middle > leaf (heard at middle) in (anonymous namespace)::Thrower: method broke");
+    EXPECT_EQ(traces.lines()[1],
+        "Error in a listener of \"ping\" on root > middle > leaf (heard at middle) in (anonymous "
+        "namespace)::Thrower: method broke");
 }
 
 TEST(EventDispatcher, targetKeptAliveWhileListenersDropIt)
@@ -281,7 +295,8 @@ TEST(EventDispatcher, redispatchSendsACloneWithItsData)
         EXPECT_FALSE(event.isDefaultPrevented());
         EXPECT_EQ(event.currentTarget(), &first);
     });
-    rt::Subscription prevent = second.addEventListener("data", [](rt::Event& event) { event.preventDefault(); });
+    rt::Subscription prevent
+        = second.addEventListener("data", [](rt::Event& event) { event.preventDefault(); });
 
     PayloadEvent event("data", 7);
     EXPECT_TRUE(first.dispatchEvent(event));
@@ -301,7 +316,7 @@ TEST(EventDispatcher, preventDefaultOnlyForCancelableEvents)
 TEST(EventDispatcher, willTriggerLooksUpThePath)
 {
     Chain chain;
-    auto listen = chain.root->addEventListener("ping", [](rt::Event&) { });
+    auto listen = chain.root->addEventListener("ping", [](rt::Event&) {});
     EXPECT_TRUE(chain.leaf->willTrigger("ping"));
     EXPECT_FALSE(chain.leaf->hasEventListener("ping"));
     EXPECT_FALSE(chain.leaf->willTrigger("pong"));

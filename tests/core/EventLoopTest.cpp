@@ -197,8 +197,10 @@ TEST(Timer, ticksCompletesAndRestartsOnDelayChange)
     auto timer = std::make_shared<rt::Timer>(loop, 100, 3);
     std::vector<std::string> events;
     rt::SubscriptionBag bag;
-    bag += timer->addEventListener(rt::EventType::Timer, [&](rt::Event&) { events.push_back("timer@" + std::to_string(int(loop.now()))); });
-    bag += timer->addEventListener(rt::EventType::TimerComplete, [&](rt::Event&) { events.push_back("complete@" + std::to_string(int(loop.now()))); });
+    bag += timer->addEventListener(rt::EventType::Timer,
+        [&](rt::Event&) { events.push_back("timer@" + std::to_string(int(loop.now()))); });
+    bag += timer->addEventListener(rt::EventType::TimerComplete,
+        [&](rt::Event&) { events.push_back("complete@" + std::to_string(int(loop.now()))); });
 
     timer->start();
     loop.advance(150);

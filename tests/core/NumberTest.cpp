@@ -54,9 +54,10 @@ TEST(Number, numberRulesMatchTheNodeTableOfNumbers)
         bool ok = rt::numberToText(x) == row[1] && std::to_string(rt::toInt32(x)) == row[2]
             && std::to_string(rt::toUint32(x)) == row[3] && sameNumber(rt::roundHalfUp(x), fromBits(row[4]));
         if (!ok && ++failures <= 10) {
-            ADD_FAILURE() << row[0] << ": text " << rt::numberToText(x) << " (want " << row[1] << "), int32 " << rt::toInt32(x)
-                          << " (want " << row[2] << "), uint32 " << rt::toUint32(x) << " (want " << row[3] << "), round "
-                          << rt::roundHalfUp(x) << " (want " << fromBits(row[4]) << ")";
+            ADD_FAILURE() << row[0] << ": text " << rt::numberToText(x) << " (want " << row[1] << "), int32 "
+                          << rt::toInt32(x) << " (want " << row[2] << "), uint32 " << rt::toUint32(x)
+                          << " (want " << row[3] << "), round " << rt::roundHalfUp(x) << " (want "
+                          << fromBits(row[4]) << ")";
         }
     }
     EXPECT_EQ(failures, 0);
@@ -72,7 +73,8 @@ TEST(Number, textToNumberMatchesTheNodeTableOfTexts)
         std::string text = nlohmann::json::parse(row[0]).get<std::string>();
         double got = rt::toNumber(text);
         if (!sameNumber(got, fromBits(row[1])) && ++failures <= 10)
-            ADD_FAILURE() << row[0] << " gave " << rt::numberToText(got) << ", want " << rt::numberToText(fromBits(row[1]));
+            ADD_FAILURE() << row[0] << " gave " << rt::numberToText(got) << ", want "
+                          << rt::numberToText(fromBits(row[1]));
     }
     EXPECT_EQ(failures, 0);
 }

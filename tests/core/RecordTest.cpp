@@ -1,5 +1,5 @@
-#include "platform/core/ClassRegistry.h"
 #include "platform/core/Record.h"
+#include "platform/core/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,13 @@ TEST(Record, fieldTableKeepsDeclaredOrderAndKinds)
         names.push_back(field.name);
         kinds.push_back(field.kind);
     }
-    EXPECT_EQ(names, (std::vector<std::string> { "IdCase", "Metraj", "rooms", "views", "sold", "listed", "cover", "tags", "photos", "extra", "area" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "IdCase", "Metraj", "rooms", "views", "sold", "listed", "cover", "tags",
+            "photos", "extra", "area" }));
     using K = rt::FieldKind;
-    EXPECT_EQ(kinds, (std::vector<K> { K::Text, K::Real, K::Int32, K::Uint32, K::Switch, K::Date, K::Record, K::List, K::Vector, K::Untyped, K::Real }));
+    EXPECT_EQ(kinds,
+        (std::vector<K> { K::Text, K::Real, K::Int32, K::Uint32, K::Switch, K::Date, K::Record, K::List,
+            K::Vector, K::Untyped, K::Real }));
     EXPECT_TRUE(type.find("area")->readOnly);
     EXPECT_EQ(type.find("photos")->elementType, &rt::recordTypeOf<Photo>);
     EXPECT_EQ(type.find("missing"), nullptr);

@@ -47,7 +47,8 @@ TEST(Trace, joinsPartsWithBlanksAndCaptureSeesLinesWhileStderrIsOff)
     rt::stub("camera roll");
     rt::stub("camera roll");
     rt::setTraceEnabled(wasEnabled);
-    EXPECT_EQ(capture.lines(), (std::vector<std::string> { "answer 42 at 1.5", "Not supported: camera roll" }));
+    EXPECT_EQ(
+        capture.lines(), (std::vector<std::string> { "answer 42 at 1.5", "Not supported: camera roll" }));
 }
 
 TEST(RealEventLoop, runsTasksAndTimersUntilQuit)

@@ -1,7 +1,7 @@
+#include "platform/core/Value.h"
 #include "platform/core/JsonError.h"
 #include "platform/core/Number.h"
 #include "platform/core/Record.h"
-#include "platform/core/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ TEST(Value, objectKeepsInsertionOrderAndReplacesInPlace)
 
 TEST(Value, copiesAreDeepAndEqualityIsStructural)
 {
-    rt::Value original = rt::Value::object({ { "list", rt::Value::list({ 1, "two", rt::Value::object({ { "x", true } }) }) } });
+    rt::Value original = rt::Value::object(
+        { { "list", rt::Value::list({ 1, "two", rt::Value::object({ { "x", true } }) }) } });
     rt::Value copy = original;
     EXPECT_EQ(copy, original);
     copy.asObject()["list"].asList()[2].asObject().set("x", false);
@@ -80,17 +81,20 @@ TEST(Value, scriptConversions)
 
 TEST(Json, readsEveryKindInOrderAndWritesItBack)
 {
-    const std::string text = R"({"b":1,"a":[true,false,null,-2.5e3,"x\"y\u00e9\n"],"o":{"z":{},"y":[]},"big":12345678901234567890})";
+    const std::string text
+        = R"({"b":1,"a":[true,false,null,-2.5e3,"x\"y\u00e9\n"],"o":{"z":{},"y":[]},"big":12345678901234567890})";
     rt::Value value = rt::Value::fromJson(text);
     EXPECT_EQ(value.asObject().keys(), (std::vector<std::string> { "b", "a", "o", "big" }));
     EXPECT_EQ(value["a"][3], rt::Value(-2500));
     EXPECT_EQ(value["a"][4].asText(), "x\"y\xC3\xA9\n");
-    EXPECT_EQ(value.toJson(), R"({"b":1,"a":[true,false,null,-2500,"x\"yé\n"],"o":{"z":{},"y":[]},"big":12345678901234567000})");
+    EXPECT_EQ(value.toJson(),
+        R"({"b":1,"a":[true,false,null,-2500,"x\"yé\n"],"o":{"z":{},"y":[]},"big":12345678901234567000})");
 }
 
 TEST(Json, malformedTextRaisesACatchableError)
 {
-    for (const char* bad : { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "\"\xFF\"" }) {
+    for (const char* bad :
+        { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "\"\xFF\"" }) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(rt::Value::fromJson(bad), rt::JsonError);
     }
@@ -101,7 +105,10 @@ TEST(Json, malformedTextRaisesACatchableError)
 TEST(Json, readHookSeesEveryStringButNoKey)
 {
     std::vector<std::string> seen;
-    rt::Value value = rt::Value::fromJson(R"("top")", [&](const std::string& s) { seen.push_back(s); return rt::Value(s + "!"); });
+    rt::Value value = rt::Value::fromJson(R"("top")", [&](const std::string& s) {
+        seen.push_back(s);
+        return rt::Value(s + "!");
+    });
     EXPECT_EQ(value, rt::Value("top!"));
     rt::Value nested = rt::Value::fromJson(R"({"key":["a",{"inner":"b"}]})", [&](const std::string& s) {
         seen.push_back(s);
@@ -119,7 +126,8 @@ TEST(Json, writerFollowsScriptRules)
     object.set("inf", -INFINITY);
     object.set("list", rt::Value::list({ rt::Value(), 1e21, 1e-7, 0.1 }));
     object.set("control", std::string("\x01\t"));
-    EXPECT_EQ(rt::Value(object).toJson(), R"({"nan":null,"inf":null,"list":[null,1e+21,1e-7,0.1],"control":"\u0001\t"})");
+    EXPECT_EQ(rt::Value(object).toJson(),
+        R"({"nan":null,"inf":null,"list":[null,1e+21,1e-7,0.1],"control":"\u0001\t"})");
 
     auto shout = [](const std::string& s) { return s + "?"; };
     EXPECT_EQ(rt::Value::object({ { "k", "v" } }).toJson(shout), R"({"k":"v?"})");
