@@ -38,8 +38,7 @@ void buildFlat(Stage& stage)
         stage.addChild(square((i % 100) * 10, (i / 100) * 10));
 }
 
-template<void (*Build)(Stage&)>
-void objectsUnderPoint(benchmark::State& state)
+template <void (*Build)(Stage&)> void objectsUnderPoint(benchmark::State& state)
 {
     VirtualEventLoop loop;
     auto stage = std::make_shared<Stage>(loop, Size { 1000, 1000 }, Size { 1000, 1000 });

@@ -29,7 +29,8 @@ ArtworkLibrary::Loaded ArtworkLibrary::load(const std::filesystem::path& file, C
     return loaded;
 }
 
-ArtworkLibrary::Loaded ArtworkLibrary::fromXml(std::string_view xml, std::filesystem::path pictureFolder, ClassRegistry& registry)
+ArtworkLibrary::Loaded ArtworkLibrary::fromXml(
+    std::string_view xml, std::filesystem::path pictureFolder, ClassRegistry& registry)
 {
     auto document = XmlReader::parse(xml);
     if (!document)
@@ -38,10 +39,11 @@ ArtworkLibrary::Loaded ArtworkLibrary::fromXml(std::string_view xml, std::filesy
     auto library = std::make_shared<ArtworkLibrary>(registry, pictureFolder);
     // Nested instances ask the library by name when they are placed, so they never keep it alive.
     std::weak_ptr<const ArtworkLibrary> weakLibrary = library;
-    ArtworkReader reader(pictureFolder, [weakLibrary](const std::string& symbol) -> std::shared_ptr<DisplayObject> {
-        auto alive = weakLibrary.lock();
-        return alive ? alive->place(symbol) : nullptr;
-    });
+    ArtworkReader reader(
+        pictureFolder, [weakLibrary](const std::string& symbol) -> std::shared_ptr<DisplayObject> {
+            auto alive = weakLibrary.lock();
+            return alive ? alive->place(symbol) : nullptr;
+        });
     auto symbols = reader.read(document.value());
     if (!symbols)
         return fail(symbols.error());
@@ -130,7 +132,8 @@ std::shared_ptr<Sprite> ArtworkLibrary::place(std::string_view symbolName) const
         return std::make_shared<MovieClip>();
     });
     if (!sprite) {
-        trace("Artwork: class", symbol.className, "of symbol", symbol.name, "is not a sprite or cannot be made");
+        trace("Artwork: class", symbol.className, "of symbol", symbol.name,
+            "is not a sprite or cannot be made");
         return nullptr;
     }
     if (auto* clip = dynamic_cast<MovieClip*>(sprite.get()))

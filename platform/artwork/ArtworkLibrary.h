@@ -41,8 +41,7 @@ public:
     // object the registry makes (nullptr when the name is not known at all).
     std::shared_ptr<Object> create(std::string_view qualifiedClassName) const;
 
-    template<typename T>
-    std::shared_ptr<T> placeAs(std::string_view symbol) const
+    template <typename T> std::shared_ptr<T> placeAs(std::string_view symbol) const
     {
         return std::dynamic_pointer_cast<T>(place(symbol));
     }

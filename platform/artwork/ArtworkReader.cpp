@@ -19,275 +19,288 @@ namespace rt {
 
 namespace {
 
-// Thrown inside the reader only; read() turns it into the error of its result.
-struct ReadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+    // Thrown inside the reader only; read() turns it into the error of its result.
+    struct ReadError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
 
-std::string where(const XmlElement& element)
-{
-    auto name = element.attribute("name");
-    return "<" + element.name + (name ? " name=\"" + std::string(*name) + "\"" : std::string()) + ">";
-}
-
-std::optional<double> number(const XmlElement& element, std::string_view key)
-{
-    auto text = element.attribute(key);
-    if (!text)
-        return std::nullopt;
-    double value = toNumber(*text);
-    if (!std::isfinite(value))
-        throw ReadError(where(element) + ": attribute " + std::string(key) + " is not a number: \"" + std::string(*text) + "\"");
-    return value;
-}
-
-double number(const XmlElement& element, std::string_view key, double fallback) { return number(element, key).value_or(fallback); }
-
-int wholeNumber(const XmlElement& element, std::string_view key, int fallback)
-{
-    double value = number(element, key, fallback);
-    if (value != std::floor(value) || value < 0 || value > 1e6)
-        throw ReadError(where(element) + ": attribute " + std::string(key) + " must be a whole number from 0");
-    return static_cast<int>(value);
-}
-
-std::optional<bool> flag(const XmlElement& element, std::string_view key)
-{
-    auto text = element.attribute(key);
-    if (!text)
-        return std::nullopt;
-    if (*text == "true")
-        return true;
-    if (*text == "false")
-        return false;
-    throw ReadError(where(element) + ": attribute " + std::string(key) + " must be true or false");
-}
-
-// "#RRGGBB", "0xRRGGBB" or a decimal number.
-std::optional<uint32_t> colour(const XmlElement& element, std::string_view key)
-{
-    auto text = element.attribute(key);
-    if (!text)
-        return std::nullopt;
-    std::string spelled(*text);
-    if (!spelled.empty() && spelled[0] == '#')
-        spelled = "0x" + spelled.substr(1);
-    double value = toNumber(spelled);
-    if (!std::isfinite(value) || value < 0 || value > 0xFFFFFF)
-        throw ReadError(where(element) + ": attribute " + std::string(key) + " is not a colour: \"" + std::string(*text) + "\"");
-    return static_cast<uint32_t>(value);
-}
-
-std::string text(const XmlElement& element, std::string_view key)
-{
-    auto value = element.attribute(key);
-    return value ? std::string(*value) : std::string();
-}
-
-struct FrameSpan {
-    int first;
-    int last;
-};
-
-// "3" or "2-7"; none when the attribute is absent.
-std::optional<FrameSpan> frameSpan(const XmlElement& element)
-{
-    auto spelled = element.attribute("frames");
-    if (!spelled)
-        return std::nullopt;
-    std::string_view span = *spelled;
-    auto dash = span.find('-');
-    double first = toNumber(span.substr(0, dash));
-    double last = dash == std::string_view::npos ? first : toNumber(span.substr(dash + 1));
-    if (!(first >= 1) || !(last >= first) || first != std::floor(first) || last != std::floor(last) || last > 1e6)
-        throw ReadError(where(element) + ": frames must be a frame number or a range like 2-7, not \"" + std::string(span) + "\"");
-    return FrameSpan { static_cast<int>(first), static_cast<int>(last) };
-}
-
-// Reads the placement attributes an element or key gives, over `base`.
-Placement placementOver(const XmlElement& element, Placement base)
-{
-    base.x = number(element, "x", base.x);
-    base.y = number(element, "y", base.y);
-    base.scaleX = number(element, "scaleX", base.scaleX);
-    base.scaleY = number(element, "scaleY", base.scaleY);
-    base.rotation = number(element, "rotation", base.rotation);
-    base.alpha = number(element, "alpha", base.alpha);
-    base.visible = flag(element, "visible").value_or(base.visible);
-    return base;
-}
-
-Placement interpolate(const Placement& from, const Placement& to, double t)
-{
-    auto mix = [t](double a, double b) { return a + (b - a) * t; };
-    Placement result = from;
-    result.x = mix(from.x, to.x);
-    result.y = mix(from.y, to.y);
-    result.scaleX = mix(from.scaleX, to.scaleX);
-    result.scaleY = mix(from.scaleY, to.scaleY);
-    result.rotation = mix(from.rotation, to.rotation);
-    result.alpha = mix(from.alpha, to.alpha);
-    return result;
-}
-
-bool isKindOfChild(const std::string& name) { return name == "shape" || name == "text" || name == "picture" || name == "instance"; }
-
-// The highest frame any part of the symbol mentions.
-int lastFrameMentioned(const XmlElement& symbol)
-{
-    int last = wholeNumber(symbol, "frames", 1);
-    for (const XmlElement& child : symbol.children) {
-        if (child.name == "label" || child.name == "action")
-            last = std::max(last, wholeNumber(child, "frame", 1));
-        if (!isKindOfChild(child.name))
-            continue;
-        if (auto span = frameSpan(child))
-            last = std::max(last, span->last);
+    std::string where(const XmlElement& element)
+    {
+        auto name = element.attribute("name");
+        return "<" + element.name + (name ? " name=\"" + std::string(*name) + "\"" : std::string()) + ">";
     }
-    return last;
-}
 
-void drawPrimitive(Graphics& graphics, const XmlElement& element)
-{
-    auto fill = colour(element, "fill");
-    if (fill)
-        graphics.beginFill(*fill, number(element, "fillAlpha", 1));
-    if (auto thickness = number(element, "line")) {
-        graphics.lineStyle(*thickness,
-            { .color = colour(element, "lineColor").value_or(0), .alpha = number(element, "lineAlpha", 1) });
+    std::optional<double> number(const XmlElement& element, std::string_view key)
+    {
+        auto text = element.attribute(key);
+        if (!text)
+            return std::nullopt;
+        double value = toNumber(*text);
+        if (!std::isfinite(value))
+            throw ReadError(where(element) + ": attribute " + std::string(key) + " is not a number: \""
+                + std::string(*text) + "\"");
+        return value;
     }
-    double x = number(element, "x", 0), y = number(element, "y", 0);
-    if (element.name == "rect") {
-        graphics.drawRect(x, y, number(element, "width", 0), number(element, "height", 0));
-    } else if (element.name == "roundRect") {
-        graphics.drawRoundRect(x, y, number(element, "width", 0), number(element, "height", 0), number(element, "ellipse", 0),
-            number(element, "ellipseHeight"));
-    } else if (element.name == "circle") {
-        graphics.drawCircle(x, y, number(element, "radius", 0));
-    } else if (element.name == "ellipse") {
-        graphics.drawEllipse(x, y, number(element, "width", 0), number(element, "height", 0));
-    } else if (element.name == "line") {
-        graphics.moveTo(number(element, "x1", 0), number(element, "y1", 0));
-        graphics.lineTo(number(element, "x2", 0), number(element, "y2", 0));
-    } else {
-        throw ReadError(where(element) + ": a shape holds rect, roundRect, circle, ellipse and line elements");
+
+    double number(const XmlElement& element, std::string_view key, double fallback)
+    {
+        return number(element, key).value_or(fallback);
     }
-    if (fill)
-        graphics.endFill();
-    graphics.clearLineStyle();
-}
 
-std::shared_ptr<const Graphics> readShape(const XmlElement& element)
-{
-    auto graphics = std::make_shared<Graphics>();
-    for (const XmlElement& child : element.children) {
-        if (child.name != "key")
-            drawPrimitive(*graphics, child);
+    int wholeNumber(const XmlElement& element, std::string_view key, int fallback)
+    {
+        double value = number(element, key, fallback);
+        if (value != std::floor(value) || value < 0 || value > 1e6)
+            throw ReadError(
+                where(element) + ": attribute " + std::string(key) + " must be a whole number from 0");
+        return static_cast<int>(value);
     }
-    return graphics;
-}
 
-struct TextSetup {
-    TextFormat format;
-    double width { 100 };
-    double height { 100 };
-    bool multiline { false };
-    bool wordWrap { false };
-    bool selectable { true };
-    bool html { false };
-    bool password { false };
-    bool border { false };
-    bool background { false };
-    uint32_t borderColor { 0 };
-    uint32_t backgroundColor { 0xFFFFFF };
-    std::size_t maxChars { 0 };
-    TextFieldType type { TextFieldType::Dynamic };
-    TextFieldAutoSize autoSize { TextFieldAutoSize::None };
-    std::string content;
-};
-
-TextSetup readText(const XmlElement& element)
-{
-    TextSetup setup;
-    setup.format = TextFormat::defaults();
-    if (auto font = element.attribute("font"))
-        setup.format.font = std::string(*font);
-    if (auto size = number(element, "size"))
-        setup.format.size = *size;
-    if (auto color = colour(element, "color"))
-        setup.format.color = *color;
-    if (auto bold = flag(element, "bold"))
-        setup.format.bold = *bold;
-    if (auto italic = flag(element, "italic"))
-        setup.format.italic = *italic;
-    if (auto underline = flag(element, "underline"))
-        setup.format.underline = *underline;
-    if (auto leading = number(element, "leading"))
-        setup.format.leading = *leading;
-    if (auto align = element.attribute("align")) {
-        setup.format.align = textAlignFromName(*align);
-        if (!setup.format.align)
-            throw ReadError(where(element) + ": align is left, right, center or justify");
+    std::optional<bool> flag(const XmlElement& element, std::string_view key)
+    {
+        auto text = element.attribute(key);
+        if (!text)
+            return std::nullopt;
+        if (*text == "true")
+            return true;
+        if (*text == "false")
+            return false;
+        throw ReadError(where(element) + ": attribute " + std::string(key) + " must be true or false");
     }
-    setup.width = number(element, "width", setup.width);
-    setup.height = number(element, "height", setup.height);
-    setup.multiline = flag(element, "multiline").value_or(false);
-    setup.wordWrap = flag(element, "wordWrap").value_or(false);
-    setup.selectable = flag(element, "selectable").value_or(true);
-    setup.html = flag(element, "html").value_or(false);
-    setup.password = flag(element, "password").value_or(false);
-    setup.border = flag(element, "border").value_or(false);
-    setup.background = flag(element, "background").value_or(false);
-    setup.borderColor = colour(element, "borderColor").value_or(0);
-    setup.backgroundColor = colour(element, "backgroundColor").value_or(0xFFFFFF);
-    setup.maxChars = static_cast<std::size_t>(wholeNumber(element, "maxChars", 0));
-    std::string type = text(element, "type");
-    if (type == "input")
-        setup.type = TextFieldType::Input;
-    else if (!type.empty() && type != "dynamic")
-        throw ReadError(where(element) + ": type is dynamic or input");
-    static const std::map<std::string, TextFieldAutoSize> autoSizes { { "", TextFieldAutoSize::None },
-        { "none", TextFieldAutoSize::None }, { "left", TextFieldAutoSize::Left }, { "center", TextFieldAutoSize::Center },
-        { "right", TextFieldAutoSize::Right } };
-    auto autoSize = autoSizes.find(text(element, "autoSize"));
-    if (autoSize == autoSizes.end())
-        throw ReadError(where(element) + ": autoSize is none, left, center or right");
-    setup.autoSize = autoSize->second;
-    setup.content = element.text;
-    return setup;
-}
 
-std::shared_ptr<DisplayObject> makeTextField(const TextSetup& setup)
-{
-    auto field = std::make_shared<TextField>();
-    field->setDefaultTextFormat(setup.format);
-    field->setFieldWidth(setup.width);
-    field->setFieldHeight(setup.height);
-    field->setMultiline(setup.multiline);
-    field->setWordWrap(setup.wordWrap);
-    field->setSelectable(setup.selectable);
-    field->setDisplayAsPassword(setup.password);
-    field->setBorder(setup.border);
-    field->setBorderColor(setup.borderColor);
-    field->setBackground(setup.background);
-    field->setBackgroundColor(setup.backgroundColor);
-    field->setMaxChars(setup.maxChars);
-    field->setType(setup.type);
-    field->setAutoSize(setup.autoSize);
-    if (setup.html)
-        field->setHtmlText(setup.content);
-    else
-        field->setText(setup.content);
-    return field;
-}
+    // "#RRGGBB", "0xRRGGBB" or a decimal number.
+    std::optional<uint32_t> colour(const XmlElement& element, std::string_view key)
+    {
+        auto text = element.attribute(key);
+        if (!text)
+            return std::nullopt;
+        std::string spelled(*text);
+        if (!spelled.empty() && spelled[0] == '#')
+            spelled = "0x" + spelled.substr(1);
+        double value = toNumber(spelled);
+        if (!std::isfinite(value) || value < 0 || value > 0xFFFFFF)
+            throw ReadError(where(element) + ": attribute " + std::string(key) + " is not a colour: \""
+                + std::string(*text) + "\"");
+        return static_cast<uint32_t>(value);
+    }
 
-// Picture paths stay inside the picture folder: relative, without "..".
-bool isInsideFolder(const std::filesystem::path& path)
-{
-    if (path.empty() || path.is_absolute() || path.has_root_name())
-        return false;
-    return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
-}
+    std::string text(const XmlElement& element, std::string_view key)
+    {
+        auto value = element.attribute(key);
+        return value ? std::string(*value) : std::string();
+    }
+
+    struct FrameSpan {
+        int first;
+        int last;
+    };
+
+    // "3" or "2-7"; none when the attribute is absent.
+    std::optional<FrameSpan> frameSpan(const XmlElement& element)
+    {
+        auto spelled = element.attribute("frames");
+        if (!spelled)
+            return std::nullopt;
+        std::string_view span = *spelled;
+        auto dash = span.find('-');
+        double first = toNumber(span.substr(0, dash));
+        double last = dash == std::string_view::npos ? first : toNumber(span.substr(dash + 1));
+        if (!(first >= 1) || !(last >= first) || first != std::floor(first) || last != std::floor(last)
+            || last > 1e6)
+            throw ReadError(where(element) + ": frames must be a frame number or a range like 2-7, not \""
+                + std::string(span) + "\"");
+        return FrameSpan { static_cast<int>(first), static_cast<int>(last) };
+    }
+
+    // Reads the placement attributes an element or key gives, over `base`.
+    Placement placementOver(const XmlElement& element, Placement base)
+    {
+        base.x = number(element, "x", base.x);
+        base.y = number(element, "y", base.y);
+        base.scaleX = number(element, "scaleX", base.scaleX);
+        base.scaleY = number(element, "scaleY", base.scaleY);
+        base.rotation = number(element, "rotation", base.rotation);
+        base.alpha = number(element, "alpha", base.alpha);
+        base.visible = flag(element, "visible").value_or(base.visible);
+        return base;
+    }
+
+    Placement interpolate(const Placement& from, const Placement& to, double t)
+    {
+        auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        Placement result = from;
+        result.x = mix(from.x, to.x);
+        result.y = mix(from.y, to.y);
+        result.scaleX = mix(from.scaleX, to.scaleX);
+        result.scaleY = mix(from.scaleY, to.scaleY);
+        result.rotation = mix(from.rotation, to.rotation);
+        result.alpha = mix(from.alpha, to.alpha);
+        return result;
+    }
+
+    bool isKindOfChild(const std::string& name)
+    {
+        return name == "shape" || name == "text" || name == "picture" || name == "instance";
+    }
+
+    // The highest frame any part of the symbol mentions.
+    int lastFrameMentioned(const XmlElement& symbol)
+    {
+        int last = wholeNumber(symbol, "frames", 1);
+        for (const XmlElement& child : symbol.children) {
+            if (child.name == "label" || child.name == "action")
+                last = std::max(last, wholeNumber(child, "frame", 1));
+            if (!isKindOfChild(child.name))
+                continue;
+            if (auto span = frameSpan(child))
+                last = std::max(last, span->last);
+        }
+        return last;
+    }
+
+    void drawPrimitive(Graphics& graphics, const XmlElement& element)
+    {
+        auto fill = colour(element, "fill");
+        if (fill)
+            graphics.beginFill(*fill, number(element, "fillAlpha", 1));
+        if (auto thickness = number(element, "line")) {
+            graphics.lineStyle(*thickness,
+                { .color = colour(element, "lineColor").value_or(0),
+                    .alpha = number(element, "lineAlpha", 1) });
+        }
+        double x = number(element, "x", 0), y = number(element, "y", 0);
+        if (element.name == "rect") {
+            graphics.drawRect(x, y, number(element, "width", 0), number(element, "height", 0));
+        } else if (element.name == "roundRect") {
+            graphics.drawRoundRect(x, y, number(element, "width", 0), number(element, "height", 0),
+                number(element, "ellipse", 0), number(element, "ellipseHeight"));
+        } else if (element.name == "circle") {
+            graphics.drawCircle(x, y, number(element, "radius", 0));
+        } else if (element.name == "ellipse") {
+            graphics.drawEllipse(x, y, number(element, "width", 0), number(element, "height", 0));
+        } else if (element.name == "line") {
+            graphics.moveTo(number(element, "x1", 0), number(element, "y1", 0));
+            graphics.lineTo(number(element, "x2", 0), number(element, "y2", 0));
+        } else {
+            throw ReadError(
+                where(element) + ": a shape holds rect, roundRect, circle, ellipse and line elements");
+        }
+        if (fill)
+            graphics.endFill();
+        graphics.clearLineStyle();
+    }
+
+    std::shared_ptr<const Graphics> readShape(const XmlElement& element)
+    {
+        auto graphics = std::make_shared<Graphics>();
+        for (const XmlElement& child : element.children) {
+            if (child.name != "key")
+                drawPrimitive(*graphics, child);
+        }
+        return graphics;
+    }
+
+    struct TextSetup {
+        TextFormat format;
+        double width { 100 };
+        double height { 100 };
+        bool multiline { false };
+        bool wordWrap { false };
+        bool selectable { true };
+        bool html { false };
+        bool password { false };
+        bool border { false };
+        bool background { false };
+        uint32_t borderColor { 0 };
+        uint32_t backgroundColor { 0xFFFFFF };
+        std::size_t maxChars { 0 };
+        TextFieldType type { TextFieldType::Dynamic };
+        TextFieldAutoSize autoSize { TextFieldAutoSize::None };
+        std::string content;
+    };
+
+    TextSetup readText(const XmlElement& element)
+    {
+        TextSetup setup;
+        setup.format = TextFormat::defaults();
+        if (auto font = element.attribute("font"))
+            setup.format.font = std::string(*font);
+        if (auto size = number(element, "size"))
+            setup.format.size = *size;
+        if (auto color = colour(element, "color"))
+            setup.format.color = *color;
+        if (auto bold = flag(element, "bold"))
+            setup.format.bold = *bold;
+        if (auto italic = flag(element, "italic"))
+            setup.format.italic = *italic;
+        if (auto underline = flag(element, "underline"))
+            setup.format.underline = *underline;
+        if (auto leading = number(element, "leading"))
+            setup.format.leading = *leading;
+        if (auto align = element.attribute("align")) {
+            setup.format.align = textAlignFromName(*align);
+            if (!setup.format.align)
+                throw ReadError(where(element) + ": align is left, right, center or justify");
+        }
+        setup.width = number(element, "width", setup.width);
+        setup.height = number(element, "height", setup.height);
+        setup.multiline = flag(element, "multiline").value_or(false);
+        setup.wordWrap = flag(element, "wordWrap").value_or(false);
+        setup.selectable = flag(element, "selectable").value_or(true);
+        setup.html = flag(element, "html").value_or(false);
+        setup.password = flag(element, "password").value_or(false);
+        setup.border = flag(element, "border").value_or(false);
+        setup.background = flag(element, "background").value_or(false);
+        setup.borderColor = colour(element, "borderColor").value_or(0);
+        setup.backgroundColor = colour(element, "backgroundColor").value_or(0xFFFFFF);
+        setup.maxChars = static_cast<std::size_t>(wholeNumber(element, "maxChars", 0));
+        std::string type = text(element, "type");
+        if (type == "input")
+            setup.type = TextFieldType::Input;
+        else if (!type.empty() && type != "dynamic")
+            throw ReadError(where(element) + ": type is dynamic or input");
+        static const std::map<std::string, TextFieldAutoSize> autoSizes { { "", TextFieldAutoSize::None },
+            { "none", TextFieldAutoSize::None }, { "left", TextFieldAutoSize::Left },
+            { "center", TextFieldAutoSize::Center }, { "right", TextFieldAutoSize::Right } };
+        auto autoSize = autoSizes.find(text(element, "autoSize"));
+        if (autoSize == autoSizes.end())
+            throw ReadError(where(element) + ": autoSize is none, left, center or right");
+        setup.autoSize = autoSize->second;
+        setup.content = element.text;
+        return setup;
+    }
+
+    std::shared_ptr<DisplayObject> makeTextField(const TextSetup& setup)
+    {
+        auto field = std::make_shared<TextField>();
+        field->setDefaultTextFormat(setup.format);
+        field->setFieldWidth(setup.width);
+        field->setFieldHeight(setup.height);
+        field->setMultiline(setup.multiline);
+        field->setWordWrap(setup.wordWrap);
+        field->setSelectable(setup.selectable);
+        field->setDisplayAsPassword(setup.password);
+        field->setBorder(setup.border);
+        field->setBorderColor(setup.borderColor);
+        field->setBackground(setup.background);
+        field->setBackgroundColor(setup.backgroundColor);
+        field->setMaxChars(setup.maxChars);
+        field->setType(setup.type);
+        field->setAutoSize(setup.autoSize);
+        if (setup.html)
+            field->setHtmlText(setup.content);
+        else
+            field->setText(setup.content);
+        return field;
+    }
+
+    // Picture paths stay inside the picture folder: relative, without "..".
+    bool isInsideFolder(const std::filesystem::path& path)
+    {
+        if (path.empty() || path.is_absolute() || path.has_root_name())
+            return false;
+        return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+    }
 
 }
 
@@ -315,8 +328,10 @@ Result<std::vector<ArtworkSymbol>, std::string> ArtworkReader::read(const XmlEle
 
 Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& element)
 {
-    ArtworkSymbol symbol { .name = text(element, "name"), .className = text(element, "class"),
-        .timeline = std::make_shared<Timeline>(), .nestedSymbols = {} };
+    ArtworkSymbol symbol { .name = text(element, "name"),
+        .className = text(element, "class"),
+        .timeline = std::make_shared<Timeline>(),
+        .nestedSymbols = {} };
     if (symbol.name.empty())
         return fail(std::string("a <symbol> needs a name"));
     try {
@@ -372,7 +387,8 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
     return symbol;
 }
 
-Result<Timeline::Instance, std::string> ArtworkReader::readInstance(const XmlElement& element, int depth, ArtworkSymbol& symbol)
+Result<Timeline::Instance, std::string> ArtworkReader::readInstance(
+    const XmlElement& element, int depth, ArtworkSymbol& symbol)
 {
     Timeline::Instance instance { .name = text(element, "name"), .depth = depth, .create = {} };
     if (element.name == "shape") {
@@ -406,7 +422,8 @@ Result<std::shared_ptr<BitmapData>, std::string> ArtworkReader::readPicture(std:
         return known->second;
     std::filesystem::path relative(source);
     if (!isInsideFolder(relative))
-        return fail("picture paths are relative to the library's folder and stay inside it: \"" + std::string(source) + "\"");
+        return fail("picture paths are relative to the library's folder and stay inside it: \""
+            + std::string(source) + "\"");
     auto bytes = Files::read(m_pictureFolder / relative);
     if (!bytes)
         return fail("cannot read picture \"" + std::string(source) + "\"");
@@ -420,7 +437,8 @@ Result<std::shared_ptr<BitmapData>, std::string> ArtworkReader::readPicture(std:
     uint32_t* pixels = bitmap->data();
     for (std::size_t i = 0, count = std::size_t(image->width) * std::size_t(image->height); i < count; ++i) {
         const uint8_t* rgba = &image->rgba[i * 4];
-        pixels[i] = premultiply(uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2]);
+        pixels[i] = premultiply(
+            uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2]);
     }
     bitmap->touch();
     m_pictures.emplace(std::string(source), bitmap);

@@ -29,7 +29,8 @@ public:
 
 private:
     Result<ArtworkSymbol, std::string> readSymbol(const XmlElement& element);
-    Result<Timeline::Instance, std::string> readInstance(const XmlElement& element, int depth, ArtworkSymbol& symbol);
+    Result<Timeline::Instance, std::string> readInstance(
+        const XmlElement& element, int depth, ArtworkSymbol& symbol);
     Result<std::shared_ptr<BitmapData>, std::string> readPicture(std::string_view source);
 
     std::filesystem::path m_pictureFolder;

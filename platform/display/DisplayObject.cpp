@@ -12,20 +12,21 @@ namespace rt {
 
 namespace {
 
-double normalizedDegrees(double degrees)
-{
-    double wrapped = std::fmod(degrees, 360.0);
-    if (wrapped > 180)
-        wrapped -= 360;
-    else if (wrapped <= -180)
-        wrapped += 360;
-    return wrapped;
-}
+    double normalizedDegrees(double degrees)
+    {
+        double wrapped = std::fmod(degrees, 360.0);
+        if (wrapped > 180)
+            wrapped -= 360;
+        else if (wrapped <= -180)
+            wrapped += 360;
+        return wrapped;
+    }
 
-bool containsInclusive(const Rectangle& box, Point p)
-{
-    return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top() && p.y <= box.bottom();
-}
+    bool containsInclusive(const Rectangle& box, Point p)
+    {
+        return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
+            && p.y <= box.bottom();
+    }
 
 }
 
@@ -102,7 +103,8 @@ void DisplayObject::setMatrix(const Matrix& matrix)
     m_scaleX = std::hypot(matrix.a, matrix.b);
     double determinant = matrix.a * matrix.d - matrix.b * matrix.c;
     m_scaleY = std::copysign(std::hypot(matrix.c, matrix.d), determinant == 0 ? 1.0 : determinant);
-    m_rotation = m_scaleX == 0 ? 0 : normalizedDegrees(std::atan2(matrix.b, matrix.a) * 180 / std::numbers::pi);
+    m_rotation
+        = m_scaleX == 0 ? 0 : normalizedDegrees(std::atan2(matrix.b, matrix.a) * 180 / std::numbers::pi);
     updateMatrix();
 }
 
@@ -152,7 +154,8 @@ void DisplayObject::setWidth(double width)
     double cosine = std::abs(std::cos(radians));
     if (local.width <= 0 || cosine < 1e-9 || !std::isfinite(width))
         return;
-    double scale = (std::max(width, 0.0) - std::abs(std::sin(radians)) * std::abs(m_scaleY) * std::max(local.height, 0.0))
+    double scale = (std::max(width, 0.0)
+                       - std::abs(std::sin(radians)) * std::abs(m_scaleY) * std::max(local.height, 0.0))
         / (cosine * local.width);
     setScaleX(std::copysign(std::max(scale, 0.0), m_scaleX));
 }
@@ -164,7 +167,8 @@ void DisplayObject::setHeight(double height)
     double cosine = std::abs(std::cos(radians));
     if (local.height <= 0 || cosine < 1e-9 || !std::isfinite(height))
         return;
-    double scale = (std::max(height, 0.0) - std::abs(std::sin(radians)) * std::abs(m_scaleX) * std::max(local.width, 0.0))
+    double scale = (std::max(height, 0.0)
+                       - std::abs(std::sin(radians)) * std::abs(m_scaleX) * std::max(local.width, 0.0))
         / (cosine * local.height);
     setScaleY(std::copysign(std::max(scale, 0.0), m_scaleY));
 }
@@ -227,7 +231,10 @@ Point DisplayObject::pointerPosition() const
     return m_stage ? globalToLocal(m_stage->input().pointerPosition()) : Point {};
 }
 
-Point DisplayObject::globalToLocal(Point global) const { return concatenatedMatrix().inverted().transformPoint(global); }
+Point DisplayObject::globalToLocal(Point global) const
+{
+    return concatenatedMatrix().inverted().transformPoint(global);
+}
 
 bool DisplayObject::hitTestPoint(Point global, HitTest mode) const
 {

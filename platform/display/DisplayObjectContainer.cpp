@@ -10,16 +10,18 @@ namespace rt {
 
 namespace {
 
-bool containsInclusive(const Rectangle& box, Point p)
-{
-    return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top() && p.y <= box.bottom();
-}
+    bool containsInclusive(const Rectangle& box, Point p)
+    {
+        return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
+            && p.y <= box.bottom();
+    }
 
-void checkIndex(int index, std::size_t limit)
-{
-    if (index < 0 || static_cast<std::size_t>(index) > limit)
-        throw std::out_of_range("child index " + std::to_string(index) + " is outside 0.." + std::to_string(limit));
-}
+    void checkIndex(int index, std::size_t limit)
+    {
+        if (index < 0 || static_cast<std::size_t>(index) > limit)
+            throw std::out_of_range(
+                "child index " + std::to_string(index) + " is outside 0.." + std::to_string(limit));
+    }
 
 }
 
@@ -51,7 +53,8 @@ void DisplayObjectContainer::addChildAt(Child child, int index)
 {
     if (!child)
         throw std::invalid_argument("addChildAt needs an object");
-    if (child.get() == this || (child->isContainer() && static_cast<DisplayObjectContainer&>(*child).contains(*this)))
+    if (child.get() == this
+        || (child->isContainer() && static_cast<DisplayObjectContainer&>(*child).contains(*this)))
         throw std::invalid_argument("an object cannot be added inside itself");
     if (child->m_parent == this) {
         checkIndex(index, m_children.size() - 1);
@@ -151,7 +154,8 @@ const DisplayObjectContainer::Child& DisplayObjectContainer::childAt(int index) 
 
 int DisplayObjectContainer::childIndex(const DisplayObject& child) const
 {
-    auto position = std::find_if(m_children.begin(), m_children.end(), [&child](const Child& c) { return c.get() == &child; });
+    auto position = std::find_if(
+        m_children.begin(), m_children.end(), [&child](const Child& c) { return c.get() == &child; });
     return position == m_children.end() ? -1 : static_cast<int>(position - m_children.begin());
 }
 

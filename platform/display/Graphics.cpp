@@ -8,78 +8,80 @@ namespace rt {
 
 namespace {
 
-constexpr int curveSegments = 16;
+    constexpr int curveSegments = 16;
 
-Point quadraticAt(Point from, Point control, Point anchor, double t)
-{
-    double u = 1 - t;
-    return { u * u * from.x + 2 * u * t * control.x + t * t * anchor.x,
-        u * u * from.y + 2 * u * t * control.y + t * t * anchor.y };
-}
+    Point quadraticAt(Point from, Point control, Point anchor, double t)
+    {
+        double u = 1 - t;
+        return { u * u * from.x + 2 * u * t * control.x + t * t * anchor.x,
+            u * u * from.y + 2 * u * t * control.y + t * t * anchor.y };
+    }
 
-// The points where a quadratic curve turns on either axis, which bounds must include.
-std::vector<Point> curveExtremes(Point from, Point control, Point anchor)
-{
-    std::vector<Point> extremes;
-    auto addExtreme = [&](double p0, double p1, double p2) {
-        double denominator = p0 - 2 * p1 + p2;
-        if (denominator == 0)
-            return;
-        double t = (p0 - p1) / denominator;
-        if (t > 0 && t < 1)
-            extremes.push_back(quadraticAt(from, control, anchor, t));
-    };
-    addExtreme(from.x, control.x, anchor.x);
-    addExtreme(from.y, control.y, anchor.y);
-    return extremes;
-}
+    // The points where a quadratic curve turns on either axis, which bounds must include.
+    std::vector<Point> curveExtremes(Point from, Point control, Point anchor)
+    {
+        std::vector<Point> extremes;
+        auto addExtreme = [&](double p0, double p1, double p2) {
+            double denominator = p0 - 2 * p1 + p2;
+            if (denominator == 0)
+                return;
+            double t = (p0 - p1) / denominator;
+            if (t > 0 && t < 1)
+                extremes.push_back(quadraticAt(from, control, anchor, t));
+        };
+        addExtreme(from.x, control.x, anchor.x);
+        addExtreme(from.y, control.y, anchor.y);
+        return extremes;
+    }
 
-double distanceToSegment(Point p, Point a, Point b)
-{
-    Point ab = b - a;
-    double lengthSquared = ab.x * ab.x + ab.y * ab.y;
-    double t = lengthSquared == 0 ? 0 : std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0, 1.0);
-    return Point::distance(p, { a.x + ab.x * t, a.y + ab.y * t });
-}
+    double distanceToSegment(Point p, Point a, Point b)
+    {
+        Point ab = b - a;
+        double lengthSquared = ab.x * ab.x + ab.y * ab.y;
+        double t = lengthSquared == 0
+            ? 0
+            : std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0, 1.0);
+        return Point::distance(p, { a.x + ab.x * t, a.y + ab.y * t });
+    }
 
-// Even-odd test over every ring of one fill; each ring is closed implicitly.
-bool insideOutline(const std::vector<std::vector<Point>>& rings, Point p)
-{
-    bool inside = false;
-    for (const auto& ring : rings) {
-        size_t count = ring.size();
-        for (size_t i = 0, j = count - 1; i < count; j = i++) {
-            Point a = ring[i], b = ring[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
+    // Even-odd test over every ring of one fill; each ring is closed implicitly.
+    bool insideOutline(const std::vector<std::vector<Point>>& rings, Point p)
+    {
+        bool inside = false;
+        for (const auto& ring : rings) {
+            size_t count = ring.size();
+            for (size_t i = 0, j = count - 1; i < count; j = i++) {
+                Point a = ring[i], b = ring[j];
+                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
         }
-    }
-    return inside;
-}
-
-// Point-based bounds accumulator; unlike Rectangle::unite it keeps zero-size extents.
-class Extent {
-public:
-    void add(Point p, double margin = 0)
-    {
-        m_left = std::min(m_left, p.x - margin);
-        m_top = std::min(m_top, p.y - margin);
-        m_right = std::max(m_right, p.x + margin);
-        m_bottom = std::max(m_bottom, p.y + margin);
-    }
-    Rectangle rectangle() const
-    {
-        if (m_left > m_right)
-            return {};
-        return Rectangle::fromEdges(m_left, m_top, m_right, m_bottom);
+        return inside;
     }
 
-private:
-    double m_left { INFINITY };
-    double m_top { INFINITY };
-    double m_right { -INFINITY };
-    double m_bottom { -INFINITY };
-};
+    // Point-based bounds accumulator; unlike Rectangle::unite it keeps zero-size extents.
+    class Extent {
+    public:
+        void add(Point p, double margin = 0)
+        {
+            m_left = std::min(m_left, p.x - margin);
+            m_top = std::min(m_top, p.y - margin);
+            m_right = std::max(m_right, p.x + margin);
+            m_bottom = std::max(m_bottom, p.y + margin);
+        }
+        Rectangle rectangle() const
+        {
+            if (m_left > m_right)
+                return {};
+            return Rectangle::fromEdges(m_left, m_top, m_right, m_bottom);
+        }
+
+    private:
+        double m_left { INFINITY };
+        double m_top { INFINITY };
+        double m_right { -INFINITY };
+        double m_bottom { -INFINITY };
+    };
 
 }
 
@@ -105,7 +107,10 @@ void Graphics::copyFrom(const Graphics& other)
     changed();
 }
 
-void Graphics::beginFill(uint32_t color, double alpha) { record(SolidFill { color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0) }); }
+void Graphics::beginFill(uint32_t color, double alpha)
+{
+    record(SolidFill { color & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0) });
+}
 
 void Graphics::beginBitmapFill(BitmapPaint paint) { record(BitmapFill { std::move(paint) }); }
 
@@ -144,8 +149,8 @@ void Graphics::drawRect(double x, double y, double width, double height)
     lineTo(x, y);
 }
 
-void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
-    std::optional<double> ellipseHeight)
+void Graphics::drawRoundRect(
+    double x, double y, double width, double height, double ellipseWidth, std::optional<double> ellipseHeight)
 {
     double rx = std::min(std::abs(ellipseWidth) / 2, std::abs(width) / 2);
     double ry = std::min(std::abs(ellipseHeight.value_or(ellipseWidth)) / 2, std::abs(height) / 2);
@@ -175,7 +180,10 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
     lineTo(right, bottom - ry);
 }
 
-void Graphics::drawCircle(double x, double y, double radius) { drawEllipse(x - radius, y - radius, radius * 2, radius * 2); }
+void Graphics::drawCircle(double x, double y, double radius)
+{
+    drawEllipse(x - radius, y - radius, radius * 2, radius * 2);
+}
 
 void Graphics::drawEllipse(double x, double y, double width, double height)
 {

@@ -69,7 +69,8 @@ public:
         Point control;
         Point anchor;
     };
-    using Command = std::variant<SolidFill, BitmapFill, EndFill, LineStyle, LineBitmapStyle, MoveTo, LineTo, CurveTo>;
+    using Command
+        = std::variant<SolidFill, BitmapFill, EndFill, LineStyle, LineBitmapStyle, MoveTo, LineTo, CurveTo>;
 
     Graphics() = default;
     // Not copyable: the change handler belongs to the owner; use copyFrom.

@@ -8,12 +8,12 @@ namespace rt {
 
 // Key codes the app listens for.
 namespace KeyCode {
-inline constexpr uint32_t Backspace = 8;
-inline constexpr uint32_t Enter = 13;
-inline constexpr uint32_t PageUp = 33;
-inline constexpr uint32_t Home = 36;
-// The hardware back key of a phone.
-inline constexpr uint32_t Back = 0x01000016;
+    inline constexpr uint32_t Backspace = 8;
+    inline constexpr uint32_t Enter = 13;
+    inline constexpr uint32_t PageUp = 33;
+    inline constexpr uint32_t Home = 36;
+    // The hardware back key of a phone.
+    inline constexpr uint32_t Back = 0x01000016;
 }
 
 // A key going down or up; bubbles from the focused object to the stage. Preventing the

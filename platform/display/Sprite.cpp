@@ -43,7 +43,8 @@ void Sprite::showTimelineFrame(int frame)
         return;
     const auto& placements = m_timeline->frame(frame).placements;
     auto placed = [&](int instance) {
-        return std::find_if(placements.begin(), placements.end(), [instance](const Placement& p) { return p.instance == instance; });
+        return std::find_if(placements.begin(), placements.end(),
+            [instance](const Placement& p) { return p.instance == instance; });
     };
 
     // 1. Remove the children this frame does not show.
@@ -66,7 +67,8 @@ void Sprite::showTimelineFrame(int frame)
         if (existing != m_timelineChildren.end()) {
             auto object = existing->object.lock();
             if (object && !(existing->placement == placement)) {
-                object->setMatrix(Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
+                object->setMatrix(
+                    Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
                 object->setRotation(placement.rotation);
                 object->setAlpha(placement.alpha);
                 object->setVisible(placement.visible);
@@ -88,13 +90,13 @@ void Sprite::showTimelineFrame(int frame)
     }
 }
 
-int Sprite::depthOf(const DisplayObject& child) const
+std::optional<int> Sprite::depthOf(const DisplayObject& child) const
 {
     for (const auto& entry : m_timelineChildren) {
         if (entry.object.lock().get() == &child)
             return m_timeline->instance(entry.instance).depth;
     }
-    return -1;
+    return std::nullopt;
 }
 
 // Timeline children stay in depth order; children added by code stay above them.
@@ -105,8 +107,8 @@ void Sprite::insertTimelineChild(const std::shared_ptr<DisplayObject>& child, in
         const auto& other = childAt(i);
         if (other == child)
             continue;
-        int otherDepth = depthOf(*other);
-        if (otherDepth >= 0 && otherDepth < depth)
+        auto otherDepth = depthOf(*other);
+        if (otherDepth && *otherDepth < depth)
             index = i + 1;
     }
     addChildAt(child, std::min(index, numChildren()));

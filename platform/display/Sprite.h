@@ -32,7 +32,7 @@ public:
     void stopDrag();
 
     // Runs `create` so that the first sprite it constructs is filled from `timeline`.
-    template<typename Create>
+    template <typename Create>
     static auto withTimeline(std::shared_ptr<const Timeline> timeline, Create create)
     {
         PendingTimeline pending(std::move(timeline));
@@ -68,7 +68,7 @@ private:
     };
 
     void insertTimelineChild(const std::shared_ptr<DisplayObject>& child, int depth);
-    int depthOf(const DisplayObject& child) const;
+    std::optional<int> depthOf(const DisplayObject& child) const;
 
     static thread_local std::shared_ptr<const Timeline> s_pendingTimeline;
 

@@ -11,16 +11,18 @@ namespace rt {
 
 namespace {
 
-void collectPlaying(const DisplayObjectContainer& container, std::vector<std::shared_ptr<MovieClip>>& clips)
-{
-    for (const auto& child : container.children()) {
-        if (!child->isContainer())
-            continue;
-        if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->isPlaying() && clip->totalFrames() > 1)
-            clips.push_back(clip);
-        collectPlaying(static_cast<const DisplayObjectContainer&>(*child), clips);
+    void collectPlaying(
+        const DisplayObjectContainer& container, std::vector<std::shared_ptr<MovieClip>>& clips)
+    {
+        for (const auto& child : container.children()) {
+            if (!child->isContainer())
+                continue;
+            if (auto clip = std::dynamic_pointer_cast<MovieClip>(child);
+                clip && clip->isPlaying() && clip->totalFrames() > 1)
+                clips.push_back(clip);
+            collectPlaying(static_cast<const DisplayObjectContainer&>(*child), clips);
+        }
     }
-}
 
 }
 
@@ -50,21 +52,31 @@ void Stage::setScreenSize(Size screen)
     dispatchEvent(Event(EventType::Resize));
 }
 
-double Stage::stageWidth() const { return m_scaleMode == StageScaleMode::ShowAll ? m_design.width : m_screen.width; }
+double Stage::stageWidth() const
+{
+    return m_scaleMode == StageScaleMode::ShowAll ? m_design.width : m_screen.width;
+}
 
-double Stage::stageHeight() const { return m_scaleMode == StageScaleMode::ShowAll ? m_design.height : m_screen.height; }
+double Stage::stageHeight() const
+{
+    return m_scaleMode == StageScaleMode::ShowAll ? m_design.height : m_screen.height;
+}
 
 Matrix Stage::screenMatrix() const
 {
     if (m_scaleMode == StageScaleMode::NoScale || m_design.width <= 0 || m_design.height <= 0)
         return {};
     double scale = std::min(m_screen.width / m_design.width, m_screen.height / m_design.height);
-    return { scale, 0, 0, scale, (m_screen.width - m_design.width * scale) / 2, (m_screen.height - m_design.height * scale) / 2 };
+    return { scale, 0, 0, scale, (m_screen.width - m_design.width * scale) / 2,
+        (m_screen.height - m_design.height * scale) / 2 };
 }
 
 Point Stage::screenToStage(Point screen) const { return screenMatrix().inverted().transformPoint(screen); }
 
-Rectangle Stage::visibleArea() const { return screenMatrix().inverted().transformBounds({ 0, 0, m_screen.width, m_screen.height }); }
+Rectangle Stage::visibleArea() const
+{
+    return screenMatrix().inverted().transformBounds({ 0, 0, m_screen.width, m_screen.height });
+}
 
 Size Stage::logicalSize() const
 {

@@ -43,7 +43,8 @@ public:
 private:
     static bool containsInclusive(const Rectangle& box, Point p)
     {
-        return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top() && p.y <= box.bottom();
+        return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
+            && p.y <= box.bottom();
     }
 
     static std::shared_ptr<InteractiveObject> asTarget(const std::shared_ptr<DisplayObject>& object)
@@ -96,8 +97,12 @@ std::shared_ptr<InteractiveObject> StageInput::pointerTargetAt(Point stagePoint)
 
 void StageInput::sendMouse(const char* type, InteractiveObject& target, Point stagePoint, int delta)
 {
-    MouseEvent event(type, { .stage = stagePoint, .local = target.globalToLocal(stagePoint), .delta = delta,
-                               .buttonDown = m_pointerDown, .timestamp = now() });
+    MouseEvent event(type,
+        { .stage = stagePoint,
+            .local = target.globalToLocal(stagePoint),
+            .delta = delta,
+            .buttonDown = m_pointerDown,
+            .timestamp = now() });
     target.dispatchEvent(event);
 }
 
@@ -145,8 +150,12 @@ void StageInput::sendTouch(const char* type, int id, Point stagePoint)
     if (m_mode != InputMode::TouchPoint)
         return;
     auto target = pointerTargetAt(stagePoint);
-    TouchEvent event(type, { .touchPointId = id, .isPrimaryTouchPoint = id == m_primaryTouch, .stage = stagePoint,
-                               .local = target->globalToLocal(stagePoint), .timestamp = now() });
+    TouchEvent event(type,
+        { .touchPointId = id,
+            .isPrimaryTouchPoint = id == m_primaryTouch,
+            .stage = stagePoint,
+            .local = target->globalToLocal(stagePoint),
+            .timestamp = now() });
     target->dispatchEvent(event);
 }
 
@@ -167,7 +176,8 @@ void StageInput::touchBegin(int id, Point stagePoint)
 
 void StageInput::touchMove(int id, Point stagePoint)
 {
-    auto touch = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
+    auto touch
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     touch->point = stagePoint;
@@ -179,7 +189,8 @@ void StageInput::touchMove(int id, Point stagePoint)
 
 void StageInput::touchEnd(int id, Point stagePoint)
 {
-    auto touch = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
+    auto touch
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     m_touches.erase(touch);
@@ -210,7 +221,8 @@ std::optional<StageInput::TwoFingers> StageInput::firstTwoFingers() const
         return std::nullopt;
     Point a = m_touches[0].point, b = m_touches[1].point;
     Point span = b - a;
-    return TwoFingers { Point::interpolate(a, b, 0.5), span.length(), std::atan2(span.y, span.x) * 180 / std::numbers::pi };
+    return TwoFingers { Point::interpolate(a, b, 0.5), span.length(),
+        std::atan2(span.y, span.x) * 180 / std::numbers::pi };
 }
 
 void StageInput::recogniseGesture()
@@ -246,9 +258,15 @@ void StageInput::sendGestureStep(GesturePhase phase, const TwoFingers& after, co
         return;
     double scale = before.distance > 0 ? after.distance / before.distance : 1;
     double turn = std::remainder(after.angle - before.angle, 360.0);
-    TransformGestureEvent::Data step { .phase = phase, .stage = after.centre, .local = target->globalToLocal(after.centre),
-        .offsetX = after.centre.x - before.centre.x, .offsetY = after.centre.y - before.centre.y, .scaleX = scale,
-        .scaleY = scale, .rotation = turn, .timestamp = now() };
+    TransformGestureEvent::Data step { .phase = phase,
+        .stage = after.centre,
+        .local = target->globalToLocal(after.centre),
+        .offsetX = after.centre.x - before.centre.x,
+        .offsetY = after.centre.y - before.centre.y,
+        .scaleX = scale,
+        .scaleY = scale,
+        .rotation = turn,
+        .timestamp = now() };
     for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
         TransformGestureEvent event(type, step);
         target->dispatchEvent(event);
@@ -259,16 +277,24 @@ bool StageInput::sendKey(const char* type, uint32_t keyCode, uint32_t charCode)
 {
     InteractiveObject* focused = m_stage.focus();
     EventDispatcher& target = focused ? static_cast<EventDispatcher&>(*focused) : m_stage;
-    return target.dispatchEvent(KeyboardEvent(type, { .keyCode = keyCode, .charCode = charCode, .timestamp = now() }));
+    return target.dispatchEvent(
+        KeyboardEvent(type, { .keyCode = keyCode, .charCode = charCode, .timestamp = now() }));
 }
 
-bool StageInput::keyDown(uint32_t keyCode, uint32_t charCode) { return sendKey(EventType::KeyDown, keyCode, charCode); }
+bool StageInput::keyDown(uint32_t keyCode, uint32_t charCode)
+{
+    return sendKey(EventType::KeyDown, keyCode, charCode);
+}
 
-bool StageInput::keyUp(uint32_t keyCode, uint32_t charCode) { return sendKey(EventType::KeyUp, keyCode, charCode); }
+bool StageInput::keyUp(uint32_t keyCode, uint32_t charCode)
+{
+    return sendKey(EventType::KeyUp, keyCode, charCode);
+}
 
 void StageInput::startDrag(Sprite& sprite, DragOptions options)
 {
-    Point origin = sprite.parent() ? sprite.parent()->localToGlobal(sprite.matrix().transformPoint({})) : Point {};
+    Point origin
+        = sprite.parent() ? sprite.parent()->localToGlobal(sprite.matrix().transformPoint({})) : Point {};
     m_drag = { sprite.strongReference(), options, options.lockCenter ? Point {} : origin - m_pointer };
     followDrag();
 }

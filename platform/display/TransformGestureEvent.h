@@ -41,7 +41,10 @@ public:
     double rotation() const { return m_data.rotation; }
     double timestamp() const { return m_data.timestamp; }
 
-    std::shared_ptr<Event> clone() const override { return std::make_shared<TransformGestureEvent>(type(), m_data); }
+    std::shared_ptr<Event> clone() const override
+    {
+        return std::make_shared<TransformGestureEvent>(type(), m_data);
+    }
 
 private:
     Data m_data;

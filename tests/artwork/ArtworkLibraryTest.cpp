@@ -16,8 +16,7 @@ namespace {
 
 const std::filesystem::path samplePath = std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork/sample.xml";
 
-template<typename T>
-T* part(DisplayObjectContainer& container, std::string_view name)
+template <typename T> T* part(DisplayObjectContainer& container, std::string_view name)
 {
     return dynamic_cast<T*>(container.childByName(name).get());
 }
@@ -164,7 +163,8 @@ TEST_F(SampleLibrary, timelineTweensKeysAndRunsTheClassActionOnTheStage)
         loop.advanceTicks(1);
     }
     EXPECT_EQ(barX, (std::vector<double> { 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 90, 90 }));
-    EXPECT_EQ(dotShown, (std::vector<bool> { true, true, true, false, false, true, true, true, true, true, true, true }));
+    EXPECT_EQ(dotShown,
+        (std::vector<bool> { true, true, true, false, false, true, true, true, true, true, true, true }));
     EXPECT_EQ(intro->finished, 1);
     EXPECT_EQ(intro->currentFrame(), 10);
     EXPECT_EQ(intro->currentFrameLabel(), "end");
@@ -187,7 +187,8 @@ TEST(ArtworkLibrary, registeredClassThatIsNotASpriteIsRefused)
     class NotAClip : public Object { };
     ClassRegistry registry;
     registry.add<NotAClip>("sample.NotAClip");
-    auto loaded = ArtworkLibrary::fromXml(R"(<artwork><symbol name="S" class="sample.NotAClip"/></artwork>)", ".", registry);
+    auto loaded = ArtworkLibrary::fromXml(
+        R"(<artwork><symbol name="S" class="sample.NotAClip"/></artwork>)", ".", registry);
     ASSERT_TRUE(loaded) << loaded.error();
     TraceCapture trace;
     EXPECT_EQ(loaded.value()->place("S"), nullptr);
@@ -212,9 +213,12 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
         { "<artwork><symbol name='A'><shape x='left'/></symbol></artwork>", "not a number" },
         { "<artwork><symbol name='A'><shape><rect fill='red'/></shape></symbol></artwork>", "not a colour" },
         { "<artwork><symbol name='A'><shape frames='4-2'/></symbol></artwork>", "frames" },
-        { "<artwork><symbol name='A'><shape frames='1-5'><key frame='3'/><key frame='2'/></shape></symbol></artwork>", "rising" },
+        { "<artwork><symbol name='A'><shape frames='1-5'><key frame='3'/><key "
+          "frame='2'/></shape></symbol></artwork>",
+            "rising" },
         { "<artwork><symbol name='A'><instance symbol='B'/></symbol></artwork>", "unknown symbol B" },
-        { "<artwork><symbol name='A'><instance symbol='B'/></symbol><symbol name='B'><instance symbol='A'/></symbol></artwork>",
+        { "<artwork><symbol name='A'><instance symbol='B'/></symbol><symbol name='B'><instance "
+          "symbol='A'/></symbol></artwork>",
             "contains itself" },
         { "<artwork><symbol name='A'><picture src='../../etc/passwd'/></symbol></artwork>", "stay inside" },
         { "<artwork><symbol name='A'><picture src='/etc/passwd'/></symbol></artwork>", "stay inside" },
@@ -235,9 +239,9 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
 TEST(ArtworkLibrary, nestedInstancesDoNotKeepTheLibraryAlive)
 {
     ClassRegistry registry;
-    auto loaded = ArtworkLibrary::fromXml(
-        "<artwork><symbol name='Outer' frames='2'><instance name='inner' symbol='Inner' frames='1-2'/></symbol>"
-        "<symbol name='Inner'/></artwork>",
+    auto loaded = ArtworkLibrary::fromXml("<artwork><symbol name='Outer' frames='2'><instance name='inner' "
+                                          "symbol='Inner' frames='1-2'/></symbol>"
+                                          "<symbol name='Inner'/></artwork>",
         ".", registry);
     ASSERT_TRUE(loaded) << loaded.error();
     std::weak_ptr<ArtworkLibrary> watch = loaded.value();

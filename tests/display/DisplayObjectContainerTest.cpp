@@ -101,14 +101,16 @@ TEST(DisplayObjectContainer, nestedAddAnnouncesAddedThenStageParentsFirst)
     log.listen(*f.stage, EventType::Added);
 
     f.stage->addChild(page);
-    EXPECT_EQ(log.lines(), (std::vector<std::string> { "added page", "added stage", "addedToStage page",
-                               "addedToStage row", "addedToStage icon" }));
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "added page", "added stage", "addedToStage page", "addedToStage row", "addedToStage icon" }));
     EXPECT_EQ(icon->stage(), f.stage.get());
 
     log.clear();
     f.stage->removeChild(*page);
-    EXPECT_EQ(log.lines(), (std::vector<std::string> { "removed page", "removedFromStage page",
-                               "removedFromStage row", "removedFromStage icon" }));
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "removed page", "removedFromStage page", "removedFromStage row", "removedFromStage icon" }));
     EXPECT_EQ(icon->stage(), nullptr);
 
     // Adding below an object off the stage bubbles "added" but says nothing of the stage.
@@ -138,7 +140,8 @@ TEST(DisplayObjectContainer, listenerThatRemovesTheChildDuringStageEntryStopsThe
     page->addChild(inner);
     EventLog log;
     log.listen(*inner, EventType::AddedToStage);
-    auto subscription = page->addEventListener(EventType::AddedToStage, [&](Event&) { f.stage->removeChild(*page); });
+    auto subscription
+        = page->addEventListener(EventType::AddedToStage, [&](Event&) { f.stage->removeChild(*page); });
     f.stage->addChild(page);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(page->parent(), nullptr);

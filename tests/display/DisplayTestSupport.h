@@ -26,8 +26,7 @@ inline std::shared_ptr<Shape> filledRect(double x, double y, double width, doubl
     return shape;
 }
 
-template<typename T = Sprite>
-std::shared_ptr<T> named(std::string name)
+template <typename T = Sprite> std::shared_ptr<T> named(std::string name)
 {
     auto object = std::make_shared<T>();
     object->setName(std::move(name));
@@ -39,10 +38,13 @@ class EventLog {
 public:
     void listen(EventDispatcher& dispatcher, const std::string& type, ListenerOptions options = {})
     {
-        m_subscriptions.push_back(dispatcher.addEventListener(type, [this](Event& event) {
-            auto* object = dynamic_cast<DisplayObject*>(event.currentTarget());
-            m_lines.push_back(event.type() + " " + (object ? object->name() : std::string("?")));
-        }, options));
+        m_subscriptions.push_back(dispatcher.addEventListener(
+            type,
+            [this](Event& event) {
+                auto* object = dynamic_cast<DisplayObject*>(event.currentTarget());
+                m_lines.push_back(event.type() + " " + (object ? object->name() : std::string("?")));
+            },
+            options));
     }
     const std::vector<std::string>& lines() const { return m_lines; }
     void clear() { m_lines.clear(); }

@@ -2,8 +2,8 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 using namespace rt;

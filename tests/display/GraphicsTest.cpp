@@ -61,8 +61,9 @@ TEST(Graphics, hitTestFollowsFillsEvenOddAndStrokes)
         Point point;
         bool hit;
     };
-    for (Case c : std::initializer_list<Case> { { { 10, 10 }, true }, { { 50, 50 }, false }, { { 80, 50 }, true },
-             { { 150, 50 }, false }, { { 200.9, 50 }, true }, { { 201.5, 50 }, false }, { { -1, 50 }, false } })
+    for (Case c : std::initializer_list<Case> { { { 10, 10 }, true }, { { 50, 50 }, false },
+             { { 80, 50 }, true }, { { 150, 50 }, false }, { { 200.9, 50 }, true }, { { 201.5, 50 }, false },
+             { { -1, 50 }, false } })
         EXPECT_EQ(frame.hitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
 }
 
@@ -116,4 +117,24 @@ TEST(Graphics, copyFromTakesTheDrawingAndTellsTheNewOwner)
     EXPECT_TRUE(copy.hitTest({ 1, 1 }));
     source.clear();
     EXPECT_EQ(changes, 1);
+}
+
+TEST(Graphics, bitmapPaintedFillsAndLinesCountLikeSolidOnes)
+{
+    Graphics g;
+    g.beginBitmapFill({ .bitmap = nullptr, .matrix = {}, .repeat = false, .smooth = true });
+    g.drawRect(0, 0, 10, 10);
+    g.endFill();
+    g.lineStyle(6);
+    g.lineBitmapStyle(
+        { .bitmap = nullptr, .matrix = Matrix(2, 0, 0, 2, 0, 0), .repeat = false, .smooth = true });
+    g.moveTo(50, 0);
+    g.lineTo(50, 10);
+    EXPECT_TRUE(g.hitTest({ 5, 5 }));
+    EXPECT_TRUE(g.hitTest({ 52.5, 5 }));
+    EXPECT_FALSE(g.hitTest({ 30, 5 }));
+    expectBounds(g.bounds(), { 0, -3, 53, 16 });
+    auto* paint = std::get_if<Graphics::LineBitmapStyle>(&g.commands()[8]);
+    ASSERT_TRUE(paint);
+    EXPECT_EQ(paint->paint.matrix.a, 2);
 }

@@ -15,11 +15,12 @@ std::shared_ptr<Timeline> doorTimeline(int* lampsMade = nullptr)
 {
     auto timeline = std::make_shared<Timeline>();
     int lamp = timeline->addInstance({ .name = "lamp", .depth = 1, .create = [lampsMade] {
-        if (lampsMade)
-            ++*lampsMade;
-        return std::make_shared<Sprite>();
-    } });
-    int bulb = timeline->addInstance({ .name = "bulb", .depth = 0, .create = [] { return std::make_shared<Sprite>(); } });
+                                          if (lampsMade)
+                                              ++*lampsMade;
+                                          return std::make_shared<Sprite>();
+                                      } });
+    int bulb = timeline->addInstance(
+        { .name = "bulb", .depth = 0, .create = [] { return std::make_shared<Sprite>(); } });
     for (int frame = 1; frame <= 4; ++frame)
         timeline->place(frame, { .instance = lamp, .x = 10.0 * frame });
     for (int frame = 5; frame <= 10; ++frame)
@@ -30,8 +31,7 @@ std::shared_ptr<Timeline> doorTimeline(int* lampsMade = nullptr)
     return timeline;
 }
 
-template<typename T = MovieClip>
-std::shared_ptr<T> fromTimeline(std::shared_ptr<const Timeline> timeline)
+template <typename T = MovieClip> std::shared_ptr<T> fromTimeline(std::shared_ptr<const Timeline> timeline)
 {
     return Sprite::withTimeline(std::move(timeline), [] { return std::make_shared<T>(); });
 }
@@ -118,8 +118,10 @@ TEST(MovieClip, framesBringTheirChildrenAndPlacements)
 TEST(MovieClip, timelineChildrenKeepDepthOrderBelowCodeChildren)
 {
     auto timeline = std::make_shared<Timeline>();
-    int back = timeline->addInstance({ .name = "back", .depth = 0, .create = [] { return std::make_shared<Sprite>(); } });
-    int front = timeline->addInstance({ .name = "front", .depth = 5, .create = [] { return std::make_shared<Sprite>(); } });
+    int back = timeline->addInstance(
+        { .name = "back", .depth = 0, .create = [] { return std::make_shared<Sprite>(); } });
+    int front = timeline->addInstance(
+        { .name = "front", .depth = 5, .create = [] { return std::make_shared<Sprite>(); } });
     timeline->place(1, { .instance = front });
     timeline->place(2, { .instance = front });
     timeline->place(2, { .instance = back });
@@ -216,7 +218,8 @@ TEST(FrameTicks, everyListeningObjectTicksOnOrOffStageInCreationOrder)
     log.listen(*first, EventType::EnterFrame, { .phase = ListenerPhase::Capture });
 
     f.loop.advanceTicks(1);
-    EXPECT_EQ(log.lines(), (std::vector<std::string> { "enterFrame first", "enterFrame second", "enterFrame third" }));
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> { "enterFrame first", "enterFrame second", "enterFrame third" }));
 }
 
 TEST(FrameTicks, eventsSentFromATickStillBubble)
@@ -227,9 +230,8 @@ TEST(FrameTicks, eventsSentFromATickStillBubble)
     f.stage->addChild(parent);
     EventLog log;
     log.listen(*parent, "ping");
-    auto tick = child->addEventListener(EventType::EnterFrame, [&child](Event&) {
-        child->dispatchEvent(Event("ping", { .bubbles = true }));
-    });
+    auto tick = child->addEventListener(EventType::EnterFrame,
+        [&child](Event&) { child->dispatchEvent(Event("ping", { .bubbles = true })); });
     f.loop.advanceTicks(2);
     EXPECT_EQ(log.lines(), (std::vector<std::string> { "ping parent", "ping parent" }));
 }
@@ -240,7 +242,8 @@ TEST(FrameTicks, ticksComeBeforeTimelinesInAFrame)
     auto clip = fromTimeline(doorTimeline());
     f.stage->addChild(clip);
     std::vector<int> framesSeen;
-    auto tick = clip->addEventListener(EventType::EnterFrame, [&](Event&) { framesSeen.push_back(clip->currentFrame()); });
+    auto tick = clip->addEventListener(
+        EventType::EnterFrame, [&](Event&) { framesSeen.push_back(clip->currentFrame()); });
     f.loop.advanceTicks(2);
     EXPECT_EQ(framesSeen, (std::vector<int> { 1, 2 }));
 }

@@ -85,18 +85,21 @@ TEST(StageInput, inputBubblesWithStageAndTargetCoordinates)
 
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
-    for (EventDispatcher* node : std::initializer_list<EventDispatcher*> { f.stage.get(), page.get(), row.get() }) {
+    for (EventDispatcher* node :
+        std::initializer_list<EventDispatcher*> { f.stage.get(), page.get(), row.get() }) {
         subscriptions.push_back(node->addEventListener(EventType::Click, [&heard](Event& event) {
             auto& mouse = static_cast<MouseEvent&>(event);
             auto* current = static_cast<DisplayObject*>(event.currentTarget());
             auto* target = static_cast<DisplayObject*>(event.target());
-            heard.push_back(current->name() + " from " + target->name() + " at " + std::to_string(int(mouse.stageX()))
-                + "," + std::to_string(int(mouse.localX())) + "," + std::to_string(int(mouse.localY())));
+            heard.push_back(current->name() + " from " + target->name() + " at "
+                + std::to_string(int(mouse.stageX())) + "," + std::to_string(int(mouse.localX())) + ","
+                + std::to_string(int(mouse.localY())));
         }));
     }
     f.tap({ 110, 60 });
-    EXPECT_EQ(heard, (std::vector<std::string> { "row from row at 110,10,10", "page from row at 110,10,10",
-                         "stage from row at 110,10,10" }));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> {
+            "row from row at 110,10,10", "page from row at 110,10,10", "stage from row at 110,10,10" }));
 }
 
 TEST(StageInput, containersSwitchForChildrenSendsPressesToTheContainer)
@@ -129,10 +132,12 @@ TEST(StageInput, pointerSwitchesDecideWhoTakesThePress)
         bool coverVisible;
         std::string expected;
     };
-    for (const Case& c : { Case { true, true, "cover" }, Case { false, true, "back" }, Case { true, false, "back" } }) {
+    for (const Case& c :
+        { Case { true, true, "cover" }, Case { false, true, "back" }, Case { true, false, "back" } }) {
         cover->setMouseEnabled(c.coverEnabled);
         cover->setVisible(c.coverVisible);
-        EXPECT_EQ(f.input.pointerTargetAt({ 50, 50 })->name(), c.expected) << c.coverEnabled << c.coverVisible;
+        EXPECT_EQ(f.input.pointerTargetAt({ 50, 50 })->name(), c.expected)
+            << c.coverEnabled << c.coverVisible;
     }
 
     // A plain shape straight on the stage belongs to the stage.
@@ -147,9 +152,8 @@ TEST(StageInput, wheelCarriesItsDelta)
     auto list = button("list", 0, 0, 200);
     f.stage->addChild(list);
     int delta = 0;
-    auto subscription = list->addEventListener(EventType::MouseWheel, [&delta](Event& event) {
-        delta = static_cast<MouseEvent&>(event).delta();
-    });
+    auto subscription = list->addEventListener(
+        EventType::MouseWheel, [&delta](Event& event) { delta = static_cast<MouseEvent&>(event).delta(); });
     f.input.wheel({ 10, 10 }, -3);
     EXPECT_EQ(delta, -3);
 }
@@ -161,12 +165,14 @@ TEST(StageInput, touchPointsArriveOnlyInTouchModeWithIdsAndTimestamps)
     f.stage->addChild(pad);
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
-    for (const char* type : { EventType::TouchBegin, EventType::TouchMove, EventType::TouchEnd, EventType::MouseDown }) {
+    for (const char* type :
+        { EventType::TouchBegin, EventType::TouchMove, EventType::TouchEnd, EventType::MouseDown }) {
         subscriptions.push_back(pad->addEventListener(type, [&heard](Event& event) {
             std::string line = event.type();
             if (auto* touch = dynamic_cast<TouchEvent*>(&event)) {
-                line += " " + std::to_string(touch->touchPointId()) + (touch->isPrimaryTouchPoint() ? " primary" : "")
-                    + " @" + std::to_string(int(touch->timestamp()));
+                line += " " + std::to_string(touch->touchPointId())
+                    + (touch->isPrimaryTouchPoint() ? " primary" : "") + " @"
+                    + std::to_string(int(touch->timestamp()));
             }
             heard.push_back(line);
         }));
@@ -184,8 +190,9 @@ TEST(StageInput, touchPointsArriveOnlyInTouchModeWithIdsAndTimestamps)
     f.input.touchMove(2, { 60, 60 });
     f.input.touchMove(9, { 60, 60 }); // unknown id
     f.input.touchEnd(2, { 60, 60 });
-    EXPECT_EQ(heard, (std::vector<std::string> { "touchBegin 1 primary @100", "mouseDown", "touchBegin 2 @100",
-                         "touchMove 2 @100", "touchEnd 2 @100" }));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "touchBegin 1 primary @100", "mouseDown", "touchBegin 2 @100",
+            "touchMove 2 @100", "touchEnd 2 @100" }));
     EXPECT_EQ(f.input.touchCount(), 1);
 }
 
@@ -200,7 +207,9 @@ TEST(StageInput, gesturesArriveOnlyInGestureMode)
         heard.push_back(std::to_string(int(gesture.phase())) + " " + std::to_string(gesture.scaleX()) + " "
             + std::to_string(int(gesture.localX())));
     });
-    TransformGestureEvent::Data zoom { .phase = GesturePhase::Begin, .stage = { 100, 100 }, .scaleX = 1.5, .scaleY = 1.5 };
+    TransformGestureEvent::Data zoom {
+        .phase = GesturePhase::Begin, .stage = { 100, 100 }, .scaleX = 1.5, .scaleY = 1.5
+    };
     f.input.gesture(EventType::GestureZoom, zoom);
     EXPECT_TRUE(heard.empty());
     f.input.setInputMode(InputMode::Gesture);
@@ -220,15 +229,17 @@ TEST(StageInput, keysRunByPriorityAndAListenerCanStopThem)
         if (static_cast<KeyboardEvent&>(event).keyCode() == KeyCode::Back)
             event.preventDefault();
     });
-    auto editor = f.stage->addEventListener(EventType::KeyDown, [&](Event& event) {
-        heard.push_back("editor");
-        if (editorOpen && static_cast<KeyboardEvent&>(event).keyCode() == KeyCode::Back) {
-            event.stopImmediatePropagation();
-            event.preventDefault();
-        }
-    }, { .priority = 1000000 });
-    auto viewer = f.stage->addEventListener(EventType::KeyDown, [&heard](Event&) { heard.push_back("viewer"); },
-        { .priority = 100000 });
+    auto editor = f.stage->addEventListener(EventType::KeyDown,
+        [&](Event& event) {
+            heard.push_back("editor");
+            if (editorOpen && static_cast<KeyboardEvent&>(event).keyCode() == KeyCode::Back) {
+                event.stopImmediatePropagation();
+                event.preventDefault();
+            }
+        },
+        { .priority = 1000000 });
+    auto viewer = f.stage->addEventListener(
+        EventType::KeyDown, [&heard](Event&) { heard.push_back("viewer"); }, { .priority = 100000 });
 
     EXPECT_FALSE(f.input.keyDown(KeyCode::Back));
     EXPECT_EQ(heard, (std::vector<std::string> { "editor" }));
@@ -305,10 +316,11 @@ TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
     // degrees about the first finger; the midpoint moves by (-50, 100).
     f.input.touchMove(2, { 100, 300 });
     f.input.touchEnd(2, { 100, 300 });
-    EXPECT_EQ(heard, (std::vector<std::string> { "gesturePan 0 off -50,100 scale 2.00 turn 90",
-                         "gestureZoom 0 off -50,100 scale 2.00 turn 90", "gestureRotate 0 off -50,100 scale 2.00 turn 90",
-                         "gesturePan 2 off 0,0 scale 1.00 turn 0", "gestureZoom 2 off 0,0 scale 1.00 turn 0",
-                         "gestureRotate 2 off 0,0 scale 1.00 turn 0" }));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "gesturePan 0 off -50,100 scale 2.00 turn 90",
+            "gestureZoom 0 off -50,100 scale 2.00 turn 90", "gestureRotate 0 off -50,100 scale 2.00 turn 90",
+            "gesturePan 2 off 0,0 scale 1.00 turn 0", "gestureZoom 2 off 0,0 scale 1.00 turn 0",
+            "gestureRotate 2 off 0,0 scale 1.00 turn 0" }));
 
     // In touch-point mode the same fingers make no gestures.
     heard.clear();

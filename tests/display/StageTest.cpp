@@ -15,8 +15,8 @@ TEST(Stage, showAllFitsTheDesignAndShowsExtraRoomOnTheLongSide)
         Size logical;
         double scale;
     };
-    for (const Case& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 }, Case { { 1536, 2048 }, { 768, 1024 }, 2 },
-             Case { { 1280, 800 }, { 1638, 1024 }, 0.78125 } }) {
+    for (const Case& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 },
+             Case { { 1536, 2048 }, { 768, 1024 }, 2 }, Case { { 1280, 800 }, { 1638, 1024 }, 0.78125 } }) {
         Stage stage(loop, { 768, 1024 }, c.screen);
         EXPECT_EQ(stage.logicalSize(), c.logical) << c.screen.width;
         EXPECT_DOUBLE_EQ(stage.screenMatrix().a, c.scale);
@@ -58,7 +58,8 @@ TEST(Stage, sendsResizeAndActivationChangesOnce)
     f.stage->setActive(false);
     f.stage->setActive(false);
     f.stage->setActive(true);
-    EXPECT_EQ(log.lines(), (std::vector<std::string> { "resize stage", "deactivate stage", "activate stage" }));
+    EXPECT_EQ(
+        log.lines(), (std::vector<std::string> { "resize stage", "deactivate stage", "activate stage" }));
 }
 
 TEST(Stage, focusMovesWithFocusEvents)
@@ -74,5 +75,6 @@ TEST(Stage, focusMovesWithFocusEvents)
     f.stage->setFocus(second);
     f.stage->setFocus(nullptr);
     EXPECT_EQ(f.stage->focus(), nullptr);
-    EXPECT_EQ(log.lines(), (std::vector<std::string> { "focusIn stage", "focusOut stage", "focusIn stage", "focusOut stage" }));
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> { "focusIn stage", "focusOut stage", "focusIn stage", "focusOut stage" }));
 }
