@@ -1,5 +1,6 @@
 #include "platform/core/VirtualEventLoop.h"
 #include "platform/io/HttpClient.h"
+#include "tests/support/GarbageServer.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ TEST_F(HttpClientTest, failuresArriveAsTypedErrors)
     m_server.route("/missing-page", { .status = 404, .body = "not here" });
     m_server.route("/broken", { .status = 500, .body = "oops" });
     m_server.route("/drop", { .body = std::string(10'000, 'x'), .delivery = Delivery::Drop });
+    test::GarbageServer garbage;
     int closedPort;
     {
         TestServer closed;
@@ -121,6 +123,7 @@ TEST_F(HttpClientTest, failuresArriveAsTypedErrors)
              { "http://127.0.0.1:" + std::to_string(closedPort) + "/x", HttpErrorKind::Connection, 0 },
              { "https://127.0.0.1:" + std::to_string(m_server.port()) + "/x", HttpErrorKind::Tls, 0 },
              { "file:///etc/passwd", HttpErrorKind::Malformed, 0 },
+             { garbage.url("/x"), HttpErrorKind::Malformed, 0 },
          }) {
         Outcome outcome;
         auto request = m_client.send({ .url = url }, outcome.handlers());
