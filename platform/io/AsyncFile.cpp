@@ -26,10 +26,7 @@ void AsyncFile::write(std::filesystem::path path, Bytes bytes)
     });
 }
 
-void AsyncFile::close()
-{
-    m_pending.cancel();
-}
+void AsyncFile::close() { m_pending.cancel(); }
 
 void AsyncFile::finish(Result<Bytes, FileError> outcome)
 {

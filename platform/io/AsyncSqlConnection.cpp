@@ -49,7 +49,8 @@ void AsyncSqlConnection::runNext()
         schedule();
 }
 
-Subscription AsyncSqlConnection::open(std::filesystem::path path, std::function<void(Result<void, SqlError> const&)> onOpened, SqlOpenMode mode)
+Subscription AsyncSqlConnection::open(
+    std::filesystem::path path, std::function<void(Result<void, SqlError> const&)> onOpened, SqlOpenMode mode)
 {
     m_isOpening = true;
     return enqueue([this, path = std::move(path), onOpened = std::move(onOpened), mode] {
@@ -67,7 +68,8 @@ Subscription AsyncSqlConnection::open(std::filesystem::path path, std::function<
 
 Subscription AsyncSqlConnection::execute(std::string sql, SqlBindings bindings, SqlHandlers handlers)
 {
-    return enqueue([this, sql = std::move(sql), bindings = std::move(bindings), handlers = std::move(handlers)] {
+    return enqueue([this, sql = std::move(sql), bindings = std::move(bindings),
+                       handlers = std::move(handlers)] {
         if (!m_connection) {
             if (handlers.onError)
                 handlers.onError(SqlError { .code = SQLITE_MISUSE, .message = "The connection is not open" });

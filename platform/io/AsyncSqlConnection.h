@@ -26,12 +26,22 @@ public:
     AsyncSqlConnection(AsyncSqlConnection const&) = delete;
     AsyncSqlConnection& operator=(AsyncSqlConnection const&) = delete;
 
-    [[nodiscard]] Subscription open(std::filesystem::path path, std::function<void(Result<void, SqlError> const&)> onOpened,
+    [[nodiscard]] Subscription open(std::filesystem::path path,
+        std::function<void(Result<void, SqlError> const&)> onOpened,
         SqlOpenMode mode = SqlOpenMode::ReadWriteCreate);
     [[nodiscard]] Subscription execute(std::string sql, SqlBindings bindings, SqlHandlers handlers);
-    [[nodiscard]] Subscription begin(SqlHandlers handlers) { return execute("BEGIN", {}, std::move(handlers)); }
-    [[nodiscard]] Subscription commit(SqlHandlers handlers) { return execute("COMMIT", {}, std::move(handlers)); }
-    [[nodiscard]] Subscription rollback(SqlHandlers handlers) { return execute("ROLLBACK", {}, std::move(handlers)); }
+    [[nodiscard]] Subscription begin(SqlHandlers handlers)
+    {
+        return execute("BEGIN", {}, std::move(handlers));
+    }
+    [[nodiscard]] Subscription commit(SqlHandlers handlers)
+    {
+        return execute("COMMIT", {}, std::move(handlers));
+    }
+    [[nodiscard]] Subscription rollback(SqlHandlers handlers)
+    {
+        return execute("ROLLBACK", {}, std::move(handlers));
+    }
 
     bool isOpen() const { return m_connection != nullptr; }
     bool isIdle() const { return m_queue.empty(); }

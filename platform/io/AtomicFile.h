@@ -26,8 +26,10 @@ class AtomicFile {
 public:
     static constexpr AtomicWriteOptions secret { .mode = 0600, .durability = Durability::PowerLoss };
 
-    static Result<AtomicFile, FileError> stage(std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
-    static Result<void, FileError> write(std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
+    static Result<AtomicFile, FileError> stage(
+        std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
+    static Result<void, FileError> write(
+        std::filesystem::path target, std::span<std::uint8_t const> bytes, AtomicWriteOptions options = {});
 
     AtomicFile(AtomicFile&&) noexcept;
     AtomicFile& operator=(AtomicFile&&) = delete;

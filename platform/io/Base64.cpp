@@ -6,22 +6,22 @@ namespace rt {
 
 namespace {
 
-constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int invalid = -1;
-constexpr int skipped = -2;
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr int invalid = -1;
+    constexpr int skipped = -2;
 
-constexpr std::array<int, 256> decodeTable()
-{
-    std::array<int, 256> table {};
-    table.fill(invalid);
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
-    for (char space : { ' ', '\t', '\r', '\n' })
-        table[static_cast<unsigned char>(space)] = skipped;
-    return table;
-}
+    constexpr std::array<int, 256> decodeTable()
+    {
+        std::array<int, 256> table {};
+        table.fill(invalid);
+        for (std::size_t i = 0; i < alphabet.size(); ++i)
+            table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
+        for (char space : { ' ', '\t', '\r', '\n' })
+            table[static_cast<unsigned char>(space)] = skipped;
+        return table;
+    }
 
-constexpr auto s_decodeTable = decodeTable();
+    constexpr auto s_decodeTable = decodeTable();
 
 }
 

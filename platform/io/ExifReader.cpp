@@ -6,80 +6,80 @@ namespace rt {
 
 namespace {
 
-constexpr std::uint16_t orientationTag = 0x0112;
-constexpr std::uint16_t shortType = 3;
+    constexpr std::uint16_t orientationTag = 0x0112;
+    constexpr std::uint16_t shortType = 3;
 
-class TiffView {
-public:
-    TiffView(std::span<std::uint8_t const> bytes, bool isBigEndian)
-        : m_bytes(bytes)
-        , m_isBigEndian(isBigEndian)
+    class TiffView {
+    public:
+        TiffView(std::span<std::uint8_t const> bytes, bool isBigEndian)
+            : m_bytes(bytes)
+            , m_isBigEndian(isBigEndian)
+        {
+        }
+
+        std::optional<std::uint16_t> u16(std::size_t offset) const
+        {
+            if (offset > m_bytes.size() || m_bytes.size() - offset < 2)
+                return std::nullopt;
+            std::uint8_t a = m_bytes[offset], b = m_bytes[offset + 1];
+            return static_cast<std::uint16_t>(m_isBigEndian ? a << 8 | b : b << 8 | a);
+        }
+
+        std::optional<std::uint32_t> u32(std::size_t offset) const
+        {
+            auto high = u16(m_isBigEndian ? offset : offset + 2);
+            auto low = u16(m_isBigEndian ? offset + 2 : offset);
+            if (!high || !low)
+                return std::nullopt;
+            return static_cast<std::uint32_t>(*high) << 16 | *low;
+        }
+
+    private:
+        std::span<std::uint8_t const> m_bytes;
+        bool m_isBigEndian;
+    };
+
+    std::optional<int> orientationInTiff(std::span<std::uint8_t const> tiff)
     {
+        if (tiff.size() < 8)
+            return std::nullopt;
+        bool isBigEndian;
+        if (tiff[0] == 'M' && tiff[1] == 'M')
+            isBigEndian = true;
+        else if (tiff[0] == 'I' && tiff[1] == 'I')
+            isBigEndian = false;
+        else
+            return std::nullopt;
+        TiffView view(tiff, isBigEndian);
+        auto magic = view.u16(2);
+        auto ifd = view.u32(4);
+        if (!magic || *magic != 42 || !ifd)
+            return std::nullopt;
+        auto count = view.u16(*ifd);
+        // A directory that claims more entries than the block holds is corrupt as a whole.
+        if (!count || tiff.size() < static_cast<std::size_t>(*ifd) + 2 + std::size_t { *count } * 12)
+            return std::nullopt;
+        for (std::size_t i = 0; i < *count; ++i) {
+            std::size_t entry = *ifd + 2 + i * 12;
+            auto tag = view.u16(entry);
+            auto type = view.u16(entry + 2);
+            auto valueCount = view.u32(entry + 4);
+            auto value = view.u16(entry + 8);
+            if (!tag || !type || !valueCount || !value)
+                return std::nullopt;
+            if (*tag != orientationTag)
+                continue;
+            if (*type != shortType || *valueCount != 1 || *value < 1 || *value > 8)
+                return std::nullopt;
+            return *value;
+        }
+        return std::nullopt;
     }
 
-    std::optional<std::uint16_t> u16(std::size_t offset) const
+    bool isStandaloneMarker(std::uint8_t marker)
     {
-        if (offset > m_bytes.size() || m_bytes.size() - offset < 2)
-            return std::nullopt;
-        std::uint8_t a = m_bytes[offset], b = m_bytes[offset + 1];
-        return static_cast<std::uint16_t>(m_isBigEndian ? a << 8 | b : b << 8 | a);
+        return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
     }
-
-    std::optional<std::uint32_t> u32(std::size_t offset) const
-    {
-        auto high = u16(m_isBigEndian ? offset : offset + 2);
-        auto low = u16(m_isBigEndian ? offset + 2 : offset);
-        if (!high || !low)
-            return std::nullopt;
-        return static_cast<std::uint32_t>(*high) << 16 | *low;
-    }
-
-private:
-    std::span<std::uint8_t const> m_bytes;
-    bool m_isBigEndian;
-};
-
-std::optional<int> orientationInTiff(std::span<std::uint8_t const> tiff)
-{
-    if (tiff.size() < 8)
-        return std::nullopt;
-    bool isBigEndian;
-    if (tiff[0] == 'M' && tiff[1] == 'M')
-        isBigEndian = true;
-    else if (tiff[0] == 'I' && tiff[1] == 'I')
-        isBigEndian = false;
-    else
-        return std::nullopt;
-    TiffView view(tiff, isBigEndian);
-    auto magic = view.u16(2);
-    auto ifd = view.u32(4);
-    if (!magic || *magic != 42 || !ifd)
-        return std::nullopt;
-    auto count = view.u16(*ifd);
-    // A directory that claims more entries than the block holds is corrupt as a whole.
-    if (!count || tiff.size() < static_cast<std::size_t>(*ifd) + 2 + std::size_t { *count } * 12)
-        return std::nullopt;
-    for (std::size_t i = 0; i < *count; ++i) {
-        std::size_t entry = *ifd + 2 + i * 12;
-        auto tag = view.u16(entry);
-        auto type = view.u16(entry + 2);
-        auto valueCount = view.u32(entry + 4);
-        auto value = view.u16(entry + 8);
-        if (!tag || !type || !valueCount || !value)
-            return std::nullopt;
-        if (*tag != orientationTag)
-            continue;
-        if (*type != shortType || *valueCount != 1 || *value < 1 || *value > 8)
-            return std::nullopt;
-        return *value;
-    }
-    return std::nullopt;
-}
-
-bool isStandaloneMarker(std::uint8_t marker)
-{
-    return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
-}
 
 }
 

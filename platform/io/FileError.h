@@ -11,5 +11,4 @@ struct FileError {
     std::string message {};
 };
 
-
 }

@@ -8,27 +8,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isUnreserved(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-}
+    bool isUnreserved(unsigned char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~' || c == '/';
+    }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+    int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
 
-bool isInside(fs::path const& folder, fs::path const& path)
-{
-    auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != "..";
-}
+    bool isInside(fs::path const& folder, fs::path const& path)
+    {
+        auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+        return !relative.empty() && *relative.begin() != "..";
+    }
 
 }
 
@@ -62,10 +63,12 @@ Result<fs::path, FileError> FileRoots::resolve(FileRoot root, std::string_view r
 {
     fs::path given(relative);
     if (given.is_absolute() || given.has_root_name())
-        return fail(FileError { FileErrorKind::OutsideRoot, "Give a path relative to its root: " + std::string(relative) });
+        return fail(FileError {
+            FileErrorKind::OutsideRoot, "Give a path relative to its root: " + std::string(relative) });
     fs::path normal = given.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..")
-        return fail(FileError { FileErrorKind::OutsideRoot, "The path climbs out of its root: " + std::string(relative) });
+        return fail(FileError {
+            FileErrorKind::OutsideRoot, "The path climbs out of its root: " + std::string(relative) });
     if (normal.empty() || normal == ".")
         return folder(root).lexically_normal();
     return (folder(root) / normal).lexically_normal();
@@ -74,7 +77,8 @@ Result<fs::path, FileError> FileRoots::resolve(FileRoot root, std::string_view r
 Result<fs::path, FileError> FileRoots::resolveForWriting(FileRoot root, std::string_view relative) const
 {
     if (!isWritable(root))
-        return fail(FileError { FileErrorKind::ReadOnly, "The application folder is read-only: " + std::string(relative) });
+        return fail(FileError {
+            FileErrorKind::ReadOnly, "The application folder is read-only: " + std::string(relative) });
     return resolve(root, relative);
 }
 

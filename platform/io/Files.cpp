@@ -15,16 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileError errorFrom(std::error_code const& code, std::string const& what, fs::path const& path)
-{
-    auto kind = code == std::errc::no_such_file_or_directory ? FileErrorKind::NotFound : FileErrorKind::Failed;
-    return { kind, what + " " + path.string() + ": " + code.message() };
-}
+    FileError errorFrom(std::error_code const& code, std::string const& what, fs::path const& path)
+    {
+        auto kind
+            = code == std::errc::no_such_file_or_directory ? FileErrorKind::NotFound : FileErrorKind::Failed;
+        return { kind, what + " " + path.string() + ": " + code.message() };
+    }
 
-FileError errnoError(std::string const& what, fs::path const& path)
-{
-    return errorFrom(std::error_code(errno, std::generic_category()), what, path);
-}
+    FileError errnoError(std::string const& what, fs::path const& path)
+    {
+        return errorFrom(std::error_code(errno, std::generic_category()), what, path);
+    }
 
 }
 
@@ -33,7 +34,7 @@ Result<std::vector<std::uint8_t>, FileError> Files::read(fs::path const& path)
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return fail(errnoError("Could not open", path));
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return fail(FileError { FileErrorKind::Failed, "Not a readable file: " + path.string() });
@@ -121,7 +122,9 @@ Result<std::vector<FolderEntry>, FileError> Files::list(fs::path const& folder)
     for (auto const& entry : entries) {
         std::error_code ignored;
         bool isFolder = entry.is_directory(ignored);
-        listed.push_back({ .path = entry.path(), .isFolder = isFolder, .size = isFolder ? 0 : static_cast<std::uint64_t>(entry.file_size(ignored)) });
+        listed.push_back({ .path = entry.path(),
+            .isFolder = isFolder,
+            .size = isFolder ? 0 : static_cast<std::uint64_t>(entry.file_size(ignored)) });
     }
     std::sort(listed.begin(), listed.end(), [](auto const& a, auto const& b) { return a.path < b.path; });
     return listed;

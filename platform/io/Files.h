@@ -26,7 +26,8 @@ public:
     static bool exists(std::filesystem::path const&);
     static Result<std::uint64_t, FileError> size(std::filesystem::path const&);
     static Result<void, FileError> remove(std::filesystem::path const&);
-    static Result<void, FileError> copy(std::filesystem::path const& from, std::filesystem::path const& to, CopyMode);
+    static Result<void, FileError> copy(
+        std::filesystem::path const& from, std::filesystem::path const& to, CopyMode);
     static Result<void, FileError> makeFolder(std::filesystem::path const&);
     // Entries sorted by name.
     static Result<std::vector<FolderEntry>, FileError> list(std::filesystem::path const& folder);

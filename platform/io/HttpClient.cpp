@@ -21,61 +21,61 @@ struct HttpClient::Transfer {
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
+    struct CurlGlobal {
+        CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    };
 
-std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto* transfer = static_cast<Bytes*>(user);
-    transfer->insert(transfer->end(), data, data + size * count);
-    return size * count;
-}
-
-// Only notes how much of the body has gone out: sending also counts as activity.
-int noteTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
-{
-    static_cast<curl_off_t*>(user)[0] = uploaded;
-    return 0;
-}
-
-std::string escaped(CURL* easy, std::string const& text)
-{
-    char* encoded = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
-    std::string result = encoded ? encoded : "";
-    curl_free(encoded);
-    return result;
-}
-
-HttpErrorKind kindOf(CURLcode code)
-{
-    switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-        return HttpErrorKind::TimedOut;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_USE_SSL_FAILED:
-        return HttpErrorKind::Tls;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-        return HttpErrorKind::Malformed;
-    default:
-        return HttpErrorKind::Connection;
+    std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        auto* transfer = static_cast<Bytes*>(user);
+        transfer->insert(transfer->end(), data, data + size * count);
+        return size * count;
     }
-}
+
+    // Only notes how much of the body has gone out: sending also counts as activity.
+    int noteTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+    {
+        static_cast<curl_off_t*>(user)[0] = uploaded;
+        return 0;
+    }
+
+    std::string escaped(CURL* easy, std::string const& text)
+    {
+        char* encoded = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        std::string result = encoded ? encoded : "";
+        curl_free(encoded);
+        return result;
+    }
+
+    HttpErrorKind kindOf(CURLcode code)
+    {
+        switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpErrorKind::TimedOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED:
+            return HttpErrorKind::Tls;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return HttpErrorKind::Malformed;
+        default:
+            return HttpErrorKind::Connection;
+        }
+    }
 
 }
 
@@ -99,7 +99,8 @@ HttpClient::~HttpClient()
     curl_multi_cleanup(m_multi);
 }
 
-std::string HttpClient::urlWithQuery(std::string const& url, std::vector<std::pair<std::string, std::string>> const& variables)
+std::string HttpClient::urlWithQuery(
+    std::string const& url, std::vector<std::pair<std::string, std::string>> const& variables)
 {
     if (variables.empty())
         return url;
@@ -122,7 +123,8 @@ std::string HttpClient::formEncoded(std::vector<std::pair<std::string, std::stri
 void HttpClient::configure(Transfer& transfer, HttpRequest& request)
 {
     CURL* easy = transfer.easy;
-    std::string url = request.method == HttpMethod::Get ? urlWithQuery(request.url, request.variables) : request.url;
+    std::string url
+        = request.method == HttpMethod::Get ? urlWithQuery(request.url, request.variables) : request.url;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -266,7 +268,9 @@ void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
         return;
     }
     if (status >= 400) {
-        HttpError error { .kind = HttpErrorKind::Status, .status = static_cast<int>(status), .message = "The server answered with status " + std::to_string(status) };
+        HttpError error { .kind = HttpErrorKind::Status,
+            .status = static_cast<int>(status),
+            .message = "The server answered with status " + std::to_string(status) };
         queue(transfer, [error](Transfer& target) {
             if (target.handlers.onError)
                 target.handlers.onError(error);
@@ -283,8 +287,10 @@ void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
 void HttpClient::timeOut(std::shared_ptr<Transfer> const& transfer)
 {
     detach(*transfer);
-    HttpError error { .kind = HttpErrorKind::TimedOut, .status = 0,
-        .message = "No data for " + std::to_string(static_cast<long>(m_options.idleTimeoutMs / 1000)) + " seconds" };
+    HttpError error { .kind = HttpErrorKind::TimedOut,
+        .status = 0,
+        .message
+        = "No data for " + std::to_string(static_cast<long>(m_options.idleTimeoutMs / 1000)) + " seconds" };
     if (transfer->handlers.onError)
         transfer->handlers.onError(error);
 }

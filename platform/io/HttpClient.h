@@ -41,7 +41,8 @@ public:
 
     [[nodiscard]] Subscription send(HttpRequest request, HttpHandlers handlers);
 
-    static std::string urlWithQuery(std::string const& url, std::vector<std::pair<std::string, std::string>> const& variables);
+    static std::string urlWithQuery(
+        std::string const& url, std::vector<std::pair<std::string, std::string>> const& variables);
     static std::string formEncoded(std::vector<std::pair<std::string, std::string>> const& variables);
 
     void poll(double maxWaitMs) override;

@@ -7,74 +7,69 @@
 #include <cstring>
 #include <memory>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 namespace rt {
 
 namespace {
 
-// NOTE: the decoders report errors by longjmp; everything they fill lives behind a pointer
-// set before setjmp, so no local changes value between the jump and its landing.
+    // NOTE: the decoders report errors by longjmp; everything they fill lives behind a pointer
+    // set before setjmp, so no local changes value between the jump and its landing.
 
-struct JpegErrors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    bool isTruncated = false;
-};
+    struct JpegErrors {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+        bool isTruncated = false;
+    };
 
-void jpegFail(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
+    void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 
-void jpegMessage(j_common_ptr info, int level)
-{
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF)
-        errors->isTruncated = true;
-}
+    void jpegMessage(j_common_ptr info, int level)
+    {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF)
+            errors->isTruncated = true;
+    }
 
-bool isValidImage(RasterImage const& image)
-{
-    return image.width > 0 && image.height > 0
-        && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
-}
+    bool isValidImage(RasterImage const& image)
+    {
+        return image.width > 0 && image.height > 0
+            && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
+    }
 
-bool exceedsLimits(std::uint64_t width, std::uint64_t height, DecodeLimits limits)
-{
-    return width == 0 || height == 0 || width * height > limits.maxPixels || width > 1u << 20 || height > 1u << 20;
-}
+    bool exceedsLimits(std::uint64_t width, std::uint64_t height, DecodeLimits limits)
+    {
+        return width == 0 || height == 0 || width * height > limits.maxPixels || width > 1u << 20
+            || height > 1u << 20;
+    }
 
-struct PngReader {
-    std::span<std::uint8_t const> bytes;
-    std::size_t offset = 0;
-};
+    struct PngReader {
+        std::span<std::uint8_t const> bytes;
+        std::size_t offset = 0;
+    };
 
-void pngRead(png_structp png, png_bytep target, png_size_t length)
-{
-    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
-    if (reader->bytes.size() - reader->offset < length)
-        png_error(png, "truncated");
-    std::memcpy(target, reader->bytes.data() + reader->offset, length);
-    reader->offset += length;
-}
+    void pngRead(png_structp png, png_bytep target, png_size_t length)
+    {
+        auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+        if (reader->bytes.size() - reader->offset < length)
+            png_error(png, "truncated");
+        std::memcpy(target, reader->bytes.data() + reader->offset, length);
+        reader->offset += length;
+    }
 
-void pngFail(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+    void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-void pngWarning(png_structp, png_const_charp) { }
+    void pngWarning(png_structp, png_const_charp) { }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
+    void pngWrite(png_structp png, png_bytep data, png_size_t length)
+    {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+        out->insert(out->end(), data, data + length);
+    }
 
-void pngFlush(png_structp) { }
+    void pngFlush(png_structp) { }
 
 }
 
@@ -83,7 +78,8 @@ ImageFormat ImageCodec::sniff(std::span<std::uint8_t const> bytes)
     static constexpr std::uint8_t pngSignature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
     if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff)
         return ImageFormat::Jpeg;
-    if (bytes.size() >= sizeof pngSignature && std::equal(std::begin(pngSignature), std::end(pngSignature), bytes.begin()))
+    if (bytes.size() >= sizeof pngSignature
+        && std::equal(std::begin(pngSignature), std::end(pngSignature), bytes.begin()))
         return ImageFormat::Png;
     return ImageFormat::Unknown;
 }
@@ -128,7 +124,8 @@ std::optional<RasterImage> ImageCodec::decodeJpeg(std::span<std::uint8_t const> 
     image->height = static_cast<int>(info->output_height);
     image->rgba.resize(static_cast<std::size_t>(image->width) * image->height * 4);
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = image->rgba.data() + static_cast<std::size_t>(info->output_scanline) * image->width * 4;
+        JSAMPROW row
+            = image->rgba.data() + static_cast<std::size_t>(info->output_scanline) * image->width * 4;
         jpeg_read_scanlines(info.get(), &row, 1);
     }
     jpeg_finish_decompress(info.get());
@@ -211,7 +208,8 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::encodeJpeg(RasterImage cons
     jpeg_set_quality(info.get(), std::clamp(quality, 0, 100), TRUE);
     jpeg_start_compress(info.get(), TRUE);
     while (info->next_scanline < info->image_height) {
-        auto* row = const_cast<JSAMPROW>(image.rgba.data() + static_cast<std::size_t>(info->next_scanline) * image.width * 4);
+        auto* row = const_cast<JSAMPROW>(
+            image.rgba.data() + static_cast<std::size_t>(info->next_scanline) * image.width * 4);
         jpeg_write_scanlines(info.get(), &row, 1);
     }
     jpeg_finish_compress(info.get());

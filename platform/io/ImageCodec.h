@@ -21,8 +21,10 @@ class ImageCodec {
 public:
     static ImageFormat sniff(std::span<std::uint8_t const> bytes);
     static std::optional<RasterImage> decode(std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
-    static std::optional<RasterImage> decodeJpeg(std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
-    static std::optional<RasterImage> decodePng(std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
+    static std::optional<RasterImage> decodeJpeg(
+        std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
+    static std::optional<RasterImage> decodePng(
+        std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
 
     // quality runs from 0 to 100; alpha is dropped.
     static std::optional<std::vector<std::uint8_t>> encodeJpeg(RasterImage const&, int quality);

@@ -52,20 +52,11 @@ void LocalStore::moveAside()
         trace("Store", m_name, "is corrupt and opens empty; the old file is kept as", aside.string());
 }
 
-void LocalStore::set(std::string_view key, Value value)
-{
-    m_values.set(key, std::move(value));
-}
+void LocalStore::set(std::string_view key, Value value) { m_values.set(key, std::move(value)); }
 
-bool LocalStore::remove(std::string_view key)
-{
-    return m_values.remove(key);
-}
+bool LocalStore::remove(std::string_view key) { return m_values.remove(key); }
 
-void LocalStore::clear()
-{
-    m_values = {};
-}
+void LocalStore::clear() { m_values = {}; }
 
 Result<void, FileError> LocalStore::flush()
 {

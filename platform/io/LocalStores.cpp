@@ -4,25 +4,26 @@ namespace rt {
 
 namespace {
 
-// Any name becomes one safe file name: bytes outside [A-Za-z0-9_-] are written as %XX.
-std::string fileNameOf(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    if (text.empty())
-        return "%";
-    std::string name;
-    for (unsigned char c : text) {
-        bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (isPlain) {
-            name.push_back(static_cast<char>(c));
-        } else {
-            name.push_back('%');
-            name.push_back(hex[c >> 4]);
-            name.push_back(hex[c & 15]);
+    // Any name becomes one safe file name: bytes outside [A-Za-z0-9_-] are written as %XX.
+    std::string fileNameOf(std::string_view text)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        if (text.empty())
+            return "%";
+        std::string name;
+        for (unsigned char c : text) {
+            bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '-';
+            if (isPlain) {
+                name.push_back(static_cast<char>(c));
+            } else {
+                name.push_back('%');
+                name.push_back(hex[c >> 4]);
+                name.push_back(hex[c & 15]);
+            }
         }
+        return name;
     }
-    return name;
-}
 
 }
 

@@ -14,36 +14,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char const* keyFileName = "protected.key";
-constexpr char const* dataFileName = "protected.store";
-// Bound into every ciphertext, so a file from another purpose does not decrypt as this one.
-constexpr std::string_view associatedData = "zorv protected store 1";
+    constexpr char const* keyFileName = "protected.key";
+    constexpr char const* dataFileName = "protected.store";
+    // Bound into every ciphertext, so a file from another purpose does not decrypt as this one.
+    constexpr std::string_view associatedData = "zorv protected store 1";
 
-Result<std::array<std::uint8_t, ProtectedStore::keySize>, FileError> loadOrMakeKey(fs::path const& file)
-{
-    std::array<std::uint8_t, ProtectedStore::keySize> key {};
-    if (Files::exists(file)) {
-        struct stat status {};
-        if (::stat(file.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
-            ::chmod(file.c_str(), 0600);
-            trace("The protected store's key file was readable by others; it is now owner-only");
+    Result<std::array<std::uint8_t, ProtectedStore::keySize>, FileError> loadOrMakeKey(fs::path const& file)
+    {
+        std::array<std::uint8_t, ProtectedStore::keySize> key {};
+        if (Files::exists(file)) {
+            struct stat status { };
+            if (::stat(file.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
+                ::chmod(file.c_str(), 0600);
+                trace("The protected store's key file was readable by others; it is now owner-only");
+            }
+            auto bytes = Files::read(file);
+            if (!bytes.isOk())
+                return fail(bytes.error());
+            if (bytes.value().size() == key.size()) {
+                std::copy(bytes.value().begin(), bytes.value().end(), key.begin());
+                sodium_memzero(bytes.value().data(), bytes.value().size());
+                return key;
+            }
+            trace("The protected store's key file is damaged; a new key is made");
         }
-        auto bytes = Files::read(file);
-        if (!bytes.isOk())
-            return fail(bytes.error());
-        if (bytes.value().size() == key.size()) {
-            std::copy(bytes.value().begin(), bytes.value().end(), key.begin());
-            sodium_memzero(bytes.value().data(), bytes.value().size());
-            return key;
-        }
-        trace("The protected store's key file is damaged; a new key is made");
+        randombytes_buf(key.data(), key.size());
+        auto written = AtomicFile::write(file, key, AtomicFile::secret);
+        if (!written.isOk())
+            return fail(written.error());
+        return key;
     }
-    randombytes_buf(key.data(), key.size());
-    auto written = AtomicFile::write(file, key, AtomicFile::secret);
-    if (!written.isOk())
-        return fail(written.error());
-    return key;
-}
 
 }
 
@@ -54,7 +54,8 @@ Result<std::unique_ptr<ProtectedStore>, FileError> ProtectedStore::open(fs::path
     std::error_code code;
     fs::create_directories(folder, code);
     if (code)
-        return fail(FileError { FileErrorKind::Failed, "Could not make the folder " + folder.string() + ": " + code.message() });
+        return fail(FileError {
+            FileErrorKind::Failed, "Could not make the folder " + folder.string() + ": " + code.message() });
     auto key = loadOrMakeKey(folder / keyFileName);
     if (!key.isOk())
         return fail(key.error());
@@ -70,15 +71,9 @@ ProtectedStore::ProtectedStore(fs::path folder, std::array<std::uint8_t, keySize
 {
 }
 
-ProtectedStore::~ProtectedStore()
-{
-    sodium_memzero(m_key.data(), m_key.size());
-}
+ProtectedStore::~ProtectedStore() { sodium_memzero(m_key.data(), m_key.size()); }
 
-fs::path ProtectedStore::dataFile() const
-{
-    return m_folder / dataFileName;
-}
+fs::path ProtectedStore::dataFile() const { return m_folder / dataFileName; }
 
 void ProtectedStore::load()
 {
@@ -104,7 +99,8 @@ void ProtectedStore::load()
     }
     std::optional<ValueObject> values;
     if (isOpened)
-        values = StoreFormat::decode({ reinterpret_cast<char const*>(plain.data()), static_cast<std::size_t>(plainSize) });
+        values = StoreFormat::decode(
+            { reinterpret_cast<char const*>(plain.data()), static_cast<std::size_t>(plainSize) });
     sodium_memzero(plain.data(), plain.size());
     if (values) {
         m_values = std::move(*values);
@@ -114,7 +110,9 @@ void ProtectedStore::load()
     aside += ".unreadable";
     std::error_code ignored;
     fs::rename(dataFile(), aside, ignored);
-    trace("The protected store could not be opened with this installation's key; it opens empty and the old file is kept as", aside.string());
+    trace("The protected store could not be opened with this installation's key; it opens empty and the old "
+          "file is kept as",
+        aside.string());
 }
 
 Result<void, FileError> ProtectedStore::save()
@@ -126,8 +124,8 @@ Result<void, FileError> ProtectedStore::save()
     unsigned long long sealedSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + nonceSize, &sealedSize,
         reinterpret_cast<std::uint8_t const*>(plain.data()), plain.size(),
-        reinterpret_cast<std::uint8_t const*>(associatedData.data()), associatedData.size(),
-        nullptr, sealed.data(), m_key.data());
+        reinterpret_cast<std::uint8_t const*>(associatedData.data()), associatedData.size(), nullptr,
+        sealed.data(), m_key.data());
     sodium_memzero(plain.data(), plain.size());
     sealed.resize(nonceSize + static_cast<std::size_t>(sealedSize));
     return AtomicFile::write(dataFile(), sealed, AtomicFile::secret);

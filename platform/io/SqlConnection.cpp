@@ -6,52 +6,55 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t maxCachedStatements = 64;
+    constexpr std::size_t maxCachedStatements = 64;
 
-SqlValue columnValue(sqlite3_stmt* statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
-    case SQLITE_TEXT: {
-        auto* text = reinterpret_cast<char const*>(sqlite3_column_text(statement, column));
-        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    SqlValue columnValue(sqlite3_stmt* statement, int column)
+    {
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<char const*>(sqlite3_column_text(statement, column));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+        }
+        case SQLITE_BLOB: {
+            auto* data = static_cast<std::uint8_t const*>(sqlite3_column_blob(statement, column));
+            SqlBlob blob;
+            blob.bytes.assign(data, data + sqlite3_column_bytes(statement, column));
+            return blob;
+        }
+        default:
+            return std::monostate {};
+        }
     }
-    case SQLITE_BLOB: {
-        auto* data = static_cast<std::uint8_t const*>(sqlite3_column_blob(statement, column));
-        SqlBlob blob;
-        blob.bytes.assign(data, data + sqlite3_column_bytes(statement, column));
-        return blob;
+
+    int bindValue(sqlite3_stmt* statement, int index, SqlValue const& value)
+    {
+        return std::visit(
+            [statement, index](auto const& held) -> int {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<Held, std::monostate>)
+                    return sqlite3_bind_null(statement, index);
+                else if constexpr (std::is_same_v<Held, std::int64_t>)
+                    return sqlite3_bind_int64(statement, index, held);
+                else if constexpr (std::is_same_v<Held, double>)
+                    return sqlite3_bind_double(statement, index, held);
+                else if constexpr (std::is_same_v<Held, std::string>)
+                    return sqlite3_bind_text64(
+                        statement, index, held.data(), held.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                else
+                    return sqlite3_bind_blob64(
+                        statement, index, held.bytes.data(), held.bytes.size(), SQLITE_TRANSIENT);
+            },
+            value);
     }
-    default:
-        return std::monostate {};
-    }
+
 }
 
-int bindValue(sqlite3_stmt* statement, int index, SqlValue const& value)
-{
-    return std::visit(
-        [statement, index](auto const& held) -> int {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::monostate>)
-                return sqlite3_bind_null(statement, index);
-            else if constexpr (std::is_same_v<Held, std::int64_t>)
-                return sqlite3_bind_int64(statement, index, held);
-            else if constexpr (std::is_same_v<Held, double>)
-                return sqlite3_bind_double(statement, index, held);
-            else if constexpr (std::is_same_v<Held, std::string>)
-                return sqlite3_bind_text64(statement, index, held.data(), held.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            else
-                return sqlite3_bind_blob64(statement, index, held.bytes.data(), held.bytes.size(), SQLITE_TRANSIENT);
-        },
-        value);
-}
-
-}
-
-Result<std::unique_ptr<SqlConnection>, SqlError> SqlConnection::open(std::filesystem::path const& path, SqlOpenMode mode)
+Result<std::unique_ptr<SqlConnection>, SqlError> SqlConnection::open(
+    std::filesystem::path const& path, SqlOpenMode mode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
@@ -68,7 +71,8 @@ Result<std::unique_ptr<SqlConnection>, SqlError> SqlConnection::open(std::filesy
     sqlite3* database = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
     if (code != SQLITE_OK) {
-        SqlError error { .code = code, .message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code) };
+        SqlError error { .code = code,
+            .message = database ? sqlite3_errmsg(database) : sqlite3_errstr(code) };
         error.message += " (" + path.string() + ")";
         sqlite3_close(database);
         return fail(error);
@@ -101,14 +105,17 @@ Result<sqlite3_stmt*, SqlError> SqlConnection::prepared(std::string_view sql)
         return found->second;
     sqlite3_stmt* statement = nullptr;
     char const* tail = nullptr;
-    if (sqlite3_prepare_v3(m_database, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v3(m_database, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+            &statement, &tail)
+        != SQLITE_OK)
         return fail(lastError());
     if (!statement)
         return fail(SqlError { .code = SQLITE_MISUSE, .message = "The statement text is empty" });
     std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
     if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
         sqlite3_finalize(statement);
-        return fail(SqlError { .code = SQLITE_MISUSE, .message = "One statement per text: run the others separately" });
+        return fail(SqlError {
+            .code = SQLITE_MISUSE, .message = "One statement per text: run the others separately" });
     }
     if (m_statements.size() >= maxCachedStatements) {
         for (auto& [text, cached] : m_statements)
@@ -137,7 +144,8 @@ Result<SqlRows, SqlError> SqlConnection::execute(std::string_view sql, SqlBindin
     for (auto const& [name, value] : bindings) {
         int index = sqlite3_bind_parameter_index(statement, name.c_str());
         if (index == 0)
-            return fail(SqlError { .code = SQLITE_RANGE, .message = "The statement has no parameter " + name });
+            return fail(
+                SqlError { .code = SQLITE_RANGE, .message = "The statement has no parameter " + name });
         if (bindValue(statement, index, value) != SQLITE_OK)
             return fail(lastError());
     }
@@ -184,10 +192,7 @@ Result<void, SqlError> SqlConnection::rollback()
     return {};
 }
 
-bool SqlConnection::isInTransaction() const
-{
-    return sqlite3_get_autocommit(m_database) == 0;
-}
+bool SqlConnection::isInTransaction() const { return sqlite3_get_autocommit(m_database) == 0; }
 
 Result<void, SqlError> SqlConnection::backupTo(SqlConnection& target)
 {

@@ -21,8 +21,8 @@ enum class SqlOpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
 // holds one statement. Prepared statements are kept per text for reuse.
 class SqlConnection {
 public:
-
-    static Result<std::unique_ptr<SqlConnection>, SqlError> open(std::filesystem::path const&, SqlOpenMode = SqlOpenMode::ReadWriteCreate);
+    static Result<std::unique_ptr<SqlConnection>, SqlError> open(
+        std::filesystem::path const&, SqlOpenMode = SqlOpenMode::ReadWriteCreate);
     ~SqlConnection();
     SqlConnection(SqlConnection const&) = delete;
     SqlConnection& operator=(SqlConnection const&) = delete;

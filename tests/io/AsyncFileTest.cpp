@@ -1,7 +1,7 @@
+#include "platform/io/AsyncFile.h"
 #include "platform/core/EventType.h"
 #include "platform/core/SubscriptionBag.h"
 #include "platform/core/VirtualEventLoop.h"
-#include "platform/io/AsyncFile.h"
 #include "platform/io/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -10,78 +10,78 @@
 namespace rt {
 namespace {
 
-class AsyncFileTest : public ::testing::Test {
-protected:
-    void listen()
-    {
-        for (auto type : { EventType::Complete, EventType::Close, EventType::IoError }) {
-            m_listeners += m_file->addEventListener(type, [this](Event& event) {
-                auto& fileEvent = static_cast<FileEvent&>(event);
-                m_events.push_back(event.type());
-                if (event.type() == EventType::Complete)
-                    m_bytes = fileEvent.bytes();
-                if (event.type() == EventType::IoError)
-                    m_error = fileEvent.error();
-            });
+    class AsyncFileTest : public ::testing::Test {
+    protected:
+        void listen()
+        {
+            for (auto type : { EventType::Complete, EventType::Close, EventType::IoError }) {
+                m_listeners += m_file->addEventListener(type, [this](Event& event) {
+                    auto& fileEvent = static_cast<FileEvent&>(event);
+                    m_events.push_back(event.type());
+                    if (event.type() == EventType::Complete)
+                        m_bytes = fileEvent.bytes();
+                    if (event.type() == EventType::IoError)
+                        m_error = fileEvent.error();
+                });
+            }
         }
+
+        VirtualEventLoop m_loop;
+        test::TemporaryFolder m_folder;
+        std::shared_ptr<AsyncFile> m_file = std::make_shared<AsyncFile>(m_loop);
+        std::vector<std::string> m_events;
+        Bytes m_bytes;
+        FileError m_error;
+        SubscriptionBag m_listeners;
+    };
+
+    TEST_F(AsyncFileTest, writeThenReadSendCompleteAndCloseOnALaterTurn)
+    {
+        listen();
+        auto path = m_folder / "offlines/hpa.jpgQw2";
+        ASSERT_TRUE(Files::makeFolder(path.parent_path()).isOk());
+        m_file->write(path, Bytes { 1, 0, 2 });
+        EXPECT_TRUE(m_events.empty());
+        m_loop.runUntilIdle();
+        EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
+        EXPECT_EQ(Files::read(path).value(), (Bytes { 1, 0, 2 }));
+
+        m_events.clear();
+        m_file->read(path);
+        m_loop.runUntilIdle();
+        EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
+        EXPECT_EQ(m_bytes, (Bytes { 1, 0, 2 }));
     }
 
-    VirtualEventLoop m_loop;
-    test::TemporaryFolder m_folder;
-    std::shared_ptr<AsyncFile> m_file = std::make_shared<AsyncFile>(m_loop);
-    std::vector<std::string> m_events;
-    Bytes m_bytes;
-    FileError m_error;
-    SubscriptionBag m_listeners;
-};
+    TEST_F(AsyncFileTest, failuresSendIoErrorAlone)
+    {
+        listen();
+        m_file->read(m_folder / "absent");
+        m_loop.runUntilIdle();
+        EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
+        EXPECT_EQ(m_error.kind, FileErrorKind::NotFound);
 
-TEST_F(AsyncFileTest, writeThenReadSendCompleteAndCloseOnALaterTurn)
-{
-    listen();
-    auto path = m_folder / "offlines/hpa.jpgQw2";
-    ASSERT_TRUE(Files::makeFolder(path.parent_path()).isOk());
-    m_file->write(path, Bytes { 1, 0, 2 });
-    EXPECT_TRUE(m_events.empty());
-    m_loop.runUntilIdle();
-    EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
-    EXPECT_EQ(Files::read(path).value(), (Bytes { 1, 0, 2 }));
+        m_events.clear();
+        m_file->write(m_folder / "no/folder/x", Bytes { 1 });
+        m_loop.runUntilIdle();
+        EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
+    }
 
-    m_events.clear();
-    m_file->read(path);
-    m_loop.runUntilIdle();
-    EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
-    EXPECT_EQ(m_bytes, (Bytes { 1, 0, 2 }));
-}
+    TEST_F(AsyncFileTest, closeOrTheEndOfTheObjectDropsThePendingOperation)
+    {
+        listen();
+        auto path = m_folder / "x";
+        m_file->write(path, Bytes { 1 });
+        m_file->close();
+        m_loop.runUntilIdle();
+        EXPECT_TRUE(m_events.empty());
+        EXPECT_FALSE(Files::exists(path));
 
-TEST_F(AsyncFileTest, failuresSendIoErrorAlone)
-{
-    listen();
-    m_file->read(m_folder / "absent");
-    m_loop.runUntilIdle();
-    EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
-    EXPECT_EQ(m_error.kind, FileErrorKind::NotFound);
-
-    m_events.clear();
-    m_file->write(m_folder / "no/folder/x", Bytes { 1 });
-    m_loop.runUntilIdle();
-    EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
-}
-
-TEST_F(AsyncFileTest, closeOrTheEndOfTheObjectDropsThePendingOperation)
-{
-    listen();
-    auto path = m_folder / "x";
-    m_file->write(path, Bytes { 1 });
-    m_file->close();
-    m_loop.runUntilIdle();
-    EXPECT_TRUE(m_events.empty());
-    EXPECT_FALSE(Files::exists(path));
-
-    m_file->write(path, Bytes { 1 });
-    m_file.reset();
-    m_loop.runUntilIdle();
-    EXPECT_TRUE(m_events.empty());
-}
+        m_file->write(path, Bytes { 1 });
+        m_file.reset();
+        m_loop.runUntilIdle();
+        EXPECT_TRUE(m_events.empty());
+    }
 
 }
 }

@@ -7,94 +7,94 @@
 namespace rt {
 namespace {
 
-RasterImage gradient(int width, int height)
-{
-    RasterImage image { .width = width, .height = height, .rgba = {} };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.rgba.push_back(static_cast<std::uint8_t>(x * 255 / width));
-            image.rgba.push_back(static_cast<std::uint8_t>(y * 255 / height));
-            image.rgba.push_back(128);
-            image.rgba.push_back(static_cast<std::uint8_t>((x + y) % 256));
+    RasterImage gradient(int width, int height)
+    {
+        RasterImage image { .width = width, .height = height, .rgba = {} };
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                image.rgba.push_back(static_cast<std::uint8_t>(x * 255 / width));
+                image.rgba.push_back(static_cast<std::uint8_t>(y * 255 / height));
+                image.rgba.push_back(128);
+                image.rgba.push_back(static_cast<std::uint8_t>((x + y) % 256));
+            }
+        }
+        return image;
+    }
+
+    TEST(ImageCodec, pngRoundTripKeepsEveryPixelAndAlpha)
+    {
+        auto image = gradient(37, 21);
+        auto bytes = ImageCodec::encodePng(image);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(ImageCodec::sniff(*bytes), ImageFormat::Png);
+        auto decoded = ImageCodec::decode(*bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, 37);
+        EXPECT_EQ(decoded->height, 21);
+        EXPECT_EQ(decoded->rgba, image.rgba);
+    }
+
+    TEST(ImageCodec, jpegRoundTripIsCloseAndOpaque)
+    {
+        auto image = gradient(64, 48);
+        auto bytes = ImageCodec::encodeJpeg(image, 95);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(ImageCodec::sniff(*bytes), ImageFormat::Jpeg);
+        auto decoded = ImageCodec::decode(*bytes);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->width, 64);
+        ASSERT_EQ(decoded->height, 48);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            EXPECT_LE(std::abs(decoded->rgba[i] - image.rgba[i]), 12) << i;
+            EXPECT_EQ(decoded->rgba[i + 3], 255);
         }
     }
-    return image;
-}
 
-TEST(ImageCodec, pngRoundTripKeepsEveryPixelAndAlpha)
-{
-    auto image = gradient(37, 21);
-    auto bytes = ImageCodec::encodePng(image);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(ImageCodec::sniff(*bytes), ImageFormat::Png);
-    auto decoded = ImageCodec::decode(*bytes);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->width, 37);
-    EXPECT_EQ(decoded->height, 21);
-    EXPECT_EQ(decoded->rgba, image.rgba);
-}
-
-TEST(ImageCodec, jpegRoundTripIsCloseAndOpaque)
-{
-    auto image = gradient(64, 48);
-    auto bytes = ImageCodec::encodeJpeg(image, 95);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(ImageCodec::sniff(*bytes), ImageFormat::Jpeg);
-    auto decoded = ImageCodec::decode(*bytes);
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->width, 64);
-    ASSERT_EQ(decoded->height, 48);
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-        EXPECT_LE(std::abs(decoded->rgba[i] - image.rgba[i]), 12) << i;
-        EXPECT_EQ(decoded->rgba[i + 3], 255);
+    TEST(ImageCodec, lowerJpegQualityGivesFewerBytes)
+    {
+        auto image = gradient(128, 128);
+        EXPECT_LT(ImageCodec::encodeJpeg(image, 10)->size(), ImageCodec::encodeJpeg(image, 90)->size());
     }
-}
 
-TEST(ImageCodec, lowerJpegQualityGivesFewerBytes)
-{
-    auto image = gradient(128, 128);
-    EXPECT_LT(ImageCodec::encodeJpeg(image, 10)->size(), ImageCodec::encodeJpeg(image, 90)->size());
-}
+    TEST(ImageCodec, corruptOrTruncatedBytesFailCleanly)
+    {
+        auto png = *ImageCodec::encodePng(gradient(40, 40));
+        auto jpeg = *ImageCodec::encodeJpeg(gradient(40, 40), 80);
+        std::vector<std::vector<std::uint8_t>> broken = {
+            {},
+            { 0xff, 0xd8, 0xff },
+            { png.begin(), png.begin() + static_cast<long>(png.size() / 2) },
+            { jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2) },
+            std::vector<std::uint8_t>(500, 0x41),
+        };
+        auto flipped = png;
+        flipped[40] ^= 0xff; // inside the first data chunk: the checksum no longer matches
+        broken.push_back(flipped);
+        for (std::size_t i = 0; i < broken.size(); ++i)
+            EXPECT_FALSE(ImageCodec::decode(broken[i])) << "case " << i;
+    }
 
-TEST(ImageCodec, corruptOrTruncatedBytesFailCleanly)
-{
-    auto png = *ImageCodec::encodePng(gradient(40, 40));
-    auto jpeg = *ImageCodec::encodeJpeg(gradient(40, 40), 80);
-    std::vector<std::vector<std::uint8_t>> broken = {
-        {},
-        { 0xff, 0xd8, 0xff },
-        { png.begin(), png.begin() + static_cast<long>(png.size() / 2) },
-        { jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2) },
-        std::vector<std::uint8_t>(500, 0x41),
-    };
-    auto flipped = png;
-    flipped[40] ^= 0xff; // inside the first data chunk: the checksum no longer matches
-    broken.push_back(flipped);
-    for (std::size_t i = 0; i < broken.size(); ++i)
-        EXPECT_FALSE(ImageCodec::decode(broken[i])) << "case " << i;
-}
+    TEST(ImageCodec, pixelCapRefusesImagesThatAreTooLarge)
+    {
+        auto png = *ImageCodec::encodePng(gradient(100, 100));
+        auto jpeg = *ImageCodec::encodeJpeg(gradient(100, 100), 80);
+        EXPECT_FALSE(ImageCodec::decode(png, { .maxPixels = 9999 }));
+        EXPECT_FALSE(ImageCodec::decode(jpeg, { .maxPixels = 9999 }));
+        EXPECT_TRUE(ImageCodec::decode(png, { .maxPixels = 10000 }));
+        EXPECT_TRUE(ImageCodec::decode(jpeg, { .maxPixels = 10000 }));
 
-TEST(ImageCodec, pixelCapRefusesImagesThatAreTooLarge)
-{
-    auto png = *ImageCodec::encodePng(gradient(100, 100));
-    auto jpeg = *ImageCodec::encodeJpeg(gradient(100, 100), 80);
-    EXPECT_FALSE(ImageCodec::decode(png, { .maxPixels = 9999 }));
-    EXPECT_FALSE(ImageCodec::decode(jpeg, { .maxPixels = 9999 }));
-    EXPECT_TRUE(ImageCodec::decode(png, { .maxPixels = 10000 }));
-    EXPECT_TRUE(ImageCodec::decode(jpeg, { .maxPixels = 10000 }));
+        // A header that claims 60000 x 60000 pixels is refused before anything is allocated.
+        png[16] = 0x00, png[17] = 0x00, png[18] = 0xea, png[19] = 0x60;
+        png[20] = 0x00, png[21] = 0x00, png[22] = 0xea, png[23] = 0x60;
+        EXPECT_FALSE(ImageCodec::decode(png));
+    }
 
-    // A header that claims 60000 x 60000 pixels is refused before anything is allocated.
-    png[16] = 0x00, png[17] = 0x00, png[18] = 0xea, png[19] = 0x60;
-    png[20] = 0x00, png[21] = 0x00, png[22] = 0xea, png[23] = 0x60;
-    EXPECT_FALSE(ImageCodec::decode(png));
-}
-
-TEST(ImageCodec, refusesToEncodeAnInconsistentImage)
-{
-    RasterImage image { .width = 4, .height = 4, .rgba = std::vector<std::uint8_t>(10) };
-    EXPECT_FALSE(ImageCodec::encodePng(image));
-    EXPECT_FALSE(ImageCodec::encodeJpeg(image, 50));
-}
+    TEST(ImageCodec, refusesToEncodeAnInconsistentImage)
+    {
+        RasterImage image { .width = 4, .height = 4, .rgba = std::vector<std::uint8_t>(10) };
+        EXPECT_FALSE(ImageCodec::encodePng(image));
+        EXPECT_FALSE(ImageCodec::encodeJpeg(image, 50));
+    }
 
 }
 }

@@ -17,7 +17,8 @@ GarbageServer::GarbageServer()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        || ::listen(m_socket, 8) != 0
+        || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("garbage server: no loopback port could be bound");
     m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { serve(); });

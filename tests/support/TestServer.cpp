@@ -9,16 +9,16 @@ namespace rt::test {
 
 namespace {
 
-constexpr int slowPieces = 4;
-constexpr auto slowPause = std::chrono::milliseconds(20);
+    constexpr int slowPieces = 4;
+    constexpr auto slowPause = std::chrono::milliseconds(20);
 
-std::string garbageBytes()
-{
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.push_back(static_cast<char>((i * 151 + 7) & 0xff));
-    return bytes;
-}
+    std::string garbageBytes()
+    {
+        std::string bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.push_back(static_cast<char>((i * 151 + 7) & 0xff));
+        return bytes;
+    }
 
 }
 
@@ -26,16 +26,16 @@ TestServer::TestServer(TestServerOptions options)
 {
     if (options.transport == Transport::Tls) {
         m_certificate = std::make_unique<TestCertificate>();
-        m_server = std::make_unique<httplib::SSLServer>(m_certificate->certificateFile().c_str(), m_certificate->keyFile().c_str());
+        m_server = std::make_unique<httplib::SSLServer>(
+            m_certificate->certificateFile().c_str(), m_certificate->keyFile().c_str());
     } else {
         m_server = std::make_unique<httplib::Server>();
     }
     m_server->set_keep_alive_max_count(100000);
     // Headers and body go out in separate writes; without this each answer waits for an ACK.
     m_server->set_tcp_nodelay(true);
-    auto handler = [this](httplib::Request const& request, httplib::Response& response) {
-        handle(request, response);
-    };
+    auto handler
+        = [this](httplib::Request const& request, httplib::Response& response) { handle(request, response); };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
     m_port = m_server->bind_to_any_port("127.0.0.1");
@@ -188,8 +188,8 @@ void TestServer::handle(httplib::Request const& request, httplib::Response& resp
                 return offset == 0 && provide(sink);
             });
     } else {
-        response.set_chunked_content_provider(reply.contentType.c_str(),
-            [provide](std::size_t, httplib::DataSink& sink) {
+        response.set_chunked_content_provider(
+            reply.contentType.c_str(), [provide](std::size_t, httplib::DataSink& sink) {
                 bool isComplete = provide(sink);
                 if (isComplete)
                     sink.done();

@@ -25,12 +25,12 @@ namespace rt::test {
 // client's idle time-out can be tested without real waiting.
 enum class Delivery {
     AtOnce,
-    Slowly,      // the body in pieces with a short real pause between them
-    StallFirst,  // headers and nothing else until released
+    Slowly, // the body in pieces with a short real pause between them
+    StallFirst, // headers and nothing else until released
     StallMidway, // headers and the first half of the body, then the rest once released
-    StallTwice,  // headers; the first half once released; the rest after a second release
-    Drop,        // headers and the first half of the body, then the connection is closed
-    Garbage,     // a fixed run of bytes that is neither the body nor valid text
+    StallTwice, // headers; the first half once released; the rest after a second release
+    Drop, // headers and the first half of the body, then the connection is closed
+    Garbage, // a fixed run of bytes that is neither the body nor valid text
 };
 
 struct Reply {
