@@ -21,7 +21,8 @@ struct Size {
 
 // The root of the display tree: the design and screen sizes, the scale mode, focus, pointer
 // and key input (input()) and the frame phases on the loop (frame ticks, then timelines).
-// The stage's own position, scale and rotation stay at their defaults.
+// The stage's own position, scale and rotation stay at their defaults. Make it with
+// std::make_shared like every display object: input goes to the stage through its owner.
 class Stage : public DisplayObjectContainer {
 public:
     Stage(EventLoop& loop, Size design, Size screen);

@@ -150,6 +150,8 @@ void StageInput::sendTouch(const char* type, int id, Point stagePoint)
     if (m_mode != InputMode::TouchPoint)
         return;
     auto target = pointerTargetAt(stagePoint);
+    if (!target)
+        return;
     TouchEvent event(type,
         { .touchPointId = id,
             .isPrimaryTouchPoint = id == m_primaryTouch,
@@ -210,6 +212,8 @@ void StageInput::gesture(const char* type, TransformGestureEvent::Data data)
     if (m_mode != InputMode::Gesture)
         return;
     auto target = pointerTargetAt(data.stage);
+    if (!target)
+        return;
     data.local = target->globalToLocal(data.stage);
     data.timestamp = now();
     target->dispatchEvent(TransformGestureEvent(type, data));

@@ -17,21 +17,21 @@ TEST(Stage, showAllFitsTheDesignAndShowsExtraRoomOnTheLongSide)
     };
     for (const Case& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 },
              Case { { 1536, 2048 }, { 768, 1024 }, 2 }, Case { { 1280, 800 }, { 1638, 1024 }, 0.78125 } }) {
-        Stage stage(loop, { 768, 1024 }, c.screen);
-        EXPECT_EQ(stage.logicalSize(), c.logical) << c.screen.width;
-        EXPECT_DOUBLE_EQ(stage.screenMatrix().a, c.scale);
-        EXPECT_EQ(stage.stageWidth(), 768);
-        EXPECT_EQ(stage.stageHeight(), 1024);
+        auto stage = std::make_shared<Stage>(loop, Size { 768, 1024 }, c.screen);
+        EXPECT_EQ(stage->logicalSize(), c.logical) << c.screen.width;
+        EXPECT_DOUBLE_EQ(stage->screenMatrix().a, c.scale);
+        EXPECT_EQ(stage->stageWidth(), 768);
+        EXPECT_EQ(stage->stageHeight(), 1024);
     }
 
-    Stage tall(loop, { 768, 1024 }, { 1080, 1920 });
-    Size logical = tall.logicalSize();
-    EXPECT_EQ(logical.height - tall.designSize().height, 341);
+    auto tall = std::make_shared<Stage>(loop, Size { 768, 1024 }, Size { 1080, 1920 });
+    Size logical = tall->logicalSize();
+    EXPECT_EQ(logical.height - tall->designSize().height, 341);
     // Centred: the extra room splits above and below, the design's corner maps into the screen.
-    Rectangle area = tall.visibleArea();
+    Rectangle area = tall->visibleArea();
     EXPECT_NEAR(area.y, -(1920 - 1024 * 1.40625) / 2 / 1.40625, 1e-9);
     EXPECT_NEAR(area.x, 0, 1e-9);
-    Point corner = tall.screenToStage({ 0, 240 });
+    Point corner = tall->screenToStage({ 0, 240 });
     EXPECT_NEAR(corner.x, 0, 1e-9);
     EXPECT_NEAR(corner.y, 0, 1e-9);
 }
@@ -39,11 +39,11 @@ TEST(Stage, showAllFitsTheDesignAndShowsExtraRoomOnTheLongSide)
 TEST(Stage, noScaleShowsTheScreenSizeAsTheStage)
 {
     VirtualEventLoop loop;
-    Stage stage(loop, { 768, 1024 }, { 1080, 1920 });
-    stage.setScaleMode(StageScaleMode::NoScale);
-    EXPECT_EQ(stage.stageWidth(), 1080);
-    EXPECT_EQ(stage.stageHeight(), 1920);
-    EXPECT_EQ(stage.screenMatrix(), Matrix());
+    auto stage = std::make_shared<Stage>(loop, Size { 768, 1024 }, Size { 1080, 1920 });
+    stage->setScaleMode(StageScaleMode::NoScale);
+    EXPECT_EQ(stage->stageWidth(), 1080);
+    EXPECT_EQ(stage->stageHeight(), 1920);
+    EXPECT_EQ(stage->screenMatrix(), Matrix());
 }
 
 TEST(Stage, sendsResizeAndActivationChangesOnce)
