@@ -191,9 +191,14 @@ namespace detail {
         return IsOptional<T>::value || IsRecordPointer<T>::value || std::is_same_v<T, Value>;
     }
 
+    template <typename T> struct Unwrap : std::type_identity<T> {
+    };
+    template <typename T> struct Unwrap<std::optional<T>> : std::type_identity<T> {
+    };
+
+    // The member type without its std::optional wrapper (Text stays a text).
     template <typename T>
-    using Unwrapped = typename std::conditional_t<IsOptional<T>::value && !std::is_same_v<T, Text>,
-        IsOptional<T>, std::type_identity<T>>::type;
+    using Unwrapped = std::conditional_t<std::is_same_v<T, Text>, T, typename Unwrap<T>::type>;
 
 }
 

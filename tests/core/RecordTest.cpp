@@ -135,6 +135,34 @@ TEST(Record, structuralAccessCreatesVectorElementsAndReachesNestedRecords)
     EXPECT_EQ(listing.recordType().find("tags")->list(listing), &listing.tags);
 }
 
+struct Album : rt::RecordOf<Album> {
+    std::optional<std::vector<std::shared_ptr<Photo>>> photos;
+    std::optional<rt::ValueList> tags;
+    static std::vector<rt::RecordField> recordFields()
+    {
+        return { rt::field("photos", &Album::photos), rt::field("tags", &Album::tags) };
+    }
+};
+
+TEST(Record, optionalVectorsAndListsAreReachedOnceTheyExist)
+{
+    Album album;
+    const auto& photos = *album.recordType().find("photos");
+    const auto& tags = *album.recordType().find("tags");
+    ASSERT_TRUE(photos.appendElement && photos.clearVector && tags.list);
+    EXPECT_EQ(photos.appendElement(album), nullptr);
+    EXPECT_FALSE(photos.clearVector(album));
+    EXPECT_EQ(tags.list(album), nullptr);
+
+    album.photos.emplace();
+    album.tags.emplace();
+    ASSERT_NE(photos.appendElement(album), nullptr);
+    EXPECT_EQ(album.photos->size(), 1u);
+    EXPECT_TRUE(photos.clearVector(album));
+    EXPECT_TRUE(album.photos->empty());
+    EXPECT_EQ(tags.list(album), &*album.tags);
+}
+
 TEST(Record, writesAsJsonInFieldOrder)
 {
     auto listing = std::make_shared<Listing>();
