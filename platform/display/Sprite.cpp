@@ -37,6 +37,18 @@ void Sprite::stopDrag()
         onStage->input().stopDrag(*this);
 }
 
+namespace {
+
+    void applyPlacement(DisplayObject& object, const Placement& placement)
+    {
+        object.setMatrix(Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
+        object.setRotation(placement.rotation);
+        object.setAlpha(placement.alpha);
+        object.setVisible(placement.visible);
+    }
+
+}
+
 void Sprite::showTimelineFrame(int frame)
 {
     if (!m_timeline || frame < 1 || frame > m_timeline->totalFrames())
@@ -66,13 +78,8 @@ void Sprite::showTimelineFrame(int frame)
             [&](const TimelineChild& child) { return child.instance == placement.instance; });
         if (existing != m_timelineChildren.end()) {
             auto object = existing->object.lock();
-            if (object && !(existing->placement == placement)) {
-                object->setMatrix(
-                    Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
-                object->setRotation(placement.rotation);
-                object->setAlpha(placement.alpha);
-                object->setVisible(placement.visible);
-            }
+            if (object && !(existing->placement == placement))
+                applyPlacement(*object, placement);
             existing->placement = placement;
             continue;
         }
@@ -80,11 +87,9 @@ void Sprite::showTimelineFrame(int frame)
         std::shared_ptr<DisplayObject> object = instance.create ? instance.create() : nullptr;
         if (!object)
             continue;
-        object->setName(instance.name);
-        object->setMatrix(Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
-        object->setRotation(placement.rotation);
-        object->setAlpha(placement.alpha);
-        object->setVisible(placement.visible);
+        if (!instance.name.empty())
+            object->setName(instance.name);
+        applyPlacement(*object, placement);
         m_timelineChildren.push_back({ placement.instance, object, placement });
         insertTimelineChild(object, instance.depth);
     }

@@ -239,12 +239,16 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
 TEST(ArtworkLibrary, nestedInstancesDoNotKeepTheLibraryAlive)
 {
     ClassRegistry registry;
-    auto loaded = ArtworkLibrary::fromXml("<artwork><symbol name='Outer' frames='2'><instance name='inner' "
-                                          "symbol='Inner' frames='1-2'/></symbol>"
-                                          "<symbol name='Inner'/></artwork>",
-        ".", registry);
+    auto loaded
+        = ArtworkLibrary::fromXml("<artwork><symbol name='Outer' frames='2'><instance name='inner' "
+                                  "symbol='Inner' frames='1-2'/></symbol>"
+                                  "<symbol name='Inner'/><symbol name='Unnamed'><shape/></symbol></artwork>",
+            ".", registry);
     ASSERT_TRUE(loaded) << loaded.error();
     std::weak_ptr<ArtworkLibrary> watch = loaded.value();
+    auto unnamed = loaded.value()->placeAs<MovieClip>("Unnamed");
+    ASSERT_TRUE(unnamed && unnamed->numChildren() == 1);
+    EXPECT_EQ(unnamed->childAt(0)->name().rfind("instance", 0), 0u);
     auto outer = loaded.value()->placeAs<MovieClip>("Outer");
     ASSERT_TRUE(outer && outer->childByName("inner"));
     loaded = fail(std::string("dropped"));
