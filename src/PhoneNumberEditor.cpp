@@ -1,10 +1,10 @@
 #include "PhoneNumberEditor.h"
 
 #include "Unicode.h"
-#include "Utf8.h"
 
 #include "platform/core/Number.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Utf8.h"
 
 #include <cmath>
 
@@ -20,7 +20,7 @@ std::string PhoneNumberEditor::clearPhoneNumber(std::string_view text)
 {
     // 1.-2. ASCII digits, and at least eleven characters.
     std::string number = Unicode::numCorrection(text);
-    if (Utf8::decode(number).size() < 11) {
+    if (rt::Utf8::decode(number).size() < 11) {
         rt::trace("The number is to short");
         return refused;
     }

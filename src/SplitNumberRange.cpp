@@ -1,6 +1,6 @@
 #include "SplitNumberRange.h"
 
-#include "Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +15,7 @@ std::string SplitNumberRange::split(const rt::Value& value, int groupSize, std::
     if ((!fromRight && direction != LEFT) || groupSize < 1)
         return text;
 
-    std::u32string rest = Utf8::decode(text);
+    std::u32string rest = rt::Utf8::decode(text);
     auto size = static_cast<size_t>(groupSize);
     std::vector<std::u32string> groups;
     while (rest.size() > size) {
@@ -38,7 +38,7 @@ std::string SplitNumberRange::split(const rt::Value& value, int groupSize, std::
     for (size_t index = 0; index < groups.size(); ++index) {
         if (index > 0)
             joined += separator;
-        joined += Utf8::encode(groups[index]);
+        joined += rt::Utf8::encode(groups[index]);
     }
     return joined;
 }

@@ -2,10 +2,10 @@
 
 #include "TimeToString.h"
 #include "Unicode.h"
-#include "Utf8.h"
 
 #include "platform/core/JsonError.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Value.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ namespace {
             return link;
         char colour[16];
         std::snprintf(colour, sizeof colour, "%x", static_cast<unsigned>(linkColor));
-        return U"<font color=\"#" + Utf8::decode(colour) + U"\">" + link + U"</font>";
+        return U"<font color=\"#" + rt::Utf8::decode(colour) + U"\">" + link + U"</font>";
     }
 
     bool isPhoneCharacter(char32_t character)
@@ -306,7 +306,7 @@ bool StringFunctions::isPersian(std::string_view text, double n)
 {
     constexpr double defaultCount = 200;
     double count = std::isnan(n) ? defaultCount : n;
-    std::u32string characters = Utf8::decode(text);
+    std::u32string characters = rt::Utf8::decode(text);
     for (size_t index = 0; index < characters.size() && static_cast<double>(index) < count; ++index) {
         if (characters[index] > 1000)
             return true;
@@ -317,10 +317,10 @@ bool StringFunctions::isPersian(std::string_view text, double n)
 std::string StringFunctions::generateLinks(std::string_view text, int linkColor)
 {
     rt::trace(std::string("Find the phone : ").append(text));
-    std::u32string linked = linkPhoneNumbers(Utf8::decode(text), linkColor);
+    std::u32string linked = linkPhoneNumbers(rt::Utf8::decode(text), linkColor);
     linked = linkWebAddresses(linked, linkColor);
     linked = linkMailAddresses(linked, linkColor);
-    return Utf8::encode(collapseDoubledScheme(linked));
+    return rt::Utf8::encode(collapseDoubledScheme(linked));
 }
 
 std::string StringFunctions::shortText(
@@ -328,20 +328,20 @@ std::string StringFunctions::shortText(
 {
     if (!text)
         return {};
-    std::u32string characters = Utf8::decode(*text);
+    std::u32string characters = rt::Utf8::decode(*text);
     if (!removeEntersWith.empty()) {
         std::replace(characters.begin(), characters.end(), U'\r', U'\n');
         characters = replaceAll(characters, U"\n\n", U"\n");
-        characters = replaceAll(characters, U"\n", Utf8::decode(removeEntersWith));
+        characters = replaceAll(characters, U"\n", rt::Utf8::decode(removeEntersWith));
     }
     size_t keep = len >= 3 ? len - 3 : 0;
     size_t blank = characters.find(U' ', keep);
     if (blank == std::u32string::npos) {
         if (characters.size() <= len)
-            return Utf8::encode(characters);
-        return Utf8::encode(characters.substr(0, keep)) + "...";
+            return rt::Utf8::encode(characters);
+        return rt::Utf8::encode(characters.substr(0, keep)) + "...";
     }
-    return Utf8::encode(characters.substr(0, blank)) + "...";
+    return rt::Utf8::encode(characters.substr(0, blank)) + "...";
 }
 
 std::string StringFunctions::clearDoubleQuartmarksOnJSON(std::string_view text)
@@ -375,7 +375,7 @@ std::string StringFunctions::htmlCorrect(
 bool StringFunctions::isArabic(std::string_view text)
 {
     constexpr size_t looked = 50;
-    std::u32string characters = Utf8::decode(text);
+    std::u32string characters = rt::Utf8::decode(text);
     size_t count = std::min(looked, characters.size());
     size_t marks = std::count_if(characters.begin(), characters.begin() + count, [](char32_t character) {
         return isDiacritic(character) || character == 0x200C || character == 0x0640;
@@ -387,8 +387,8 @@ std::vector<std::pair<size_t, size_t>> StringFunctions::search(
     std::string_view text, std::string_view word, SearchOptions options)
 {
     std::vector<std::pair<size_t, size_t>> finds;
-    std::u32string haystack = Utf8::decode(text);
-    std::u32string needle = Utf8::decode(word);
+    std::u32string haystack = rt::Utf8::decode(text);
+    std::u32string needle = rt::Utf8::decode(word);
     if (haystack.empty() || haystack == U" " || needle.empty() || needle == U" ")
         return finds;
     size_t at = 0;
@@ -419,7 +419,7 @@ std::vector<std::pair<size_t, size_t>> StringFunctions::search(
 
 std::string StringFunctions::utfToUnicode(std::string_view text)
 {
-    std::u32string characters = Utf8::decode(text);
+    std::u32string characters = rt::Utf8::decode(text);
     std::u32string out;
     for (size_t at = 0; at < characters.size(); ++at) {
         bool escape = characters[at] == U'u' && at + 4 < characters.size()
@@ -439,7 +439,7 @@ std::string StringFunctions::utfToUnicode(std::string_view text)
         out.push_back(code);
         at += 4;
     }
-    return Utf8::encode(out);
+    return rt::Utf8::encode(out);
 }
 
 std::string StringFunctions::timeInString(double seconds) { return TimeToString::timeInString(seconds); }
@@ -471,7 +471,7 @@ std::string StringFunctions::removeHTML(std::optional<std::string_view> text)
 int StringFunctions::compairFarsiString(std::optional<std::string_view> a, std::optional<std::string_view> b)
 {
     auto prepared = [](std::optional<std::string_view> text) {
-        std::u32string characters = Utf8::decode(text.value_or(""));
+        std::u32string characters = rt::Utf8::decode(text.value_or(""));
         std::replace(characters.begin(), characters.end(), char32_t(0x0643), char32_t(0x06A9));
         std::replace(characters.begin(), characters.end(), char32_t(0x064A), char32_t(0x06CC));
         return characters;
@@ -506,14 +506,14 @@ std::string StringFunctions::htmlCharacterEncoder(std::string_view text)
         { U"&reg;", U"\u00AE" },
         { U"&zwnj;", U" " },
     };
-    std::u32string characters = Utf8::decode(text);
+    std::u32string characters = rt::Utf8::decode(text);
     for (auto [entity, sign] : entities) {
         if (characters.find(entity) == std::u32string::npos)
             continue;
-        rt::trace("htmlCharacterEncoder replaces " + Utf8::encode(entity));
+        rt::trace("htmlCharacterEncoder replaces " + rt::Utf8::encode(entity));
         characters = replaceAll(characters, entity, sign);
     }
-    return Utf8::encode(characters);
+    return rt::Utf8::encode(characters);
 }
 
 std::string StringFunctions::jsonCorrector(std::string_view text)

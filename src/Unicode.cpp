@@ -1,7 +1,8 @@
 #include "Unicode.h"
 
 #include "UnicodeLaCorrector.h"
-#include "Utf8.h"
+
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -389,7 +390,7 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
 
 std::string Unicode::toUnicode(std::string_view text, int style)
 {
-    return Utf8::encode(toUnicode(Utf8::decode(text), style));
+    return rt::Utf8::encode(toUnicode(rt::Utf8::decode(text), style));
 }
 
 std::u32string Unicode::farsiCorrection(std::u32string_view text)
@@ -436,17 +437,17 @@ std::u32string Unicode::numCorrection(std::u32string_view text)
 
 std::string Unicode::numCorrection(std::string_view text)
 {
-    return Utf8::encode(numCorrection(Utf8::decode(text)));
+    return rt::Utf8::encode(numCorrection(rt::Utf8::decode(text)));
 }
 
 std::string Unicode::NumberChange(std::string_view text, std::string_view)
 {
-    std::u32string out = Utf8::decode(text);
+    std::u32string out = rt::Utf8::decode(text);
     for (char32_t& character : out) {
         if (character >= U'0' && character <= U'9')
             character = 0x06F0 + (character - U'0');
     }
-    return Utf8::encode(out);
+    return rt::Utf8::encode(out);
 }
 
 std::string Unicode::htmlCorrect(std::string_view html, int linkColor, bool replacePwithEnter, int fontSizeIs)

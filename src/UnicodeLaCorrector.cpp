@@ -1,6 +1,6 @@
 #include "UnicodeLaCorrector.h"
 
-#include "Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 
@@ -87,7 +87,7 @@ std::u32string UnicodeLaCorrector::laCorrection(std::u32string_view text)
 
 std::string UnicodeLaCorrector::laCorrection(std::string_view text)
 {
-    return Utf8::encode(laCorrection(Utf8::decode(text)));
+    return rt::Utf8::encode(laCorrection(rt::Utf8::decode(text)));
 }
 
 }

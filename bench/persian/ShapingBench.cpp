@@ -1,5 +1,5 @@
 #include "Unicode.h"
-#include "Utf8.h"
+#include "platform/core/Utf8.h"
 #include "tests/persian/support/FribidiReference.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ const Corpus& corpus()
             if (line.empty())
                 break;
             corpus.bytes += line.size() + 1;
-            corpus.lines.push_back(app::Utf8::decode(line));
+            corpus.lines.push_back(rt::Utf8::decode(line));
         }
         return corpus;
     }();
@@ -70,7 +70,7 @@ void shapeUtf8WithUnicode(benchmark::State& state)
     const Corpus& lines = corpus();
     std::vector<std::string> utf8;
     for (const std::u32string& line : lines.lines)
-        utf8.push_back(app::Utf8::encode(line));
+        utf8.push_back(rt::Utf8::encode(line));
     app::Unicode shaper;
     for (auto _ : state) {
         for (const std::string& line : utf8)

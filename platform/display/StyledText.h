@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Utf8.h"
 #include "platform/display/TextFormat.h"
 
 #include <cstdint>
@@ -35,10 +36,11 @@ public:
     // What every character of the range agrees on.
     TextFormat commonFormat(std::size_t begin, std::size_t end) const;
 
-    std::string utf8() const { return encode(m_text); }
+    std::string utf8() const { return Utf8::encode(m_text); }
 
-    static std::u32string decode(std::string_view utf8);
-    static std::string encode(std::u32string_view);
+    // Kept for the markup reader and writer; the conversion itself is Utf8's.
+    static std::u32string decode(std::string_view utf8) { return Utf8::decode(utf8); }
+    static std::string encode(std::u32string_view text) { return Utf8::encode(text); }
 
 private:
     std::uint32_t intern(const TextFormat&);

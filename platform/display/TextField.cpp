@@ -1,6 +1,7 @@
 #include "platform/display/TextField.h"
 
 #include "platform/core/EventType.h"
+#include "platform/core/Utf8.h"
 #include "platform/display/HtmlText.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
@@ -43,7 +44,7 @@ void TextField::handleKey(Event& event)
     else if (key->keyCode() == KeyCode::Enter && m_multiline)
         typeText("\r");
     else if (key->charCode() >= 0x20 && key->charCode() != 0x7F)
-        typeText(StyledText::encode(std::u32string(1, static_cast<char32_t>(key->charCode()))));
+        typeText(Utf8::encode(std::u32string(1, static_cast<char32_t>(key->charCode()))));
 }
 
 std::shared_ptr<FontSet> TextField::sharedFonts()
@@ -65,7 +66,7 @@ Rectangle TextField::contentBounds() const { return Rectangle(autoSizeOffset(), 
 
 std::u32string TextField::normalizeBreaks(std::string_view utf8)
 {
-    std::u32string decoded = StyledText::decode(utf8);
+    std::u32string decoded = Utf8::decode(utf8);
     std::u32string out;
     out.reserve(decoded.size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
@@ -330,7 +331,7 @@ std::string TextField::lineText(std::size_t line) const
     auto metrics = lineMetrics(line);
     if (!metrics)
         return {};
-    return StyledText::encode(std::u32string_view(m_content.text()).substr(metrics->begin, metrics->end - metrics->begin));
+    return Utf8::encode(std::u32string_view(m_content.text()).substr(metrics->begin, metrics->end - metrics->begin));
 }
 
 std::optional<CharacterBox> TextField::charBoundaries(std::size_t index) const

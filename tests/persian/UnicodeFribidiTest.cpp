@@ -1,7 +1,8 @@
 #include "Unicode.h"
-#include "Utf8.h"
 #include "support/FribidiReference.h"
 #include "support/PersianWordList.h"
+
+#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(UnicodeAgainstFribidi, everyPersianWordOfTheWordListShapesAlike)
             mismatches.emplace(word, ours);
     }
     for (const auto& [word, ours] : mismatches) {
-        ADD_FAILURE() << app::Utf8::encode(word) << ": ours " << app::Utf8::encode(ours) << ", FriBidi "
-                      << app::Utf8::encode(fribidi.shape(word));
+        ADD_FAILURE() << rt::Utf8::encode(word) << ": ours " << rt::Utf8::encode(ours) << ", FriBidi "
+                      << rt::Utf8::encode(fribidi.shape(word));
     }
     // Every listed difference really occurs in the word list, so none is listed for nothing.
     for (const KnownDifference& difference : knownDifferences)

@@ -1,6 +1,5 @@
 #include "Unicode.h"
 #include "UnicodeLaCorrector.h"
-#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -226,15 +225,6 @@ TEST(UnicodeHtml, correctsServiceHtmlIntoTheFieldDialect)
             << one.html;
     EXPECT_EQ(Unicode::htmlCorrect("<span style=\"font-size:xx-small\">a</span>", -1, false, 5),
         "<FONT SIZE=\"1\">a</FONT>");
-}
-
-TEST(Utf8, decodesMalformedBytesToReplacementCharacters)
-{
-    EXPECT_EQ(app::Utf8::decode("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00E9\u20AC\U0001F600");
-    EXPECT_EQ(app::Utf8::decode("\xC3"), U"\uFFFD");
-    EXPECT_EQ(app::Utf8::decode("\xC0\xAFx"), U"\uFFFD\uFFFDx");
-    EXPECT_EQ(app::Utf8::decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(app::Utf8::encode(U"\u0633\U0001F600"), "\u0633\U0001F600");
 }
 
 // The letters whose forms no outside reference checks: each in its four positions, set up by

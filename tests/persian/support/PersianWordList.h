@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <fstream>
 #include <string>
@@ -19,7 +19,7 @@ public:
         std::string line;
         std::getline(file, line);
         while (std::getline(file, line)) {
-            std::u32string word = app::Utf8::decode(line);
+            std::u32string word = rt::Utf8::decode(line);
             if (!word.empty() && onlyPersianLetters(word))
                 words.push_back(std::move(word));
         }

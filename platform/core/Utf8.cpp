@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "platform/core/Utf8.h"
 
-namespace app {
+namespace rt {
 
 namespace {
 

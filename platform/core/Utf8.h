@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace rt {
 
 // Conversion between UTF-8 text at interfaces and the code points that character-level work uses.
 // Malformed input bytes decode to U+FFFD, one per byte that cannot start or continue a sequence.
