@@ -4,6 +4,7 @@
 #include "Unicode.h"
 
 #include "platform/core/JsonError.h"
+#include "platform/core/Number.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Utf8.h"
 #include "platform/core/Value.h"
@@ -14,30 +15,6 @@
 namespace app {
 
 namespace {
-
-    // White space as the app's pattern language counts it.
-    bool isWhiteSpace(char32_t character)
-    {
-        switch (character) {
-        case U' ':
-        case U'\t':
-        case U'\n':
-        case U'\v':
-        case U'\f':
-        case U'\r':
-        case 0x00A0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-        case 0xFEFF:
-            return true;
-        default:
-            return character >= 0x2000 && character <= 0x200A;
-        }
-    }
 
     char32_t lowerAscii(char32_t character)
     {
@@ -80,7 +57,7 @@ namespace {
             char32_t character = text[at];
             out.push_back(character);
             ++at;
-            if (!isWhiteSpace(character) && character != U',' && character != U'^')
+            if (!rt::isWhiteSpace(character) && character != U',' && character != U'^')
                 continue;
             size_t end = at;
             while (end < text.size() && isPhoneCharacter(text[end]))
@@ -162,7 +139,7 @@ namespace {
         while (at < text.size()) {
             if (startsWithIgnoringCase(text, at, scheme)) {
                 size_t next = at + scheme.size();
-                while (next < text.size() && isWhiteSpace(text[next]))
+                while (next < text.size() && rt::isWhiteSpace(text[next]))
                     ++next;
                 if (startsWithIgnoringCase(text, next, scheme)) {
                     out += scheme;

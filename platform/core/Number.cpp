@@ -11,36 +11,13 @@ namespace {
     constexpr double twoTo32 = 4294967296.0;
     constexpr double twoTo31 = 2147483648.0;
 
-    bool isNumberSpace(char32_t c)
-    {
-        switch (c) {
-        case 0x09:
-        case 0x0A:
-        case 0x0B:
-        case 0x0C:
-        case 0x0D:
-        case 0x20:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-        case 0xFEFF:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
-        }
-    }
-
     // Length of the blank UTF-8 sequence starting at `at`, or 0.
     std::size_t spaceLengthAt(std::string_view text, std::size_t at)
     {
         auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
         unsigned char lead = byte(at);
         if (lead < 0x80)
-            return isNumberSpace(lead) ? 1 : 0;
+            return isWhiteSpace(lead) ? 1 : 0;
         std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
         if (length == 0 || at + length > text.size())
             return 0;
@@ -50,7 +27,7 @@ namespace {
                 return 0;
             code = (code << 6) | (byte(at + i) & 0x3F);
         }
-        return isNumberSpace(code) ? length : 0;
+        return isWhiteSpace(code) ? length : 0;
     }
 
     // Length of the blank UTF-8 sequence that ends just before `end`, or 0.
@@ -129,6 +106,29 @@ namespace {
         return wrapped < 0 ? wrapped + twoTo32 : wrapped;
     }
 
+}
+
+bool isWhiteSpace(char32_t c)
+{
+    switch (c) {
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
 }
 
 std::string_view trimNumberSpace(std::string_view text)

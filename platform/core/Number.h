@@ -26,6 +26,9 @@ std::string numberToText(double value);
 // Rounds half up (toward positive infinity): -2.5 gives -2, 2.5 gives 3.
 double roundHalfUp(double value);
 
+// ECMAScript white space and line terminators: what trimming and the number rule skip.
+bool isWhiteSpace(char32_t c);
+
 // Removes the white space the text-to-number rule ignores (ASCII and Unicode blanks).
 std::string_view trimNumberSpace(std::string_view text);
 

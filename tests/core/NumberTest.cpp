@@ -86,3 +86,13 @@ TEST(Number, binaryAndOctalPrefixesAreNotNumbers)
 }
 
 }
+
+TEST(Number, whiteSpaceIsTheScriptsBlanksAndLineBreaks)
+{
+    for (char32_t blank : { 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028,
+             0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF })
+        EXPECT_TRUE(rt::isWhiteSpace(blank)) << std::hex << static_cast<std::uint32_t>(blank);
+    for (char32_t letter : { 0x00, 0x08, 0x0E, 0x1F, 0x21, 0x85, 0x180E, 0x1FFF, 0x200B, 0x200C, 0x2027,
+             0x202A, 0x2060, 0xFFFD })
+        EXPECT_FALSE(rt::isWhiteSpace(letter)) << std::hex << static_cast<std::uint32_t>(letter);
+}
