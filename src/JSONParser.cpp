@@ -1,6 +1,7 @@
 #include "JSONParser.h"
 
 #include "ServerDate.h"
+#include "TextSplit.h"
 
 #include <platform/core/ClassRegistry.h>
 #include <platform/core/Number.h>
@@ -28,18 +29,6 @@ namespace {
     bool contains(std::string_view text, std::string_view part)
     {
         return text.find(part) != std::string_view::npos;
-    }
-
-    std::vector<std::string_view> splitAt(std::string_view text, char separator)
-    {
-        std::vector<std::string_view> pieces;
-        while (true) {
-            auto const at = text.find(separator);
-            pieces.push_back(text.substr(0, at));
-            if (at == std::string_view::npos)
-                return pieces;
-            text.remove_prefix(at + 1);
-        }
     }
 
     // The type name of a field's content, for diagnostics.

@@ -1,5 +1,6 @@
 #include "ServerDate.h"
 
+#include "TextSplit.h"
 #include "TimeToString.h"
 
 #include <platform/core/Number.h>
@@ -11,18 +12,6 @@
 namespace app {
 
 namespace {
-
-    std::vector<std::string_view> split(std::string_view text, char separator)
-    {
-        std::vector<std::string_view> pieces;
-        while (true) {
-            auto const at = text.find(separator);
-            pieces.push_back(text.substr(0, at));
-            if (at == std::string_view::npos)
-                return pieces;
-            text.remove_prefix(at + 1);
-        }
-    }
 
     std::string_view pieceOr(std::vector<std::string_view> const& pieces, std::size_t index)
     {
@@ -36,7 +25,7 @@ namespace {
     rt::Date::Fields dateFields(std::string_view text)
     {
         char const separator = text.find('/') != std::string_view::npos ? '/' : '-';
-        auto const parts = split(text, separator);
+        auto const parts = splitAt(text, separator);
         rt::Date::Fields fields;
         fields.year = rt::toNumber(pieceOr(parts, 0));
         fields.month = rt::toNumber(pieceOr(parts, 1)) - 1;
@@ -46,7 +35,7 @@ namespace {
 
     void setClock(rt::Date::Fields& fields, std::string_view text)
     {
-        auto const parts = split(text, ':');
+        auto const parts = splitAt(text, ':');
         fields.hours = rt::toNumber(pieceOr(parts, 0));
         fields.minutes = rt::toNumber(pieceOr(parts, 1));
         fields.seconds = rt::toNumber(pieceOr(parts, 2));
@@ -72,13 +61,13 @@ std::string ServerDate::dateToServerDate2(std::optional<rt::Date> const& date)
 
 std::optional<rt::Date> ServerDate::serverDateToDate2(std::string_view text)
 {
-    auto const halves = split(text, 'T');
-    auto const clock = split(pieceOr(halves, 1), ':');
+    auto const halves = splitAt(text, 'T');
+    auto const clock = splitAt(pieceOr(halves, 1), ':');
     if (halves.size() < 2 || clock.size() < 3) {
         rt::trace("Date format is not parsable : " + std::string(text));
         return std::nullopt;
     }
-    auto const day = split(halves[0], '-');
+    auto const day = splitAt(halves[0], '-');
     rt::Date::Fields fields;
     fields.year = wholeNumber(pieceOr(day, 0));
     fields.month = wholeNumber(pieceOr(day, 1)) - 1;
@@ -117,8 +106,8 @@ rt::Date ServerDate::serverDateToDate(std::optional<std::string_view> text, rt::
 {
     if (isMissing(text))
         return now;
-    auto const parts = split(*text, ' ');
-    auto const day = split(pieceOr(parts, 0), '/');
+    auto const parts = splitAt(*text, ' ');
+    auto const day = splitAt(pieceOr(parts, 0), '/');
     rt::Date::Fields fields;
     fields.month = rt::toNumber(pieceOr(day, 0)) - 1;
     fields.day = rt::toNumber(pieceOr(day, 1));
@@ -142,7 +131,7 @@ rt::Date ServerDate::serverDateToDate4(std::optional<std::string_view> text, rt:
 {
     if (isMissing(text))
         return now;
-    auto const parts = split(*text, ' ');
+    auto const parts = splitAt(*text, ' ');
     auto fields = dateFields(pieceOr(parts, 0));
     setClock(fields, pieceOr(parts, 1));
     return rt::Date::fromLocal(fields);
