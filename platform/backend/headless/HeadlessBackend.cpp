@@ -1,6 +1,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include "platform/backend/headless/OverlayPainter.h"
+#include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/TextField.h"
 
@@ -17,13 +18,11 @@ constexpr int fingerTouch = 0;
 
 Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::create(HeadlessBackendOptions options)
 {
-    auto profile = DeviceProfile::named(options.profileName);
-    if (!profile)
-        return fail(profile.error());
-    auto descriptor = ApplicationDescriptor::load(options.appFolder / "Data/application.xml");
-    if (!descriptor)
-        return fail(descriptor.error());
-    return std::make_unique<HeadlessBackend>(std::move(profile).value(), std::move(descriptor).value(), options);
+    auto setup = DeviceSetup::load(options.profileName, options.appFolder);
+    if (!setup)
+        return fail(setup.error());
+    auto& [profile, descriptor] = setup.value();
+    return std::make_unique<HeadlessBackend>(std::move(profile), std::move(descriptor), options);
 }
 
 HeadlessBackend::HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options)

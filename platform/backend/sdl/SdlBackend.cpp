@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/OverlayPainter.h"
 #include "platform/core/Trace.h"
+#include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/TextField.h"
 
@@ -63,16 +64,14 @@ std::uint32_t charCodeFor(SDL_Keycode symbol)
 
 Result<std::unique_ptr<SdlBackend>> SdlBackend::create(SdlBackendOptions options)
 {
-    auto profile = DeviceProfile::named(options.profileName);
-    if (!profile)
-        return fail(profile.error());
-    auto descriptor = ApplicationDescriptor::load(options.appFolder / "Data/application.xml");
-    if (!descriptor)
-        return fail(descriptor.error());
+    auto setup = DeviceSetup::load(options.profileName, options.appFolder);
+    if (!setup)
+        return fail(setup.error());
+    auto& [profile, descriptor] = setup.value();
     auto window = SdlWindow::open(options.title, static_cast<int>(options.window.width), static_cast<int>(options.window.height));
     if (!window)
         return fail(window.error());
-    return std::make_unique<SdlBackend>(std::move(profile).value(), std::move(descriptor).value(), std::move(window).value(), std::move(options));
+    return std::make_unique<SdlBackend>(std::move(profile), std::move(descriptor), std::move(window).value(), std::move(options));
 }
 
 SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, std::unique_ptr<SdlWindow> window, SdlBackendOptions options)
