@@ -5,6 +5,7 @@
 
 #include <platform/core/ClassRegistry.h>
 #include <platform/core/Number.h>
+#include <platform/core/Utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -17,14 +18,6 @@ namespace {
 
     constexpr std::string_view dateBeginMarker = "myDateQRTDateMineMineQRTalvinMineDateBegin(";
     constexpr std::string_view dateEndMarker = "myDateQRTDateMineMineQRTalvinMineDateEnd)";
-
-    std::size_t codePointCount(std::string_view text)
-    {
-        std::size_t count = 0;
-        for (char c : text)
-            count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        return count;
-    }
 
     bool contains(std::string_view text, std::string_view part)
     {
@@ -119,7 +112,7 @@ rt::Value JSONParser::readString(std::string const& text)
         return rt::Date(milliseconds);
     }
     if (contains(text, "-") && contains(text, "T") && contains(text, ":")) {
-        auto const length = codePointCount(text);
+        auto const length = rt::Utf8::countCodePoints(text);
         if (length > 20 && length < 35) {
             if (auto date = ServerDate::serverDateToDate2(text))
                 return *date;

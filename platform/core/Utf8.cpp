@@ -81,4 +81,12 @@ std::string Utf8::encode(std::u32string_view codePoints)
     return out;
 }
 
+std::size_t Utf8::countCodePoints(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char byte : text)
+        count += !isContinuation(static_cast<unsigned char>(byte));
+    return count;
+}
+
 }

@@ -12,6 +12,9 @@ public:
     static std::u32string decode(std::string_view text);
     static std::string encode(std::u32string_view codePoints);
     static void append(std::string& out, char32_t codePoint);
+    // The bytes that do not continue a sequence: the code points of well-formed text, without
+    // decoding it.
+    static std::size_t countCodePoints(std::string_view text);
 };
 
 }

@@ -1,5 +1,7 @@
 #include "platform/device/StageText.h"
 
+#include "platform/core/Utf8.h"
+
 #include <algorithm>
 
 namespace rt {
@@ -13,7 +15,7 @@ bool isContinuationByte(char c)
 
 int codePointCount(std::string_view text)
 {
-    return static_cast<int>(std::ranges::count_if(text, [](char c) { return !isContinuationByte(c); }));
+    return static_cast<int>(Utf8::countCodePoints(text));
 }
 
 // Byte offset of the character at the given index (the end when past it).

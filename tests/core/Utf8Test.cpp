@@ -24,3 +24,21 @@ TEST(Utf8, encodesCodePointsThatHaveNoUtf8FormAsReplacementCharacters)
         U"\u007F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF")
         << "every boundary of the sequence lengths";
 }
+
+TEST(Utf8, countsCodePointsByTheirLeadBytes)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        { "", 0 },
+        { "abc", 3 },
+        { "\u0633\u0644\u0627\u0645", 4 },
+        { "a\U0001F600", 2 },
+        { "\xC3", 1 },
+        { "\x80\xBF", 0 },
+    };
+    for (const Case& one : cases)
+        EXPECT_EQ(Utf8::countCodePoints(one.text), one.count) << one.text;
+}
