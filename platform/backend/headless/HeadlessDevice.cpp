@@ -19,8 +19,7 @@ std::shared_ptr<WebView> HeadlessDevice::createWebView()
     auto view = std::make_shared<HeadlessWebView>(m_loop);
     if (m_webViewSetup)
         m_webViewSetup(*view);
-    std::erase_if(m_webViews, [](const auto& weak) { return weak.expired(); });
-    m_webViews.push_back(view);
+    m_webViews.add(view);
     return view;
 }
 
@@ -31,12 +30,7 @@ std::shared_ptr<VideoStream> HeadlessDevice::createVideoStream()
 
 std::vector<std::shared_ptr<HeadlessWebView>> HeadlessDevice::webViews() const
 {
-    std::vector<std::shared_ptr<HeadlessWebView>> alive;
-    for (const auto& weak : m_webViews) {
-        if (auto view = weak.lock())
-            alive.push_back(view);
-    }
-    return alive;
+    return m_webViews.alive();
 }
 
 }

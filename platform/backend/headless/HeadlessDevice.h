@@ -6,6 +6,7 @@
 #include "platform/backend/headless/HeadlessPushNotifications.h"
 #include "platform/backend/headless/HeadlessVideoStream.h"
 #include "platform/backend/headless/HeadlessWebView.h"
+#include "platform/core/WeakList.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/RecordingUrlOpener.h"
 
@@ -55,7 +56,7 @@ private:
     AppLifecycle m_lifecycle;
     VideoCatalogue m_videos;
     std::function<void(HeadlessWebView&)> m_webViewSetup;
-    mutable std::vector<std::weak_ptr<HeadlessWebView>> m_webViews;
+    WeakList<HeadlessWebView> m_webViews;
 };
 
 }

@@ -21,8 +21,7 @@ SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescript
 std::shared_ptr<WebView> SdlDevice::createWebView()
 {
     auto view = std::make_shared<SdlWebView>(m_loop);
-    std::erase_if(m_webViews, [](const auto& weak) { return weak.expired(); });
-    m_webViews.push_back(view);
+    m_webViews.add(view);
     return view;
 }
 
@@ -35,12 +34,7 @@ std::shared_ptr<VideoStream> SdlDevice::createVideoStream()
 
 std::vector<std::shared_ptr<WebView>> SdlDevice::webViews() const
 {
-    std::vector<std::shared_ptr<WebView>> alive;
-    for (const auto& weak : m_webViews) {
-        if (auto view = weak.lock())
-            alive.push_back(view);
-    }
-    return alive;
+    return m_webViews.alive();
 }
 
 }

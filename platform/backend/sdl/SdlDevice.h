@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/SdlGeolocation.h"
 #include "platform/backend/sdl/SdlPhotoLibrary.h"
 #include "platform/backend/sdl/SdlPushNotifications.h"
+#include "platform/core/WeakList.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/XdgUrlOpener.h"
 
@@ -49,7 +50,7 @@ private:
     SoundSystem m_sound;
     SdlAppLifecycle m_lifecycle;
     VideoCatalogue m_noVideos;
-    mutable std::vector<std::weak_ptr<WebView>> m_webViews;
+    WeakList<WebView> m_webViews;
 };
 
 }
