@@ -1,4 +1,5 @@
 #include "platform/display/HtmlText.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,7 +42,7 @@ std::u32string upperName(std::u32string_view text)
     return out;
 }
 
-std::string ascii(std::u32string_view text) { return StyledText::encode(text); }
+std::string ascii(std::u32string_view text) { return Utf8::encode(text); }
 
 std::optional<double> number(std::u32string_view text)
 {
@@ -364,7 +365,7 @@ std::string colorText(std::uint32_t value)
 
 std::string attributeText(std::string_view value)
 {
-    return HtmlText::escape(StyledText::decode(value));
+    return HtmlText::escape(Utf8::decode(value));
 }
 
 void writeRun(std::string& out, const TextFormat& format, std::u32string_view text)
@@ -396,7 +397,7 @@ void writeRun(std::string& out, const TextFormat& format, std::u32string_view te
 
 StyledText HtmlText::parse(std::string_view html, const TextFormat& base)
 {
-    std::u32string source = StyledText::decode(html);
+    std::u32string source = Utf8::decode(html);
     return Parser(source, base).run();
 }
 
@@ -422,7 +423,7 @@ std::string HtmlText::escape(std::u32string_view text)
             out.push_back(c);
         }
     }
-    return StyledText::encode(out);
+    return Utf8::encode(out);
 }
 
 std::string HtmlText::write(const StyledText& text, std::size_t begin, std::size_t end)

@@ -38,10 +38,6 @@ public:
 
     std::string utf8() const { return Utf8::encode(m_text); }
 
-    // Kept for the markup reader and writer; the conversion itself is Utf8's.
-    static std::u32string decode(std::string_view utf8) { return Utf8::decode(utf8); }
-    static std::string encode(std::u32string_view text) { return Utf8::encode(text); }
-
 private:
     std::uint32_t intern(const TextFormat&);
 
