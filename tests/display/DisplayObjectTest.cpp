@@ -5,18 +5,6 @@
 using namespace rt;
 using namespace rt::test;
 
-namespace {
-
-void expectRect(const Rectangle& actual, const Rectangle& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9);
-    EXPECT_NEAR(actual.y, expected.y, 1e-9);
-    EXPECT_NEAR(actual.width, expected.width, 1e-9);
-    EXPECT_NEAR(actual.height, expected.height, 1e-9);
-}
-
-}
-
 TEST(DisplayObject, boundsAndSizeFollowNestedScalesAndRotation)
 {
     StageFixture f;

@@ -5,6 +5,8 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,14 @@ struct StageFixture {
     VirtualEventLoop loop;
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop, Size { 768, 1024 }, Size { 768, 1024 });
 };
+
+inline void expectRect(const Rectangle& actual, const Rectangle& expected, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
 
 inline std::shared_ptr<Shape> filledRect(double x, double y, double width, double height, double alpha = 1)
 {

@@ -1,45 +1,35 @@
+#include "DisplayTestSupport.h"
 #include "platform/display/Graphics.h"
 
 #include <gtest/gtest.h>
 
 using namespace rt;
-
-namespace {
-
-void expectBounds(const Rectangle& actual, const Rectangle& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-6);
-    EXPECT_NEAR(actual.y, expected.y, 1e-6);
-    EXPECT_NEAR(actual.width, expected.width, 1e-6);
-    EXPECT_NEAR(actual.height, expected.height, 1e-6);
-}
-
-}
+using rt::test::expectRect;
 
 TEST(Graphics, boundsOfFillsStrokesAndCurves)
 {
     Graphics filled;
     filled.beginFill(0xFF0000, 0);
     filled.drawRect(10, 20, 30, 40);
-    expectBounds(filled.bounds(), { 10, 20, 30, 40 });
+    expectRect(filled.bounds(), { 10, 20, 30, 40 }, 1e-6);
 
     Graphics stroked;
     stroked.lineStyle(4);
     stroked.moveTo(0, 0);
     stroked.lineTo(100, 0);
-    expectBounds(stroked.bounds(), { -2, -2, 104, 4 });
+    expectRect(stroked.bounds(), { -2, -2, 104, 4 }, 1e-6);
 
     Graphics circle;
     circle.beginFill(0);
     circle.drawCircle(50, 50, 10);
-    expectBounds(circle.bounds(), { 40, 40, 20, 20 });
+    expectRect(circle.bounds(), { 40, 40, 20, 20 }, 1e-6);
 
     // The curve peaks at y = 50 halfway, between the flattened samples' reach.
     Graphics arch;
     arch.lineStyle(0);
     arch.moveTo(0, 0);
     arch.curveTo(50, 100, 100, 0);
-    expectBounds(arch.bounds(), { -0.5, -0.5, 101, 51 });
+    expectRect(arch.bounds(), { -0.5, -0.5, 101, 51 }, 1e-6);
 
     Graphics moveOnly;
     moveOnly.moveTo(5, 5);
@@ -74,7 +64,7 @@ TEST(Graphics, invisibleFillStillHits)
     g.drawRoundRect(0, 0, 40, 20, 10);
     EXPECT_TRUE(g.hitTest({ 20, 10 }));
     EXPECT_FALSE(g.hitTest({ 0.2, 0.2 })); // cut away by the rounded corner
-    expectBounds(g.bounds(), { 0, 0, 40, 20 });
+    expectRect(g.bounds(), { 0, 0, 40, 20 }, 1e-6);
 }
 
 TEST(Graphics, recordsShapesAsPathCommandsAndClearEmpties)
@@ -133,7 +123,7 @@ TEST(Graphics, bitmapPaintedFillsAndLinesCountLikeSolidOnes)
     EXPECT_TRUE(g.hitTest({ 5, 5 }));
     EXPECT_TRUE(g.hitTest({ 52.5, 5 }));
     EXPECT_FALSE(g.hitTest({ 30, 5 }));
-    expectBounds(g.bounds(), { 0, -3, 53, 16 });
+    expectRect(g.bounds(), { 0, -3, 53, 16 }, 1e-6);
     auto* paint = std::get_if<Graphics::LineBitmapStyle>(&g.commands()[8]);
     ASSERT_TRUE(paint);
     EXPECT_EQ(paint->paint.matrix.a, 2);
