@@ -37,7 +37,8 @@ std::shared_ptr<rt::Sprite> busyStage()
         field->setFieldWidth(180);
         field->setFieldHeight(24);
         field->setDefaultTextFormat({ .size = 14, .color = 0x202020 });
-        field->setText(i % 2 ? "\uFEE1\uFEFC\uFEB3 \uFB90\uFEE4\uFEEA \u06F1\u06F2\u06F3 \uFEAD\uFEEE\uFEDF" : "Listing 12345 price 2,500,000");
+        field->setText(i % 2 ? "\uFEE1\uFEFC\uFEB3 \uFB90\uFEE4\uFEEA \u06F1\u06F2\u06F3 \uFEAD\uFEEE\uFEDF"
+                             : "Listing 12345 price 2,500,000");
         field->setX((i % 4) * 190 + 4);
         field->setY((i / 4) * 20 + 4);
         stage->addChild(field);

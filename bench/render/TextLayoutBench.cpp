@@ -9,7 +9,8 @@ namespace {
 rt::StyledText thousandCharacters()
 {
     std::u32string text;
-    const std::u32string words[] = { U"\uFEE1\uFEFC\uFEB3", U"\uFB90\uFEE4\uFEEA", U"house", U"\u06F1\u06F2\u06F3", U"\uFEAD\uFEEE\uFEDF" };
+    const std::u32string words[] = { U"\uFEE1\uFEFC\uFEB3", U"\uFB90\uFEE4\uFEEA", U"house",
+        U"\u06F1\u06F2\u06F3", U"\uFEAD\uFEEE\uFEDF" };
     for (std::size_t i = 0; text.size() < 1000; ++i) {
         text += words[i % 5];
         text += U' ';

@@ -22,8 +22,14 @@ public:
     void setIdleMode(IdleMode mode);
 
     Subscription onActivate(std::function<void()> handler) { return m_activate.connect(std::move(handler)); }
-    Subscription onDeactivate(std::function<void()> handler) { return m_deactivate.connect(std::move(handler)); }
-    Subscription onInvoke(std::function<void(const std::vector<std::string>&)> handler) { return m_invoke.connect(std::move(handler)); }
+    Subscription onDeactivate(std::function<void()> handler)
+    {
+        return m_deactivate.connect(std::move(handler));
+    }
+    Subscription onInvoke(std::function<void(const std::vector<std::string>&)> handler)
+    {
+        return m_invoke.connect(std::move(handler));
+    }
 
     bool isActive() const { return m_active; }
     void notifyActivated();

@@ -10,22 +10,25 @@ namespace rt {
 
 namespace {
 
-std::string childText(const pugi::xml_node& root, const char* name)
-{
-    return root.child(name).child_value();
-}
+    std::string childText(const pugi::xml_node& root, const char* name)
+    {
+        return root.child(name).child_value();
+    }
 
 }
 
 Result<ApplicationDescriptor> ApplicationDescriptor::parse(std::string_view xmlText)
 {
     pugi::xml_document document;
-    auto parsed = document.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default | pugi::parse_declaration);
+    auto parsed
+        = document.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default | pugi::parse_declaration);
     if (!parsed)
-        return fail(std::string("The application descriptor is not well-formed XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset));
+        return fail(std::string("The application descriptor is not well-formed XML: ") + parsed.description()
+            + " at offset " + std::to_string(parsed.offset));
     auto root = document.document_element();
     if (std::string_view(root.name()) != "application")
-        return fail(std::string("The application descriptor's root must be <application>, found <") + root.name() + ">");
+        return fail(std::string("The application descriptor's root must be <application>, found <")
+            + root.name() + ">");
 
     ApplicationDescriptor descriptor;
     descriptor.m_id = childText(root, "id");
@@ -49,7 +52,8 @@ Result<ApplicationDescriptor> ApplicationDescriptor::load(const std::filesystem:
 {
     std::ifstream input(file, std::ios::binary);
     if (!input)
-        return fail("Cannot read the application descriptor " + file.string() + "; it ships as Data/application.xml");
+        return fail(
+            "Cannot read the application descriptor " + file.string() + "; it ships as Data/application.xml");
     std::ostringstream content;
     content << input.rdbuf();
     return parse(content.str());

@@ -7,32 +7,34 @@ namespace rt {
 
 namespace {
 
-struct ProfileEntry {
-    std::string_view name;
-    DeviceKind kind;
-    std::string_view operatingSystem;
-    int resolutionX;
-    int resolutionY;
-    double dpi;
-    bool tablet;
-};
+    struct ProfileEntry {
+        std::string_view name;
+        DeviceKind kind;
+        std::string_view operatingSystem;
+        int resolutionX;
+        int resolutionY;
+        double dpi;
+        bool tablet;
+    };
 
-// Screens are common devices of each kind; a tablet measures at least 5 by 4 inches.
-constexpr std::array profiles {
-    ProfileEntry { "desktop", DeviceKind::Desktop, "Windows 10 (desktop test run)", 540, 960, 160, false },
-    ProfileEntry { "android", DeviceKind::Android, "Linux 5.10 Android 13", 1080, 2340, 440, false },
-    ProfileEntry { "android-tablet", DeviceKind::Android, "Linux 5.10 Android 13", 1600, 2560, 320, true },
-    ProfileEntry { "ios", DeviceKind::Ios, "iPhone OS 16.5 iPhone14,2", 1170, 2532, 460, false },
-    ProfileEntry { "ios-tablet", DeviceKind::Ios, "iPhone OS 16.5 iPad7,5", 1536, 2048, 264, true },
-};
+    // Screens are common devices of each kind; a tablet measures at least 5 by 4 inches.
+    constexpr std::array profiles {
+        ProfileEntry {
+            "desktop", DeviceKind::Desktop, "Windows 10 (desktop test run)", 540, 960, 160, false },
+        ProfileEntry { "android", DeviceKind::Android, "Linux 5.10 Android 13", 1080, 2340, 440, false },
+        ProfileEntry {
+            "android-tablet", DeviceKind::Android, "Linux 5.10 Android 13", 1600, 2560, 320, true },
+        ProfileEntry { "ios", DeviceKind::Ios, "iPhone OS 16.5 iPhone14,2", 1170, 2532, 460, false },
+        ProfileEntry { "ios-tablet", DeviceKind::Ios, "iPhone OS 16.5 iPad7,5", 1536, 2048, 264, true },
+    };
 
-std::string joinedNames()
-{
-    std::string joined;
-    for (const auto& entry : profiles)
-        joined += (joined.empty() ? "" : ", ") + std::string(entry.name);
-    return joined;
-}
+    std::string joinedNames()
+    {
+        std::string joined;
+        for (const auto& entry : profiles)
+            joined += (joined.empty() ? "" : ", ") + std::string(entry.name);
+        return joined;
+    }
 
 }
 
@@ -60,7 +62,8 @@ std::vector<std::string> DeviceProfile::names()
     return result;
 }
 
-Result<DeviceProfile> DeviceProfile::choose(std::span<const std::string> arguments, std::optional<std::string> environmentValue)
+Result<DeviceProfile> DeviceProfile::choose(
+    std::span<const std::string> arguments, std::optional<std::string> environmentValue)
 {
     constexpr std::string_view option = "--profile";
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -28,7 +28,8 @@ public:
     static std::vector<std::string> names();
     // "--profile NAME" or "--profile=NAME" among the arguments wins over the environment
     // value (ZORV_PROFILE); without either the desktop profile serves.
-    static Result<DeviceProfile> choose(std::span<const std::string> arguments, std::optional<std::string> environmentValue);
+    static Result<DeviceProfile> choose(
+        std::span<const std::string> arguments, std::optional<std::string> environmentValue);
 
     const std::string& name() const { return m_name; }
     DeviceKind kind() const { return m_kind; }

@@ -7,16 +7,17 @@ namespace rt {
 
 namespace {
 
-// Longer sounds are refused rather than decoded into hundreds of megabytes.
-constexpr std::size_t maximumSamples = std::size_t(15) * 60 * DecodedSound::sampleRate * DecodedSound::channels;
+    // Longer sounds are refused rather than decoded into hundreds of megabytes.
+    constexpr std::size_t maximumSamples
+        = std::size_t(15) * 60 * DecodedSound::sampleRate * DecodedSound::channels;
 
-struct HandleCloser {
-    void operator()(mpg123_handle* handle) const
-    {
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
+    struct HandleCloser {
+        void operator()(mpg123_handle* handle) const
+        {
+            mpg123_close(handle);
+            mpg123_delete(handle);
+        }
+    };
 
 }
 

@@ -18,7 +18,9 @@ public:
 
     virtual bool isAddSupported() const = 0;
     // Adds an encoded picture (JPEG or PNG bytes).
-    virtual Subscription addImage(std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) = 0;
+    virtual Subscription addImage(
+        std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone)
+        = 0;
 };
 
 }

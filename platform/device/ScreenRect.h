@@ -11,7 +11,10 @@ struct ScreenRect {
 
     bool operator==(const ScreenRect&) const = default;
     bool isEmpty() const { return !(width > 0) || !(height > 0); }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const
+    {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
 };
 
 }

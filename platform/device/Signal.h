@@ -13,8 +13,7 @@ namespace rt {
 // A list of callbacks that a device object calls when something happens to it. connect()
 // returns the subscription that removes the callback; a callback removed during a call is
 // skipped and one added during a call waits for the next one.
-template<typename... Args>
-class Signal {
+template <typename... Args> class Signal {
 public:
     using Handler = std::function<void(const Args&...)>;
 
@@ -26,14 +25,15 @@ public:
     {
         auto slot = std::make_shared<Slot>(Slot { std::move(handler) });
         m_slots->push_back(slot);
-        return Subscription([weakSlots = std::weak_ptr<Slots>(m_slots), weakSlot = std::weak_ptr<Slot>(slot)] {
-            auto slots = weakSlots.lock();
-            auto slot = weakSlot.lock();
-            if (!slots || !slot)
-                return;
-            slot->removed = true;
-            std::erase(*slots, slot);
-        });
+        return Subscription(
+            [weakSlots = std::weak_ptr<Slots>(m_slots), weakSlot = std::weak_ptr<Slot>(slot)] {
+                auto slots = weakSlots.lock();
+                auto slot = weakSlot.lock();
+                if (!slots || !slot)
+                    return;
+                slot->removed = true;
+                std::erase(*slots, slot);
+            });
     }
 
     void emit(const Args&... args) const

@@ -5,7 +5,8 @@
 
 namespace rt {
 
-SoundChannel::SoundChannel(EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume)
+SoundChannel::SoundChannel(
+    EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume)
     : m_loop(&loop)
     , m_sound(std::move(sound))
     , m_startMs(std::clamp(startMs, 0.0, m_sound->durationMs()))

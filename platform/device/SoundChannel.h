@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/EventLoop.h"
 #include "platform/device/DecodedSound.h"
 #include "platform/device/Signal.h"
-#include "platform/core/EventLoop.h"
 
 #include <memory>
 #include <span>
@@ -15,7 +15,8 @@ class SoundSystem;
 class SoundChannel {
 public:
     // The loop is the backend's, which outlives every channel.
-    SoundChannel(EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume);
+    SoundChannel(
+        EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume);
 
     double volume() const { return m_volume; }
     void setVolume(double volume);

@@ -23,7 +23,8 @@ Result<std::filesystem::path> SoundSystem::resolve(const std::string& url) const
     if (url.find("://") != std::string::npos)
         return fail("Sounds load from the app folder or a file URL, not " + url);
     std::filesystem::path relative(url);
-    if (relative.is_absolute() || std::ranges::any_of(relative, [](const auto& part) { return part == ".."; }))
+    if (relative.is_absolute()
+        || std::ranges::any_of(relative, [](const auto& part) { return part == ".."; }))
         return fail("The sound path " + url + " leaves the app folder");
     return m_appFolder / relative;
 }
@@ -39,7 +40,8 @@ Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
         if (!input) {
             outcome = fail("Cannot read the sound " + path.value().string());
         } else {
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+            std::vector<std::uint8_t> bytes(
+                (std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
             auto decoded = Mp3Decoder::decode(bytes);
             if (decoded)
                 outcome = std::make_shared<const DecodedSound>(std::move(decoded).value());
@@ -50,14 +52,17 @@ Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
     return m_loop.post([onLoaded = std::move(onLoaded), outcome = std::move(outcome)] { onLoaded(outcome); });
 }
 
-std::shared_ptr<SoundChannel> SoundSystem::play(std::shared_ptr<const DecodedSound> sound, SoundPlayOptions options)
+std::shared_ptr<SoundChannel> SoundSystem::play(
+    std::shared_ptr<const DecodedSound> sound, SoundPlayOptions options)
 {
-    auto channel = std::make_shared<SoundChannel>(m_loop, std::move(sound), options.startMs, options.loops, options.volume);
+    auto channel = std::make_shared<SoundChannel>(
+        m_loop, std::move(sound), options.startMs, options.loops, options.volume);
     double total = channel->m_sound->durationMs() * channel->m_plays - channel->m_startMs;
-    channel->m_endTimer = m_loop.setTimeout(std::max(total, 0.0), [weak = std::weak_ptr<SoundChannel>(channel)] {
-        if (auto alive = weak.lock())
-            alive->finish();
-    });
+    channel->m_endTimer
+        = m_loop.setTimeout(std::max(total, 0.0), [weak = std::weak_ptr<SoundChannel>(channel)] {
+              if (auto alive = weak.lock())
+                  alive->finish();
+          });
     std::erase_if(m_channels, [](const auto& weak) { return weak.expired(); });
     m_channels.push_back(channel);
     return channel;

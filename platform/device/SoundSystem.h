@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/EventLoop.h"
 #include "platform/core/Result.h"
 #include "platform/device/SoundChannel.h"
-#include "platform/core/EventLoop.h"
 
 #include <filesystem>
 #include <memory>

@@ -8,34 +8,28 @@ namespace rt {
 
 namespace {
 
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+    bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-int codePointCount(std::string_view text)
-{
-    return static_cast<int>(Utf8::countCodePoints(text));
-}
+    int codePointCount(std::string_view text) { return static_cast<int>(Utf8::countCodePoints(text)); }
 
-// Byte offset of the character at the given index (the end when past it).
-std::size_t byteOffset(std::string_view text, int index)
-{
-    std::size_t offset = 0;
-    for (int seen = 0; offset < text.size(); ++offset) {
-        if (isContinuationByte(text[offset]))
-            continue;
-        if (seen++ == index)
-            return offset;
+    // Byte offset of the character at the given index (the end when past it).
+    std::size_t byteOffset(std::string_view text, int index)
+    {
+        std::size_t offset = 0;
+        for (int seen = 0; offset < text.size(); ++offset) {
+            if (isContinuationByte(text[offset]))
+                continue;
+            if (seen++ == index)
+                return offset;
+        }
+        return text.size();
     }
-    return text.size();
-}
 
-// The first characters of the text, at most the given number.
-std::string_view leadingCharacters(std::string_view text, int count)
-{
-    return text.substr(0, byteOffset(text, count));
-}
+    // The first characters of the text, at most the given number.
+    std::string_view leadingCharacters(std::string_view text, int count)
+    {
+        return text.substr(0, byteOffset(text, count));
+    }
 
 }
 
@@ -67,10 +61,7 @@ std::string StageText::displayedText() const
     return bullets;
 }
 
-int StageText::length() const
-{
-    return codePointCount(m_text);
-}
+int StageText::length() const { return codePointCount(m_text); }
 
 void StageText::attach()
 {
@@ -95,10 +86,7 @@ void StageText::assignFocus()
     m_focusIn.emit();
 }
 
-bool StageText::hasFocus() const
-{
-    return m_focus && m_focus->focused == this;
-}
+bool StageText::hasFocus() const { return m_focus && m_focus->focused == this; }
 
 void StageText::selectRange(int begin, int end)
 {

@@ -46,9 +46,15 @@ public:
     int maxChars() const { return m_maxChars; }
     void setMaxChars(int maxChars) { m_maxChars = maxChars < 0 ? 0 : maxChars; }
     const std::string& softKeyboardType() const { return m_softKeyboardType; }
-    void setSoftKeyboardType(std::string type) { m_softKeyboardType = type.empty() ? "default" : std::move(type); }
+    void setSoftKeyboardType(std::string type)
+    {
+        m_softKeyboardType = type.empty() ? "default" : std::move(type);
+    }
     const std::string& returnKeyLabel() const { return m_returnKeyLabel; }
-    void setReturnKeyLabel(std::string label) { m_returnKeyLabel = label.empty() ? "default" : std::move(label); }
+    void setReturnKeyLabel(std::string label)
+    {
+        m_returnKeyLabel = label.empty() ? "default" : std::move(label);
+    }
     bool autoCorrect() const { return m_autoCorrect; }
     void setAutoCorrect(bool autoCorrect) { m_autoCorrect = autoCorrect; }
     const std::string& autoCapitalize() const { return m_autoCapitalize; }
@@ -81,8 +87,14 @@ public:
     Subscription onChange(std::function<void()> handler) { return m_change.connect(std::move(handler)); }
     Subscription onFocusIn(std::function<void()> handler) { return m_focusIn.connect(std::move(handler)); }
     Subscription onFocusOut(std::function<void()> handler) { return m_focusOut.connect(std::move(handler)); }
-    Subscription onKeyboardDeactivate(std::function<void()> handler) { return m_keyboardDeactivate.connect(std::move(handler)); }
-    Subscription onKeyUp(std::function<void(const unsigned&)> handler) { return m_keyUp.connect(std::move(handler)); }
+    Subscription onKeyboardDeactivate(std::function<void()> handler)
+    {
+        return m_keyboardDeactivate.connect(std::move(handler));
+    }
+    Subscription onKeyUp(std::function<void(const unsigned&)> handler)
+    {
+        return m_keyUp.connect(std::move(handler));
+    }
 
     // Input from the device, delivered to the focused overlay by the backend.
     void typeText(std::string_view utf8);

@@ -9,22 +9,22 @@ namespace rt {
 
 namespace {
 
-constexpr std::size_t maximumLength = 8192;
+    constexpr std::size_t maximumLength = 8192;
 
-std::string lowerScheme(std::string_view url)
-{
-    auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return {};
-    std::string scheme;
-    for (char c : url.substr(0, colon)) {
-        auto byte = static_cast<unsigned char>(c);
-        if (!std::isalnum(byte) && c != '+' && c != '-' && c != '.')
+    std::string lowerScheme(std::string_view url)
+    {
+        auto colon = url.find(':');
+        if (colon == std::string_view::npos || colon == 0)
             return {};
-        scheme += static_cast<char>(std::tolower(byte));
+        std::string scheme;
+        for (char c : url.substr(0, colon)) {
+            auto byte = static_cast<unsigned char>(c);
+            if (!std::isalnum(byte) && c != '+' && c != '-' && c != '.')
+                return {};
+            scheme += static_cast<char>(std::tolower(byte));
+        }
+        return std::isalpha(static_cast<unsigned char>(scheme.front())) ? scheme : std::string {};
     }
-    return std::isalpha(static_cast<unsigned char>(scheme.front())) ? scheme : std::string {};
-}
 
 }
 
@@ -48,9 +48,11 @@ Result<void> UrlOpener::check(std::string_view url)
     if (scheme.empty())
         return fail("\"" + std::string(url) + "\" has no scheme");
     if (std::ranges::find(allowedSchemes(), scheme) == allowedSchemes().end())
-        return fail("The scheme \"" + scheme + ":\" is not opened outside the app (allowed: http, https, tel, mailto, market)");
+        return fail("The scheme \"" + scheme
+            + ":\" is not opened outside the app (allowed: http, https, tel, mailto, market)");
     auto rest = url.substr(scheme.size() + 1);
-    if ((scheme == "http" || scheme == "https") && (!rest.starts_with("//") || rest.size() == 2 || rest[2] == '/'))
+    if ((scheme == "http" || scheme == "https")
+        && (!rest.starts_with("//") || rest.size() == 2 || rest[2] == '/'))
         return fail("\"" + std::string(url) + "\" names no host");
     if (rest.empty())
         return fail("\"" + std::string(url) + "\" is empty after its scheme");

@@ -57,10 +57,22 @@ public:
         bitmap.touch();
     }
 
-    Subscription onMetadata(std::function<void(const VideoMetadata&)> handler) { return m_metadata.connect(std::move(handler)); }
-    Subscription onStatus(std::function<void(const VideoStatus&)> handler) { return m_status.connect(std::move(handler)); }
-    Subscription onPlayComplete(std::function<void()> handler) { return m_playComplete.connect(std::move(handler)); }
-    Subscription onError(std::function<void(const VideoError&, const std::string&)> handler) { return m_error.connect(std::move(handler)); }
+    Subscription onMetadata(std::function<void(const VideoMetadata&)> handler)
+    {
+        return m_metadata.connect(std::move(handler));
+    }
+    Subscription onStatus(std::function<void(const VideoStatus&)> handler)
+    {
+        return m_status.connect(std::move(handler));
+    }
+    Subscription onPlayComplete(std::function<void()> handler)
+    {
+        return m_playComplete.connect(std::move(handler));
+    }
+    Subscription onError(std::function<void(const VideoError&, const std::string&)> handler)
+    {
+        return m_error.connect(std::move(handler));
+    }
 
 protected:
     Signal<VideoMetadata> m_metadata;

@@ -8,11 +8,12 @@ namespace rt {
 
 namespace {
 
-std::shared_ptr<BitmapData> blackPicture(int width, int height)
-{
-    auto created = BitmapData::create(std::max(width, 1), std::max(height, 1), { .transparent = false, .fillColor = 0xFF000000 });
-    return created ? created.value() : nullptr;
-}
+    std::shared_ptr<BitmapData> blackPicture(int width, int height)
+    {
+        auto created = BitmapData::create(
+            std::max(width, 1), std::max(height, 1), { .transparent = false, .fillColor = 0xFF000000 });
+        return created ? created.value() : nullptr;
+    }
 
 }
 

@@ -9,17 +9,16 @@ namespace rt {
 
 namespace {
 
-constexpr std::string_view scriptScheme = "javascript:";
-constexpr std::string_view htmlLocation = "about:blank";
+    constexpr std::string_view scriptScheme = "javascript:";
+    constexpr std::string_view htmlLocation = "about:blank";
 
-bool isScriptUrl(std::string_view url)
-{
-    if (url.size() < scriptScheme.size())
-        return false;
-    return std::ranges::equal(url.substr(0, scriptScheme.size()), scriptScheme, [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
+    bool isScriptUrl(std::string_view url)
+    {
+        if (url.size() < scriptScheme.size())
+            return false;
+        return std::ranges::equal(url.substr(0, scriptScheme.size()), scriptScheme,
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    }
 
 }
 
@@ -87,7 +86,8 @@ void WebView::dispose()
 void WebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const
 {
     // A plain page background; views that can draw their page override this.
-    auto count = std::min<std::size_t>(argbPixels.size(), static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    auto count = std::min<std::size_t>(argbPixels.size(),
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
     std::fill_n(argbPixels.begin(), count, 0xFFFFFFFFu);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/EventLoop.h"
 #include "platform/device/ScreenRect.h"
 #include "platform/device/Signal.h"
 #include "platform/display/BitmapData.h"
-#include "platform/core/EventLoop.h"
 
 #include <cstdint>
 #include <span>
@@ -36,7 +36,10 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
-    Subscription onLoadComplete(std::function<void()> handler) { return m_loadComplete.connect(std::move(handler)); }
+    Subscription onLoadComplete(std::function<void()> handler)
+    {
+        return m_loadComplete.connect(std::move(handler));
+    }
 
     // Draws the page into opaque ARGB pixels (stride = width), the viewport scaled to the size.
     virtual void drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const;

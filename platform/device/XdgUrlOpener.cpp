@@ -14,10 +14,7 @@ XdgUrlOpener::XdgUrlOpener(std::string program)
 {
 }
 
-XdgUrlOpener::~XdgUrlOpener()
-{
-    reapChildren(ChildWait::Finished);
-}
+XdgUrlOpener::~XdgUrlOpener() { reapChildren(ChildWait::Finished); }
 
 std::vector<std::string> XdgUrlOpener::argumentsFor(const std::string& url) const
 {
@@ -35,7 +32,8 @@ Result<void> XdgUrlOpener::launch(const std::string& url)
     pid_t child = 0;
     int error = posix_spawnp(&child, m_program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0)
-        return fail("Cannot start " + m_program + " to open the URL: " + std::strerror(error) + "; install xdg-utils");
+        return fail("Cannot start " + m_program + " to open the URL: " + std::strerror(error)
+            + "; install xdg-utils");
     m_children.push_back(child);
     return {};
 }

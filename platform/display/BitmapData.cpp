@@ -132,8 +132,9 @@ void BitmapData::copyPixels(const BitmapData& source, PixelRect sourceRect, int 
     int offsetY = from.y + (to.y - destY);
     for (int row = 0; row < to.height; ++row) {
         for (int column = 0; column < to.width; ++column) {
-            std::uint32_t value = source.m_pixels[static_cast<std::size_t>(offsetY + row) * source.m_width
-                + offsetX + column];
+            std::uint32_t value
+                = source
+                      .m_pixels[static_cast<std::size_t>(offsetY + row) * source.m_width + offsetX + column];
             if (!source.m_transparent)
                 value |= 0xFF000000;
             else if (!m_transparent)

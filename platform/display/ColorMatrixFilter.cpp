@@ -6,10 +6,26 @@
 namespace rt {
 
 static constexpr ColorMatrixFilter::Matrix s_identity {
-    1, 0, 0, 0, 0,
-    0, 1, 0, 0, 0,
-    0, 0, 1, 0, 0,
-    0, 0, 0, 1, 0,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0,
+    1,
+    0,
+    0,
+    0,
+    0,
+    0,
+    1,
+    0,
 };
 
 ColorMatrixFilter::ColorMatrixFilter()

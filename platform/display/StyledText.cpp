@@ -23,10 +23,7 @@ void StyledText::append(std::u32string_view text, const TextFormat& format)
     m_formatOf.insert(m_formatOf.end(), text.size(), id);
 }
 
-void StyledText::append(const StyledText& other)
-{
-    replace(size(), size(), other);
-}
+void StyledText::append(const StyledText& other) { replace(size(), size(), other); }
 
 void StyledText::clear()
 {
@@ -62,10 +59,7 @@ void StyledText::replace(std::size_t begin, std::size_t end, const StyledText& w
     m_formatOf.insert(m_formatOf.begin() + static_cast<std::ptrdiff_t>(begin), ids.begin(), ids.end());
 }
 
-void StyledText::erase(std::size_t begin, std::size_t end)
-{
-    replace(begin, end, StyledText {});
-}
+void StyledText::erase(std::size_t begin, std::size_t end) { replace(begin, end, StyledText {}); }
 
 void StyledText::applyFormat(std::size_t begin, std::size_t end, const TextFormat& format)
 {

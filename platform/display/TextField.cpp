@@ -62,7 +62,10 @@ void TextField::changed()
     contentChanged();
 }
 
-Rectangle TextField::contentBounds() const { return Rectangle(autoSizeOffset(), 0, fieldWidth(), fieldHeight()); }
+Rectangle TextField::contentBounds() const
+{
+    return Rectangle(autoSizeOffset(), 0, fieldWidth(), fieldHeight());
+}
 
 std::u32string TextField::normalizeBreaks(std::string_view utf8)
 {
@@ -97,7 +100,7 @@ void TextField::replaceText(std::size_t begin, std::size_t end, std::string_view
 {
     begin = std::min(begin, length());
     TextFormat format = begin < length() ? m_content.formatAt(begin)
-        : (begin > 0 ? m_content.formatAt(begin - 1) : m_defaultFormat);
+                                         : (begin > 0 ? m_content.formatAt(begin - 1) : m_defaultFormat);
     StyledText replacement;
     replacement.append(normalizeBreaks(text), format);
     m_content.replace(begin, end, replacement);
@@ -260,7 +263,8 @@ const TextLayout& TextField::layout() const
         m_autoWidth = m_layout->textWidth() + 2 * TextLayout::s_gutter;
         m_layout->realign(m_content, m_autoWidth);
     }
-    m_autoHeight = m_autoSize == TextFieldAutoSize::None ? m_height : m_layout->textHeight() + 2 * TextLayout::s_gutter;
+    m_autoHeight = m_autoSize == TextFieldAutoSize::None ? m_height
+                                                         : m_layout->textHeight() + 2 * TextLayout::s_gutter;
     return *m_layout;
 }
 
@@ -331,7 +335,8 @@ std::string TextField::lineText(std::size_t line) const
     auto metrics = lineMetrics(line);
     if (!metrics)
         return {};
-    return Utf8::encode(std::u32string_view(m_content.text()).substr(metrics->begin, metrics->end - metrics->begin));
+    return Utf8::encode(
+        std::u32string_view(m_content.text()).substr(metrics->begin, metrics->end - metrics->begin));
 }
 
 std::optional<CharacterBox> TextField::charBoundaries(std::size_t index) const
@@ -394,7 +399,8 @@ std::size_t TextField::bottomScrollV() const
     std::size_t first = scrollV() - 1;
     double limit = lines[first].y + fieldHeight() - 2 * TextLayout::s_gutter;
     std::size_t last = first;
-    while (last + 1 < lines.size() && lines[last + 1].y + lines[last + 1].ascent + lines[last + 1].descent <= limit + 1e-9)
+    while (last + 1 < lines.size()
+        && lines[last + 1].y + lines[last + 1].ascent + lines[last + 1].descent <= limit + 1e-9)
         ++last;
     return last + 1;
 }

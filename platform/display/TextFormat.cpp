@@ -21,15 +21,13 @@ TextFormat TextFormat::defaults()
     };
 }
 
-template<typename T>
-static void applyMember(std::optional<T>& mine, const std::optional<T>& theirs)
+template <typename T> static void applyMember(std::optional<T>& mine, const std::optional<T>& theirs)
 {
     if (theirs)
         mine = theirs;
 }
 
-template<typename T>
-static void intersectMember(std::optional<T>& mine, const std::optional<T>& theirs)
+template <typename T> static void intersectMember(std::optional<T>& mine, const std::optional<T>& theirs)
 {
     if (mine != theirs)
         mine.reset();
@@ -66,7 +64,8 @@ void TextFormat::intersect(const TextFormat& other)
 std::optional<TextAlign> textAlignFromName(std::string_view name)
 {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(
+        lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "left")
         return TextAlign::Left;
     if (lower == "right")

@@ -6,16 +6,16 @@ namespace rt {
 
 namespace {
 
-struct FormatFacts {
-    FontStyle style = FontStyle::Regular;
-    double size = 12;
-    double ascent = 0;
-    double descent = 0;
-    bool isKnown = false;
-};
+    struct FormatFacts {
+        FontStyle style = FontStyle::Regular;
+        double size = 12;
+        double ascent = 0;
+        double descent = 0;
+        bool isKnown = false;
+    };
 
-bool isSpace(char32_t c) { return c == U' ' || c == 0xA0 || c == U'\t'; }
-bool isBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
+    bool isSpace(char32_t c) { return c == U' ' || c == 0xA0 || c == U'\t'; }
+    bool isBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
 
 }
 
@@ -132,7 +132,8 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
     return layout;
 }
 
-void TextLayout::placeLine(LineMetrics& line, const StyledText& text, double fieldWidth, bool isLastOfParagraph)
+void TextLayout::placeLine(
+    LineMetrics& line, const StyledText& text, double fieldWidth, bool isLastOfParagraph)
 {
     std::size_t contentEnd = line.end;
     while (contentEnd > line.begin && (isBreak(text.at(contentEnd - 1)) || isSpace(text.at(contentEnd - 1))))
@@ -145,7 +146,8 @@ void TextLayout::placeLine(LineMetrics& line, const StyledText& text, double fie
     }
     line.width = width;
     std::size_t paragraph = m_paragraphBegin[static_cast<std::size_t>(&line - m_lines.data())];
-    TextAlign align = paragraph < text.size() ? text.formatAt(paragraph).align.value_or(TextAlign::Left) : TextAlign::Left;
+    TextAlign align = paragraph < text.size() ? text.formatAt(paragraph).align.value_or(TextAlign::Left)
+                                              : TextAlign::Left;
     double available = fieldWidth - 2 * s_gutter;
     double slack = std::max(0.0, available - width);
     double extraPerGap = 0;

@@ -5,8 +5,9 @@ namespace rt {
 static cairo_surface_t* surfaceOver(const BitmapData& bitmap)
 {
     auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data()));
-    return cairo_image_surface_create_for_data(pixels, bitmap.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-        bitmap.width(), bitmap.height(), bitmap.stride());
+    return cairo_image_surface_create_for_data(pixels,
+        bitmap.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, bitmap.width(), bitmap.height(),
+        bitmap.stride());
 }
 
 BitmapSurface::BitmapSurface(BitmapData& target, Use use)

@@ -16,105 +16,107 @@ namespace rt {
 
 namespace {
 
-const Graphics* graphicsOf(const DisplayObject& object)
-{
-    if (auto* shape = dynamic_cast<const Shape*>(&object))
-        return &shape->graphics();
-    if (auto* sprite = dynamic_cast<const Sprite*>(&object))
-        return &sprite->graphics();
-    return nullptr;
-}
+    const Graphics* graphicsOf(const DisplayObject& object)
+    {
+        if (auto* shape = dynamic_cast<const Shape*>(&object))
+            return &shape->graphics();
+        if (auto* sprite = dynamic_cast<const Sprite*>(&object))
+            return &sprite->graphics();
+        return nullptr;
+    }
 
-void setMatrix(cairo_t* cr, const Matrix& m)
-{
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &matrix);
-}
+    void setMatrix(cairo_t* cr, const Matrix& m)
+    {
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_set_matrix(cr, &matrix);
+    }
 
-bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
+    bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
 
-// Clips to the device-space box of `bounds` under `m`, so that a group stays small.
-void clipToBounds(cairo_t* cr, const Rectangle& bounds, const Matrix& m)
-{
-    Rectangle box = m.transformBounds(bounds);
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, std::floor(box.x) - 1, std::floor(box.y) - 1, std::ceil(box.width) + 3, std::ceil(box.height) + 3);
-    cairo_clip(cr);
-}
+    // Clips to the device-space box of `bounds` under `m`, so that a group stays small.
+    void clipToBounds(cairo_t* cr, const Rectangle& bounds, const Matrix& m)
+    {
+        Rectangle box = m.transformBounds(bounds);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, std::floor(box.x) - 1, std::floor(box.y) - 1, std::ceil(box.width) + 3,
+            std::ceil(box.height) + 3);
+        cairo_clip(cr);
+    }
 
-void paintBitmap(cairo_t* cr, const BitmapData& bitmap, bool smoothing, double alpha)
-{
-    BitmapSurface source(bitmap);
-    cairo_set_source_surface(cr, source.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
-    // No clip: Cairo bounds the paint by the pattern's extent, and a clip with fractional
-    // edges would take Pixman's slow masked path.
-    if (alpha >= 1)
-        cairo_paint(cr);
-    else
-        cairo_paint_with_alpha(cr, alpha);
-}
+    void paintBitmap(cairo_t* cr, const BitmapData& bitmap, bool smoothing, double alpha)
+    {
+        BitmapSurface source(bitmap);
+        cairo_set_source_surface(cr, source.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        // No clip: Cairo bounds the paint by the pattern's extent, and a clip with fractional
+        // edges would take Pixman's slow masked path.
+        if (alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, alpha);
+    }
 
-bool isAlphaOnly(const ColorTransform& t)
-{
-    return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.redOffset == 0
-        && t.greenOffset == 0 && t.blueOffset == 0 && t.alphaOffset == 0;
-}
+    bool isAlphaOnly(const ColorTransform& t)
+    {
+        return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.redOffset == 0
+            && t.greenOffset == 0 && t.blueOffset == 0 && t.alphaOffset == 0;
+    }
 
-std::uint32_t transformed(std::uint32_t argb, const ColorTransform& t)
-{
-    auto channel = [](std::uint32_t value, double multiplier, double offset) {
-        return static_cast<std::uint32_t>(std::clamp(std::lround(value * multiplier + offset), 0L, 255L));
+    std::uint32_t transformed(std::uint32_t argb, const ColorTransform& t)
+    {
+        auto channel = [](std::uint32_t value, double multiplier, double offset) {
+            return static_cast<std::uint32_t>(std::clamp(std::lround(value * multiplier + offset), 0L, 255L));
+        };
+        return (channel(argb >> 24, t.alphaMultiplier, t.alphaOffset) << 24)
+            | (channel((argb >> 16) & 0xFF, t.redMultiplier, t.redOffset) << 16)
+            | (channel((argb >> 8) & 0xFF, t.greenMultiplier, t.greenOffset) << 8)
+            | channel(argb & 0xFF, t.blueMultiplier, t.blueOffset);
+    }
+
+    struct Hasher {
+        std::uint64_t value = 1469598103934665603ull;
+
+        void add(std::uint64_t bits) { value ^= bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2); }
+        void add(double number)
+        {
+            std::uint64_t bits;
+            std::memcpy(&bits, &number, sizeof bits);
+            add(bits);
+        }
+        void add(const void* pointer)
+        {
+            add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+        }
     };
-    return (channel(argb >> 24, t.alphaMultiplier, t.alphaOffset) << 24)
-        | (channel((argb >> 16) & 0xFF, t.redMultiplier, t.redOffset) << 16)
-        | (channel((argb >> 8) & 0xFF, t.greenMultiplier, t.greenOffset) << 8)
-        | channel(argb & 0xFF, t.blueMultiplier, t.blueOffset);
-}
 
-struct Hasher {
-    std::uint64_t value = 1469598103934665603ull;
-
-    void add(std::uint64_t bits)
+    void hashNode(Hasher& hash, const DisplayObject& object)
     {
-        value ^= bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
+        hash.add(&object);
+        const Matrix& m = object.matrix();
+        for (double value : { m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha() })
+            hash.add(value);
+        hash.add(static_cast<std::uint64_t>(object.isVisible())
+            | (static_cast<std::uint64_t>(object.blendMode()) << 1));
+        hash.add(object.mask().get());
+        if (const Graphics* graphics = graphicsOf(object))
+            hash.add(graphics->revision());
+        if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+            hash.add(bitmap->bitmapData().get());
+            hash.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
+            hash.add(static_cast<std::uint64_t>(bitmap->smoothing()));
+        }
+        if (auto* field = dynamic_cast<const TextField*>(&object))
+            hash.add(field->revision());
+        if (object.mask())
+            hashNode(hash, *object.mask());
+        if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+            hash.add(static_cast<std::uint64_t>(container->numChildren()));
+            for (const auto& child : container->children())
+                hashNode(hash, *child);
+        }
     }
-    void add(double number)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &number, sizeof bits);
-        add(bits);
-    }
-    void add(const void* pointer) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer))); }
-};
-
-void hashNode(Hasher& hash, const DisplayObject& object)
-{
-    hash.add(&object);
-    const Matrix& m = object.matrix();
-    for (double value : { m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha() })
-        hash.add(value);
-    hash.add(static_cast<std::uint64_t>(object.isVisible()) | (static_cast<std::uint64_t>(object.blendMode()) << 1));
-    hash.add(object.mask().get());
-    if (const Graphics* graphics = graphicsOf(object))
-        hash.add(graphics->revision());
-    if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
-        hash.add(bitmap->bitmapData().get());
-        hash.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
-        hash.add(static_cast<std::uint64_t>(bitmap->smoothing()));
-    }
-    if (auto* field = dynamic_cast<const TextField*>(&object))
-        hash.add(field->revision());
-    if (object.mask())
-        hashNode(hash, *object.mask());
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-        hash.add(static_cast<std::uint64_t>(container->numChildren()));
-        for (const auto& child : container->children())
-            hashNode(hash, *child);
-    }
-}
 
 }
 
@@ -126,8 +128,8 @@ Renderer::~Renderer()
         cairo_surface_destroy(scaled.surface);
 }
 
-bool Renderer::drawScaledBitmap(cairo_t* cr, const std::shared_ptr<BitmapData>& bitmap, const Matrix& m, bool smoothing,
-    double alpha)
+bool Renderer::drawScaledBitmap(
+    cairo_t* cr, const std::shared_ptr<BitmapData>& bitmap, const Matrix& m, bool smoothing, double alpha)
 {
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
         return false;
@@ -142,12 +144,15 @@ bool Renderer::drawScaledBitmap(cairo_t* cr, const std::shared_ptr<BitmapData>& 
     if (scaled.source.lock() != bitmap || scaled.revision != bitmap->revision() || !scaled.surface) {
         if (scaled.surface)
             cairo_surface_destroy(scaled.surface);
-        scaled.surface = cairo_image_surface_create(bitmap->isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+        scaled.surface = cairo_image_surface_create(
+            bitmap->isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
         cairo_t* scaler = cairo_create(scaled.surface);
-        cairo_scale(scaler, static_cast<double>(width) / bitmap->width(), static_cast<double>(height) / bitmap->height());
+        cairo_scale(scaler, static_cast<double>(width) / bitmap->width(),
+            static_cast<double>(height) / bitmap->height());
         BitmapSurface source(*bitmap, BitmapSurface::Use::Read);
         cairo_set_source_surface(scaler, source.surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(
+            cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
         cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
         cairo_paint(scaler);
@@ -179,8 +184,8 @@ void Renderer::dropUnusedScaledBitmaps()
     }
 }
 
-bool Renderer::renderFrame(const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view,
-    std::uint32_t background)
+bool Renderer::renderFrame(
+    const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view, std::uint32_t background)
 {
     Hasher hash;
     hashNode(hash, root);
@@ -191,7 +196,8 @@ bool Renderer::renderFrame(const DisplayObject& root, int pixelWidth, int pixelH
     if (m_lastSignature == hash.value && m_frame)
         return false;
     if (!m_frame || m_frame->width() != pixelWidth || m_frame->height() != pixelHeight) {
-        auto created = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = background });
+        auto created
+            = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = background });
         if (!created)
             return false;
         m_frame = std::move(created.value());
@@ -209,7 +215,8 @@ bool Renderer::renderFrame(const DisplayObject& root, int pixelWidth, int pixelH
     return true;
 }
 
-void Renderer::drawNode(Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha, bool isRoot)
+void Renderer::drawNode(
+    Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha, bool isRoot)
 {
     if (!isRoot) {
         if ((!object.isVisible() && !pass.isMask) || (object.isMask() && !pass.isMask))
@@ -268,11 +275,13 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
         GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
     } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
         bool smoothing = bitmap->smoothing() || pass.smoothing;
-        if (pass.usesScaledBitmaps && !pass.isMask && drawScaledBitmap(cr, bitmap->bitmapData(), matrix, smoothing, alpha))
+        if (pass.usesScaledBitmaps && !pass.isMask
+            && drawScaledBitmap(cr, bitmap->bitmapData(), matrix, smoothing, alpha))
             return;
         cairo_save(cr);
         setMatrix(cr, matrix);
-        paintBitmap(cr, *bitmap->bitmapData(), bitmap->smoothing() || pass.smoothing, pass.isMask ? 1 : alpha);
+        paintBitmap(
+            cr, *bitmap->bitmapData(), bitmap->smoothing() || pass.smoothing, pass.isMask ? 1 : alpha);
         cairo_restore(cr);
     } else if (auto* field = dynamic_cast<const TextField*>(&object)) {
         setMatrix(cr, matrix);
@@ -290,7 +299,8 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
     }
 }
 
-void Renderer::drawInto(BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
+void Renderer::drawInto(
+    BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
 {
     // An opaque buffer has no alpha to erase.
     if (options.blendMode == BlendMode::Erase && !target.isTransparent())
@@ -298,7 +308,8 @@ void Renderer::drawInto(BitmapData& target, const DrawOptions& options, const st
     BitmapSurface surface(target, BitmapSurface::Use::Draw);
     cairo_t* cr = cairo_create(surface.surface());
     if (options.clipRect) {
-        cairo_rectangle(cr, options.clipRect->x, options.clipRect->y, options.clipRect->width, options.clipRect->height);
+        cairo_rectangle(
+            cr, options.clipRect->x, options.clipRect->y, options.clipRect->width, options.clipRect->height);
         cairo_clip(cr);
     }
     Pass pass { cr, options.smoothing };
@@ -316,8 +327,8 @@ void Renderer::drawInto(BitmapData& target, const DrawOptions& options, const st
     cairo_destroy(cr);
 }
 
-void Renderer::drawTransformed(BitmapData& target, const DrawOptions& options,
-    const std::function<void(Pass&, double)>& content)
+void Renderer::drawTransformed(
+    BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
 {
     if (!options.colorTransform || isAlphaOnly(*options.colorTransform)) {
         drawInto(target, options, content);
@@ -327,16 +338,23 @@ void Renderer::drawTransformed(BitmapData& target, const DrawOptions& options,
     auto layer = BitmapData::create(target.width(), target.height(), { .transparent = true, .fillColor = 0 });
     if (!layer)
         return;
-    DrawOptions alone { .matrix = options.matrix, .colorTransform = std::nullopt, .blendMode = BlendMode::Normal,
-        .clipRect = options.clipRect, .smoothing = options.smoothing };
+    DrawOptions alone { .matrix = options.matrix,
+        .colorTransform = std::nullopt,
+        .blendMode = BlendMode::Normal,
+        .clipRect = options.clipRect,
+        .smoothing = options.smoothing };
     drawInto(*layer.value(), alone, content);
     BitmapData& pixels = *layer.value();
     std::uint32_t* data = pixels.data();
     for (int i = 0; i < pixels.width() * pixels.height(); ++i)
         data[i] = premultiply(transformed(unpremultiply(data[i]), *options.colorTransform));
     pixels.touch();
-    draw(target, pixels, { .matrix = {}, .colorTransform = std::nullopt, .blendMode = options.blendMode,
-                              .clipRect = std::nullopt, .smoothing = false });
+    draw(target, pixels,
+        { .matrix = {},
+            .colorTransform = std::nullopt,
+            .blendMode = options.blendMode,
+            .clipRect = std::nullopt,
+            .smoothing = false });
 }
 
 void Renderer::draw(BitmapData& target, const DisplayObject& source, const DrawOptions& options)
@@ -373,8 +391,12 @@ Result<Renderer::Capture, BitmapError> Renderer::capture(const DisplayObject& ob
     if (!created)
         return fail(created.error());
     Matrix matrix(resolution, 0, 0, resolution, -left, -top);
-    draw(*created.value(), object, { .matrix = matrix, .colorTransform = std::nullopt, .blendMode = BlendMode::Normal,
-                                         .clipRect = std::nullopt, .smoothing = true });
+    draw(*created.value(), object,
+        { .matrix = matrix,
+            .colorTransform = std::nullopt,
+            .blendMode = BlendMode::Normal,
+            .clipRect = std::nullopt,
+            .smoothing = true });
     return Capture { std::move(created.value()), Point { left / resolution, top / resolution } };
 }
 

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace rt {
@@ -83,12 +83,15 @@ private:
     };
     using ScaledKey = std::tuple<const BitmapData*, int, int, bool>;
 
-    void drawInto(BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
-    void drawTransformed(BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
+    void drawInto(
+        BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
+    void drawTransformed(
+        BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
     void drawNode(Pass&, const DisplayObject&, const Matrix&, double alpha, bool isRoot);
     void drawContent(Pass&, const DisplayObject&, const Matrix&, double alpha);
     void drawMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
-    bool drawScaledBitmap(cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);
+    bool drawScaledBitmap(
+        cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);
     void dropUnusedScaledBitmaps();
 
     TextPainter m_textPainter;

@@ -9,12 +9,13 @@ namespace rt {
 
 namespace {
 
-constexpr double s_italicSlant = 0.2;
+    constexpr double s_italicSlant = 0.2;
 
-void setColor(cairo_t* cr, std::uint32_t rgb, double alpha)
-{
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
-}
+    void setColor(cairo_t* cr, std::uint32_t rgb, double alpha)
+    {
+        cairo_set_source_rgba(
+            cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+    }
 
 }
 
@@ -82,7 +83,8 @@ void TextPainter::paint(cairo_t* cr, const TextField& field, double alpha)
             std::uint32_t formatId = content.formatIdAt(i);
             std::size_t runEnd = i;
             glyphs.clear();
-            while (runEnd < line.end && characters[runEnd].face == start.face && content.formatIdAt(runEnd) == formatId) {
+            while (runEnd < line.end && characters[runEnd].face == start.face
+                && content.formatIdAt(runEnd) == formatId) {
                 const PlacedCharacter& placed = characters[runEnd];
                 if (placed.face != PlacedCharacter::s_noFace)
                     glyphs.push_back({ placed.glyph, placed.x, baseline });

@@ -8,61 +8,64 @@
 namespace rt {
 namespace {
 
-std::string withoutWhiteSpace(std::string text)
-{
-    std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
-    return text;
-}
-
-TEST(ApplicationDescriptor, shippedDescriptorHoldsWhatTheAppReads)
-{
-    auto descriptor = ApplicationDescriptor::load(std::string(ZORV_SOURCE_ROOT) + "/Data/application.xml");
-    ASSERT_TRUE(descriptor) << descriptor.error();
-    const auto& shipped = descriptor.value();
-    EXPECT_EQ(shipped.id(), "ir.zorvane.melk");
-    EXPECT_EQ(shipped.name(), "Zorvane");
-    EXPECT_EQ(shipped.versionNumber(), "6.3.0");
-    EXPECT_TRUE(shipped.text().starts_with("<application"));
-    EXPECT_EQ(shipped.text().find("<?xml"), std::string::npos);
-
-    // Entries the start-up checks and the video pane search for, white space ignored.
-    auto flat = withoutWhiteSpace(shipped.text());
-    EXPECT_NE(flat.find("NSAllowsArbitraryLoads"), std::string::npos);
-    EXPECT_NE(flat.find("<requestedDisplayResolution>high</requestedDisplayResolution>"), std::string::npos);
-    EXPECT_NE(flat.find("<android>"), std::string::npos);
-    EXPECT_NE(shipped.text().find("android:hardwareAccelerated=\"true\""), std::string::npos);
-    EXPECT_NE(flat.find("<aspectRatio>portrait</aspectRatio>"), std::string::npos);
-}
-
-TEST(ApplicationDescriptor, badDescriptorsAreRefusedWithTheReason)
-{
-    struct Case {
-        const char* xml;
-        const char* reason;
-    };
-    const Case cases[] = {
-        { "<application><id>a.b</id>", "not well-formed" },
-        { "<app><id>a.b</id></app>", "root must be <application>" },
-        { "<application><name>x</name></application>", "no <id>" },
-        { "", "not well-formed" },
-    };
-    for (const auto& testCase : cases) {
-        auto parsed = ApplicationDescriptor::parse(testCase.xml);
-        ASSERT_FALSE(parsed) << testCase.xml;
-        EXPECT_NE(parsed.error().find(testCase.reason), std::string::npos) << parsed.error();
+    std::string withoutWhiteSpace(std::string text)
+    {
+        std::erase_if(text, [](unsigned char c) { return std::isspace(c); });
+        return text;
     }
-    auto missingFile = ApplicationDescriptor::load("/nonexistent/application.xml");
-    ASSERT_FALSE(missingFile);
-    EXPECT_NE(missingFile.error().find("/nonexistent/application.xml"), std::string::npos);
-}
 
-TEST(ApplicationDescriptor, textStartsAtTheRootAfterDeclarationAndComments)
-{
-    auto parsed = ApplicationDescriptor::parse("<?xml version=\"1.0\"?>\n<!-- built --><application xmlns=\"urn:x\"><id>a.b</id></application>\n");
-    ASSERT_TRUE(parsed) << parsed.error();
-    EXPECT_EQ(parsed.value().text(), "<application xmlns=\"urn:x\"><id>a.b</id></application>");
-    EXPECT_EQ(parsed.value().publisherId(), "");
-}
+    TEST(ApplicationDescriptor, shippedDescriptorHoldsWhatTheAppReads)
+    {
+        auto descriptor
+            = ApplicationDescriptor::load(std::string(ZORV_SOURCE_ROOT) + "/Data/application.xml");
+        ASSERT_TRUE(descriptor) << descriptor.error();
+        const auto& shipped = descriptor.value();
+        EXPECT_EQ(shipped.id(), "ir.zorvane.melk");
+        EXPECT_EQ(shipped.name(), "Zorvane");
+        EXPECT_EQ(shipped.versionNumber(), "6.3.0");
+        EXPECT_TRUE(shipped.text().starts_with("<application"));
+        EXPECT_EQ(shipped.text().find("<?xml"), std::string::npos);
+
+        // Entries the start-up checks and the video pane search for, white space ignored.
+        auto flat = withoutWhiteSpace(shipped.text());
+        EXPECT_NE(flat.find("NSAllowsArbitraryLoads"), std::string::npos);
+        EXPECT_NE(
+            flat.find("<requestedDisplayResolution>high</requestedDisplayResolution>"), std::string::npos);
+        EXPECT_NE(flat.find("<android>"), std::string::npos);
+        EXPECT_NE(shipped.text().find("android:hardwareAccelerated=\"true\""), std::string::npos);
+        EXPECT_NE(flat.find("<aspectRatio>portrait</aspectRatio>"), std::string::npos);
+    }
+
+    TEST(ApplicationDescriptor, badDescriptorsAreRefusedWithTheReason)
+    {
+        struct Case {
+            const char* xml;
+            const char* reason;
+        };
+        const Case cases[] = {
+            { "<application><id>a.b</id>", "not well-formed" },
+            { "<app><id>a.b</id></app>", "root must be <application>" },
+            { "<application><name>x</name></application>", "no <id>" },
+            { "", "not well-formed" },
+        };
+        for (const auto& testCase : cases) {
+            auto parsed = ApplicationDescriptor::parse(testCase.xml);
+            ASSERT_FALSE(parsed) << testCase.xml;
+            EXPECT_NE(parsed.error().find(testCase.reason), std::string::npos) << parsed.error();
+        }
+        auto missingFile = ApplicationDescriptor::load("/nonexistent/application.xml");
+        ASSERT_FALSE(missingFile);
+        EXPECT_NE(missingFile.error().find("/nonexistent/application.xml"), std::string::npos);
+    }
+
+    TEST(ApplicationDescriptor, textStartsAtTheRootAfterDeclarationAndComments)
+    {
+        auto parsed = ApplicationDescriptor::parse("<?xml version=\"1.0\"?>\n<!-- built --><application "
+                                                   "xmlns=\"urn:x\"><id>a.b</id></application>\n");
+        ASSERT_TRUE(parsed) << parsed.error();
+        EXPECT_EQ(parsed.value().text(), "<application xmlns=\"urn:x\"><id>a.b</id></application>");
+        EXPECT_EQ(parsed.value().publisherId(), "");
+    }
 
 }
 }

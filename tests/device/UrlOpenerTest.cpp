@@ -12,102 +12,103 @@
 namespace rt {
 namespace {
 
-TEST(UrlOpener, allowListPassesWebPhoneMailAndStoreLinksOnly)
-{
-    struct Case {
-        const char* url;
-        bool allowed;
-    };
-    const Case cases[] = {
-        { "https://www.aparat.com/zorvane", true },
-        { "HTTP://example.org/a?b=c", true },
-        { "tel:+982188776655", true },
-        { "mailto:info@example.org", true },
-        { "market://details?id=ir.zorvane.melk", true },
-        { "file:///etc/passwd", false },
-        { "javascript:alert(1)", false },
-        { "ftp://example.org/x", false },
-        { "sms:123", false },
-        { "/usr/bin/xterm", false },
-        { "--help", false },
-        { "https:", false },
-        { "https:///path-only", false },
-        { "http://", false },
-        { "tel:", false },
-        { "https://example.org/a b", false },
-        { "https://example.org/\n--x", false },
-        { "", false },
-    };
-    for (const auto& testCase : cases) {
+    TEST(UrlOpener, allowListPassesWebPhoneMailAndStoreLinksOnly)
+    {
+        struct Case {
+            const char* url;
+            bool allowed;
+        };
+        const Case cases[] = {
+            { "https://www.aparat.com/zorvane", true },
+            { "HTTP://example.org/a?b=c", true },
+            { "tel:+982188776655", true },
+            { "mailto:info@example.org", true },
+            { "market://details?id=ir.zorvane.melk", true },
+            { "file:///etc/passwd", false },
+            { "javascript:alert(1)", false },
+            { "ftp://example.org/x", false },
+            { "sms:123", false },
+            { "/usr/bin/xterm", false },
+            { "--help", false },
+            { "https:", false },
+            { "https:///path-only", false },
+            { "http://", false },
+            { "tel:", false },
+            { "https://example.org/a b", false },
+            { "https://example.org/\n--x", false },
+            { "", false },
+        };
+        for (const auto& testCase : cases) {
+            RecordingUrlOpener opener;
+            TraceCapture capture;
+            auto outcome = opener.open(testCase.url);
+            EXPECT_EQ(outcome.isOk(), testCase.allowed) << testCase.url;
+            EXPECT_EQ(opener.opened().size(), testCase.allowed ? 1u : 0u) << testCase.url;
+            EXPECT_EQ(capture.contains("URL not opened"), !testCase.allowed) << testCase.url;
+        }
+    }
+
+    TEST(UrlOpener, overlongUrlIsRefused)
+    {
         RecordingUrlOpener opener;
+        EXPECT_FALSE(opener.open("https://example.org/" + std::string(9000, 'a')));
+        EXPECT_TRUE(opener.opened().empty());
+    }
+
+    TEST(XdgUrlOpener, urlIsOneArgumentOfTheOpenerProgram)
+    {
+        XdgUrlOpener opener;
+        auto arguments = opener.argumentsFor("https://example.org/?q=1;rm");
+        EXPECT_EQ(arguments, (std::vector<std::string> { "xdg-open", "https://example.org/?q=1;rm" }));
+    }
+
+    class XdgUrlOpenerProcess : public testing::Test {
+    protected:
+        void SetUp() override
+        {
+            m_folder = std::filesystem::temp_directory_path() / ("zorv-opener-" + std::to_string(getpid()));
+            std::filesystem::create_directories(m_folder);
+            m_program = m_folder / "fake-opener";
+            std::ofstream script(m_program);
+            script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << (m_folder / "arguments").string()
+                   << "\"\n";
+            script.close();
+            std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
+        }
+        void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+        std::string recordedArguments() const
+        {
+            std::ifstream input(m_folder / "arguments");
+            std::stringstream content;
+            content << input.rdbuf();
+            return content.str();
+        }
+
+        std::filesystem::path m_folder;
+        std::filesystem::path m_program;
+    };
+
+    TEST_F(XdgUrlOpenerProcess, noShellReadsTheUrl)
+    {
+        XdgUrlOpener opener(m_program.string());
+        std::string url = "https://example.org/?a=$(touch${IFS}pwned)&b=`id`;touch${IFS}pwned2";
+        ASSERT_TRUE(opener.open(url));
+        opener.reapChildren(ChildWait::All);
+        EXPECT_EQ(recordedArguments(), "1|" + url + "|");
+        EXPECT_FALSE(std::filesystem::exists("pwned"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "pwned"));
+    }
+
+    TEST_F(XdgUrlOpenerProcess, missingProgramIsReportedNotFaked)
+    {
+        XdgUrlOpener opener((m_folder / "no-such-opener").string());
         TraceCapture capture;
-        auto outcome = opener.open(testCase.url);
-        EXPECT_EQ(outcome.isOk(), testCase.allowed) << testCase.url;
-        EXPECT_EQ(opener.opened().size(), testCase.allowed ? 1u : 0u) << testCase.url;
-        EXPECT_EQ(capture.contains("URL not opened"), !testCase.allowed) << testCase.url;
+        auto outcome = opener.open("https://example.org/");
+        ASSERT_FALSE(outcome);
+        EXPECT_NE(outcome.error().find("no-such-opener"), std::string::npos);
+        EXPECT_TRUE(capture.contains("URL not opened"));
     }
-}
-
-TEST(UrlOpener, overlongUrlIsRefused)
-{
-    RecordingUrlOpener opener;
-    EXPECT_FALSE(opener.open("https://example.org/" + std::string(9000, 'a')));
-    EXPECT_TRUE(opener.opened().empty());
-}
-
-TEST(XdgUrlOpener, urlIsOneArgumentOfTheOpenerProgram)
-{
-    XdgUrlOpener opener;
-    auto arguments = opener.argumentsFor("https://example.org/?q=1;rm");
-    EXPECT_EQ(arguments, (std::vector<std::string> { "xdg-open", "https://example.org/?q=1;rm" }));
-}
-
-class XdgUrlOpenerProcess : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() / ("zorv-opener-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_folder);
-        m_program = m_folder / "fake-opener";
-        std::ofstream script(m_program);
-        script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << (m_folder / "arguments").string() << "\"\n";
-        script.close();
-        std::filesystem::permissions(m_program, std::filesystem::perms::owner_all);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::string recordedArguments() const
-    {
-        std::ifstream input(m_folder / "arguments");
-        std::stringstream content;
-        content << input.rdbuf();
-        return content.str();
-    }
-
-    std::filesystem::path m_folder;
-    std::filesystem::path m_program;
-};
-
-TEST_F(XdgUrlOpenerProcess, noShellReadsTheUrl)
-{
-    XdgUrlOpener opener(m_program.string());
-    std::string url = "https://example.org/?a=$(touch${IFS}pwned)&b=`id`;touch${IFS}pwned2";
-    ASSERT_TRUE(opener.open(url));
-    opener.reapChildren(ChildWait::All);
-    EXPECT_EQ(recordedArguments(), "1|" + url + "|");
-    EXPECT_FALSE(std::filesystem::exists("pwned"));
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "pwned"));
-}
-
-TEST_F(XdgUrlOpenerProcess, missingProgramIsReportedNotFaked)
-{
-    XdgUrlOpener opener((m_folder / "no-such-opener").string());
-    TraceCapture capture;
-    auto outcome = opener.open("https://example.org/");
-    ASSERT_FALSE(outcome);
-    EXPECT_NE(outcome.error().find("no-such-opener"), std::string::npos);
-    EXPECT_TRUE(capture.contains("URL not opened"));
-}
 
 }
 }

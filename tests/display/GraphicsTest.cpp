@@ -1,5 +1,5 @@
-#include "DisplayTestSupport.h"
 #include "platform/display/Graphics.h"
+#include "DisplayTestSupport.h"
 
 #include <gtest/gtest.h>
 

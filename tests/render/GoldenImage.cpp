@@ -58,7 +58,8 @@ testing::AssertionResult matchesGolden(const rt::BitmapData& actual, const std::
     int stride = cairo_image_surface_get_stride(expected);
     int differing = 0;
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row
+            = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             std::uint32_t want = hasAlpha ? rt::unpremultiply(row[x]) : (row[x] | 0xFF000000);
             if (channelDistance(want, actual.pixel32(x, y)) > s_channelTolerance)

@@ -10,9 +10,9 @@ static std::string plain(const StyledText& text) { return text.utf8(); }
 
 TEST(HtmlText, dialectTagsSetFormats)
 {
-    auto text = HtmlText::parse(
-        "<P ALIGN=\"center\"><FONT COLOR=\"#ff0000\" SIZE=\"20\" FACE=\"Noto\">a<B>b</B><I>c</I><U>d</U></FONT>"
-        "<A HREF=\"http://x.ir\" TARGET=\"_blank\">e</A></P>",
+    auto text = HtmlText::parse("<P ALIGN=\"center\"><FONT COLOR=\"#ff0000\" SIZE=\"20\" "
+                                "FACE=\"Noto\">a<B>b</B><I>c</I><U>d</U></FONT>"
+                                "<A HREF=\"http://x.ir\" TARGET=\"_blank\">e</A></P>",
         TextFormat::defaults());
     ASSERT_EQ(plain(text), "abcde");
     EXPECT_EQ(text.formatAt(0).color, 0xFF0000u);
@@ -55,8 +55,8 @@ TEST(HtmlText, breaksEntitiesAndBadMarkup)
 
 TEST(HtmlText, relativeSizesAndClosingRestoresTheOuterFormat)
 {
-    auto text = HtmlText::parse("<FONT SIZE=\"20\">a<FONT SIZE=\"+4\" COLOR=\"#00ff00\">b</FONT>c</FONT>d",
-        TextFormat::defaults());
+    auto text = HtmlText::parse(
+        "<FONT SIZE=\"20\">a<FONT SIZE=\"+4\" COLOR=\"#00ff00\">b</FONT>c</FONT>d", TextFormat::defaults());
     ASSERT_EQ(text.size(), 4u);
     EXPECT_EQ(text.formatAt(1).size, 24);
     EXPECT_EQ(text.formatAt(1).color, 0x00FF00u);
@@ -106,9 +106,10 @@ TEST(HtmlText, writingAndParsingKeepsEveryCharactersFormat)
 TEST(HtmlText, arbitraryMarkupParsesAndItsTextRoundTrips)
 {
     // Deterministic scraps of the dialect, broken markup and multi-byte text glued at random.
-    const std::string pieces[] = { "<", ">", "</", "<P ALIGN=\"right\">", "</P>", "<B>", "</B>", "<FONT SIZE=\"", "\">",
-        "<FONT COLOR='#12'>", "</FONT>", "<A HREF=\"x&amp;y\">", "</A>", "<BR>", "&", "&#", "&#x633;", "&lt;", ";", "\"",
-        "=", " ", "\r", "\n", "\u0633", "\uFEFC", "a", "\xFF", "<!--", "-->", "<TEXTFORMAT LEADING=\"2\">", "</TEXTFORMAT>" };
+    const std::string pieces[] = { "<", ">", "</", "<P ALIGN=\"right\">", "</P>", "<B>", "</B>",
+        "<FONT SIZE=\"", "\">", "<FONT COLOR='#12'>", "</FONT>", "<A HREF=\"x&amp;y\">", "</A>", "<BR>", "&",
+        "&#", "&#x633;", "&lt;", ";", "\"", "=", " ", "\r", "\n", "\u0633", "\uFEFC", "a", "\xFF", "<!--",
+        "-->", "<TEXTFORMAT LEADING=\"2\">", "</TEXTFORMAT>" };
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -129,7 +130,8 @@ TEST(HtmlText, arbitraryMarkupParsesAndItsTextRoundTrips)
         };
         for (std::size_t i = 0; i < parsed.size(); ++i) {
             if (parsed.at(i) != U'\r') {
-                ASSERT_EQ(characterFormat(again.formatAt(i)), characterFormat(parsed.formatAt(i))) << html << " at " << i;
+                ASSERT_EQ(characterFormat(again.formatAt(i)), characterFormat(parsed.formatAt(i)))
+                    << html << " at " << i;
             }
         }
     }

@@ -55,7 +55,8 @@ TEST(RendererGolden, fills)
     g.beginFill(0xFF8800);
     g.drawRoundRect(4, 40, 28, 20, 12);
     g.endFill();
-    g.beginBitmapFill({ .bitmap = checker(), .matrix = Matrix(4, 0, 0, 4, 0, 0), .repeat = true, .smooth = false });
+    g.beginBitmapFill(
+        { .bitmap = checker(), .matrix = Matrix(4, 0, 0, 4, 0, 0), .repeat = true, .smooth = false });
     g.drawRect(40, 40, 20, 20);
     g.endFill();
     root->addChild(shape);
@@ -66,14 +67,29 @@ TEST(RendererGolden, strokesWithRoundCaps)
 {
     auto shape = std::make_shared<Shape>();
     Graphics& g = shape->graphics();
-    g.lineStyle(8, { .color = 0x202080, .alpha = 1, .caps = CapsStyle::Round, .joints = JointStyle::Round, .miterLimit = 3 });
+    g.lineStyle(8,
+        { .color = 0x202080,
+            .alpha = 1,
+            .caps = CapsStyle::Round,
+            .joints = JointStyle::Round,
+            .miterLimit = 3 });
     g.moveTo(10, 10);
     g.lineTo(54, 10);
     g.lineTo(30, 34);
-    g.lineStyle(6, { .color = 0xC00000, .alpha = 0.7, .caps = CapsStyle::Round, .joints = JointStyle::Round, .miterLimit = 3 });
+    g.lineStyle(6,
+        { .color = 0xC00000,
+            .alpha = 0.7,
+            .caps = CapsStyle::Round,
+            .joints = JointStyle::Round,
+            .miterLimit = 3 });
     g.moveTo(8, 56);
     g.curveTo(32, 20, 56, 56);
-    g.lineStyle(10, { .color = 0x008000, .alpha = 1, .caps = CapsStyle::None, .joints = JointStyle::Miter, .miterLimit = 3 });
+    g.lineStyle(10,
+        { .color = 0x008000,
+            .alpha = 1,
+            .caps = CapsStyle::None,
+            .joints = JointStyle::Miter,
+            .miterLimit = 3 });
     g.moveTo(46, 26);
     g.lineTo(46, 44);
     auto root = std::make_shared<Sprite>();
@@ -130,7 +146,12 @@ TEST(RendererGolden, eraseBlendingCutsThroughWhatIsBelow)
     pen->graphics().drawRect(4, 4, 56, 56);
     pen->graphics().endFill();
     auto eraser = std::make_shared<Shape>();
-    eraser->graphics().lineStyle(12, { .color = 0xFFFFFF, .alpha = 1, .caps = CapsStyle::Round, .joints = JointStyle::Round, .miterLimit = 3 });
+    eraser->graphics().lineStyle(12,
+        { .color = 0xFFFFFF,
+            .alpha = 1,
+            .caps = CapsStyle::Round,
+            .joints = JointStyle::Round,
+            .miterLimit = 3 });
     eraser->graphics().moveTo(12, 12);
     eraser->graphics().lineTo(52, 52);
     eraser->setBlendMode(BlendMode::Erase);
@@ -148,7 +169,8 @@ TEST(RendererGolden, eraseBlendingCutsThroughWhatIsBelow)
     renderer.draw(*stamped, *circle, { .blendMode = BlendMode::Erase });
     EXPECT_EQ(stamped->pixel32(32, 32), 0u);
     auto opaque = BitmapData::create(8, 8, { .transparent = false, .fillColor = 0xFF804000 }).value();
-    renderer.draw(*opaque, *circle, { .matrix = Matrix(1, 0, 0, 1, -28, -28), .blendMode = BlendMode::Erase });
+    renderer.draw(
+        *opaque, *circle, { .matrix = Matrix(1, 0, 0, 1, -28, -28), .blendMode = BlendMode::Erase });
     EXPECT_EQ(opaque->pixel32(4, 4), 0xFF804000);
     EXPECT_TRUE(matchesGolden(*picture, "erase-stroke"));
 }
@@ -236,7 +258,8 @@ TEST(Renderer, drawingIntoABufferHonoursMatrixClipAndColourTransform)
     auto source = blank(4, 4, 0xFFFF0000);
     auto target = blank(16, 16);
     Renderer renderer;
-    renderer.draw(*target, *source, { .matrix = Matrix(2, 0, 0, 2, 4, 4), .clipRect = Rectangle(0, 0, 8, 16) });
+    renderer.draw(
+        *target, *source, { .matrix = Matrix(2, 0, 0, 2, 4, 4), .clipRect = Rectangle(0, 0, 8, 16) });
     EXPECT_EQ(target->pixel32(5, 5), 0xFFFF0000);
     EXPECT_EQ(target->pixel32(9, 5), 0u);
     EXPECT_EQ(target->pixel32(3, 5), 0u);

@@ -1,3 +1,4 @@
+#include "platform/render/Renderer.h"
 #include "platform/core/EventType.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/KeyboardEvent.h"
@@ -5,7 +6,6 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "platform/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ TEST(Renderer, aLinePaintedWithABitmapShowsTheBitmapAlongTheLine)
     auto photo = BitmapData::create(32, 32, { .transparent = false, .fillColor = 0xFF00C000 }).value();
     auto shape = std::make_shared<Shape>();
     shape->graphics().lineStyle(6);
-    shape->graphics().lineBitmapStyle({ .bitmap = photo, .matrix = Matrix(), .repeat = false, .smooth = true });
+    shape->graphics().lineBitmapStyle(
+        { .bitmap = photo, .matrix = Matrix(), .repeat = false, .smooth = true });
     shape->graphics().moveTo(4, 16);
     shape->graphics().lineTo(28, 16);
     auto target = BitmapData::create(32, 32, { .transparent = true, .fillColor = 0 }).value();
@@ -209,7 +210,8 @@ TEST(Renderer, bitmapsDrawInPlaceWhetherPreScaledOrNot)
         EXPECT_EQ(renderer.frame()->pixel32(c.outside, c.outside), 0xFFFFFFFF) << c.scale;
         pixels->setPixel32(0, 0, 0xFF0000FF);
         renderer.renderFrame(*root, 64, 64, Matrix());
-        EXPECT_EQ(renderer.frame()->pixel32(static_cast<int>(c.x + 1), static_cast<int>(c.x + 1)), 0xFF0000FF) << c.scale;
+        EXPECT_EQ(renderer.frame()->pixel32(static_cast<int>(c.x + 1), static_cast<int>(c.x + 1)), 0xFF0000FF)
+            << c.scale;
         pixels->setPixel32(0, 0, 0xFFFF0000);
     }
 }

@@ -1,6 +1,6 @@
+#include "platform/display/TextLayout.h"
 #include "platform/display/FontSet.h"
 #include "platform/display/HtmlText.h"
-#include "platform/display/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +107,16 @@ TEST(TextLayout, alignmentPlacesLinesInTheField)
         const auto& line = layout.lines()[0];
         double left = line.x - 2;
         double right = 198 - (line.x + line.width);
-        double expected = align == rt::TextAlign::Left ? 0 : align == rt::TextAlign::Right ? right + left : (left + right) / 2;
+        double expected = align == rt::TextAlign::Left ? 0
+            : align == rt::TextAlign::Right            ? right + left
+                                                       : (left + right) / 2;
         EXPECT_NEAR(left, expected, 1e-9) << rt::textAlignName(align);
         EXPECT_GT(left + right, 100);
     }
     TextFormat justified = TextFormat::defaults();
     justified.align = rt::TextAlign::Justify;
-    auto layout = TextLayout::compute(styled(U"aa bb cc dd ee ff gg hh", justified), { .width = 70, .wordWrap = true }, fonts());
+    auto layout = TextLayout::compute(
+        styled(U"aa bb cc dd ee ff gg hh", justified), { .width = 70, .wordWrap = true }, fonts());
     ASSERT_GT(layout.lines().size(), 1u);
     EXPECT_NEAR(layout.lines()[0].width, 66, 1e-6);
     EXPECT_LT(layout.lines().back().width, 66);
@@ -121,7 +124,8 @@ TEST(TextLayout, alignmentPlacesLinesInTheField)
 
 TEST(TextLayout, passwordShowsStarsOfEqualWidth)
 {
-    auto layout = TextLayout::compute(styled(U"iW\u0633"), { .width = 100, .displayAsPassword = true }, fonts());
+    auto layout
+        = TextLayout::compute(styled(U"iW\u0633"), { .width = 100, .displayAsPassword = true }, fonts());
     const auto& characters = layout.characters();
     EXPECT_FLOAT_EQ(characters[0].advance, characters[1].advance);
     EXPECT_FLOAT_EQ(characters[1].advance, characters[2].advance);
@@ -131,11 +135,29 @@ TEST(TextLayout, passwordShowsStarsOfEqualWidth)
 TEST(FontSet, coversThePersianTextTheAppShows)
 {
     std::vector<std::pair<char32_t, char32_t>> ranges = {
-        { 0x0621, 0x063A }, { 0x0641, 0x064A }, { 0x064B, 0x0652 }, { 0x067E, 0x067E }, { 0x0686, 0x0686 },
-        { 0x0698, 0x0698 }, { 0x06A9, 0x06A9 }, { 0x06AF, 0x06AF }, { 0x06CC, 0x06CC }, { 0x06C0, 0x06C0 },
-        { 0x06F0, 0x06F9 }, { 0x0660, 0x0669 }, { 0x060C, 0x060C }, { 0x061F, 0x061F }, { 0x066A, 0x066A },
-        { 0xFB50, 0xFBB1 }, { 0xFBD3, 0xFD3D }, { 0xFE70, 0xFE74 }, { 0xFE76, 0xFEFC }, { 0xE824, 0xE824 },
-        { 0x0020, 0x007E }, { 0x00AB, 0x00AB }, { 0x00BB, 0x00BB },
+        { 0x0621, 0x063A },
+        { 0x0641, 0x064A },
+        { 0x064B, 0x0652 },
+        { 0x067E, 0x067E },
+        { 0x0686, 0x0686 },
+        { 0x0698, 0x0698 },
+        { 0x06A9, 0x06A9 },
+        { 0x06AF, 0x06AF },
+        { 0x06CC, 0x06CC },
+        { 0x06C0, 0x06C0 },
+        { 0x06F0, 0x06F9 },
+        { 0x0660, 0x0669 },
+        { 0x060C, 0x060C },
+        { 0x061F, 0x061F },
+        { 0x066A, 0x066A },
+        { 0xFB50, 0xFBB1 },
+        { 0xFBD3, 0xFD3D },
+        { 0xFE70, 0xFE74 },
+        { 0xFE76, 0xFEFC },
+        { 0xE824, 0xE824 },
+        { 0x0020, 0x007E },
+        { 0x00AB, 0x00AB },
+        { 0x00BB, 0x00BB },
     };
     for (auto style : { rt::FontStyle::Regular, rt::FontStyle::Bold }) {
         for (auto [first, last] : ranges) {

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::shared_ptr<rt::TextField> label(const std::string& text, double x, double y, double size, std::uint32_t color)
+std::shared_ptr<rt::TextField> label(
+    const std::string& text, double x, double y, double size, std::uint32_t color)
 {
     auto field = std::make_shared<rt::TextField>();
     rt::TextFormat format;
@@ -35,12 +36,16 @@ RuntimeDemo::RuntimeDemo(rt::Stage& stage, rt::DeviceServices& device)
     header->graphics().beginFill(0x1F5C4A);
     header->graphics().drawRect(0, 0, width, 96);
     stage.addChild(header);
-    stage.addChild(label(device.descriptor().name() + " " + device.descriptor().versionNumber(), 24, 28, 30, 0xFFFFFF));
+    stage.addChild(
+        label(device.descriptor().name() + " " + device.descriptor().versionNumber(), 24, 28, 30, 0xFFFFFF));
 
     const auto& profile = device.profile();
     stage.addChild(label("Profile: " + profile.name(), 24, 130, 20, 0x222222));
     stage.addChild(label("System: " + profile.operatingSystem(), 24, 164, 20, 0x222222));
-    stage.addChild(label("Screen: " + std::to_string(profile.screenResolutionX()) + " x " + std::to_string(profile.screenResolutionY()) + " at " + std::to_string(static_cast<int>(profile.screenDpi())) + " dpi", 24, 198, 20, 0x222222));
+    stage.addChild(label("Screen: " + std::to_string(profile.screenResolutionX()) + " x "
+            + std::to_string(profile.screenResolutionY()) + " at "
+            + std::to_string(static_cast<int>(profile.screenDpi())) + " dpi",
+        24, 198, 20, 0x222222));
 
     auto button = std::make_shared<rt::Sprite>();
     auto paintButton = [weak = std::weak_ptr<rt::Sprite>(button), width](std::uint32_t color) {
@@ -53,10 +58,11 @@ RuntimeDemo::RuntimeDemo(rt::Stage& stage, rt::DeviceServices& device)
     paintButton(0xD9822B);
     stage.addChild(button);
     stage.addChild(label("Tap me", width / 2 - 40, 282, 22, 0xFFFFFF));
-    m_subscriptions += button->addEventListener(rt::EventType::Click, [paintButton, toggled = false](rt::Event&) mutable {
-        toggled = !toggled;
-        paintButton(toggled ? 0x2B7DD9 : 0xD9822B);
-    });
+    m_subscriptions
+        += button->addEventListener(rt::EventType::Click, [paintButton, toggled = false](rt::Event&) mutable {
+               toggled = !toggled;
+               paintButton(toggled ? 0x2B7DD9 : 0xD9822B);
+           });
 
     stage.addChild(label("Type below:", 24, 360, 18, 0x555555));
     m_input = device.textInput().create({});

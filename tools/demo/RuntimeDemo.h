@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/device/DeviceServices.h"
 #include "platform/core/SubscriptionBag.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/display/Stage.h"
 
 #include <memory>

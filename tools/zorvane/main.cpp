@@ -40,7 +40,8 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-int runHeadless(const std::vector<std::string>& arguments, const std::string& profile, const std::filesystem::path& appFolder)
+int runHeadless(const std::vector<std::string>& arguments, const std::string& profile,
+    const std::filesystem::path& appFolder)
 {
     auto created = rt::HeadlessBackend::create({ .profileName = profile, .appFolder = appFolder });
     if (!created) {
@@ -51,13 +52,15 @@ int runHeadless(const std::vector<std::string>& arguments, const std::string& pr
     RuntimeDemo demo(backend.stage(), backend.device());
     auto ticks = option(arguments, "--ticks").value_or("60");
     backend.runTicks(std::strtoull(ticks.c_str(), nullptr, 10));
-    auto out = std::filesystem::path(option(arguments, "--out").value_or(besideThisProgram("zorvane-stage.png").string()));
+    auto out = std::filesystem::path(
+        option(arguments, "--out").value_or(besideThisProgram("zorvane-stage.png").string()));
     auto written = backend.screenshot(out);
     if (!written) {
         std::cerr << "zorvane: " << written.error() << "\n";
         return 1;
     }
-    std::cout << "No display: ran headless (" << backend.device().profile().name() << " profile) and wrote the stage to " << std::filesystem::absolute(out).string() << "\n";
+    std::cout << "No display: ran headless (" << backend.device().profile().name()
+              << " profile) and wrote the stage to " << std::filesystem::absolute(out).string() << "\n";
     return 0;
 }
 
@@ -66,7 +69,10 @@ int runHeadless(const std::vector<std::string>& arguments, const std::string& pr
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto profile = rt::DeviceProfile::choose(arguments, std::getenv(rt::DeviceProfile::environmentVariable.data()) ? std::optional<std::string>(std::getenv(rt::DeviceProfile::environmentVariable.data())) : std::nullopt);
+    auto profile = rt::DeviceProfile::choose(arguments,
+        std::getenv(rt::DeviceProfile::environmentVariable.data())
+            ? std::optional<std::string>(std::getenv(rt::DeviceProfile::environmentVariable.data()))
+            : std::nullopt);
     if (!profile) {
         std::cerr << "zorvane: " << profile.error() << "\n";
         return 2;
@@ -75,12 +81,14 @@ int main(int argc, char** argv)
     if (hasFlag(arguments, "--headless") || !hasDisplay())
         return runHeadless(arguments, profile.value().name(), appFolder);
 
-    auto settings = rt::DesktopSettings::read(arguments, std::getenv("ZORV_PHOTO_FOLDER"), std::getenv("ZORV_POSITION"));
+    auto settings = rt::DesktopSettings::read(
+        arguments, std::getenv("ZORV_PHOTO_FOLDER"), std::getenv("ZORV_POSITION"));
     if (!settings) {
         std::cerr << "zorvane: " << settings.error() << "\n";
         return 2;
     }
-    auto created = rt::SdlBackend::create({ .profileName = profile.value().name(), .appFolder = appFolder, .settings = settings.value() });
+    auto created = rt::SdlBackend::create(
+        { .profileName = profile.value().name(), .appFolder = appFolder, .settings = settings.value() });
     if (!created) {
         std::cerr << "zorvane: " << created.error() << "; running headless instead\n";
         return runHeadless(arguments, profile.value().name(), appFolder);

@@ -11,8 +11,8 @@ namespace rt {
 
 namespace {
 
-// Pointer input is the one finger of a touch screen.
-constexpr int fingerTouch = 0;
+    // Pointer input is the one finger of a touch screen.
+    constexpr int fingerTouch = 0;
 
 }
 
@@ -25,7 +25,8 @@ Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::create(HeadlessBackend
     return std::make_unique<HeadlessBackend>(std::move(profile), std::move(descriptor), options);
 }
 
-HeadlessBackend::HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options)
+HeadlessBackend::HeadlessBackend(
+    DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options)
     : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder)
     , m_stage(std::make_shared<Stage>(m_loop, options.design, options.screen.value_or(options.design)))
 {
@@ -124,7 +125,8 @@ void HeadlessBackend::deactivate()
 Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
 {
     auto screen = m_stage->screenSize();
-    m_renderer.renderFrame(*m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
+    m_renderer.renderFrame(
+        *m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
     const auto& frame = m_renderer.frame();
     if (!frame)
         return fail(std::string("The stage could not be drawn: the screen size is empty or too large"));

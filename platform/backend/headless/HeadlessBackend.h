@@ -26,7 +26,8 @@ struct HeadlessBackendOptions {
 class HeadlessBackend {
 public:
     static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);
-    HeadlessBackend(DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options);
+    HeadlessBackend(
+        DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options);
     ~HeadlessBackend();
 
     VirtualEventLoop& loop() { return m_loop; }

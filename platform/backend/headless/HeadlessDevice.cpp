@@ -2,7 +2,8 @@
 
 namespace rt {
 
-HeadlessDevice::HeadlessDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder)
+HeadlessDevice::HeadlessDevice(
+    EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder)
     : m_loop(loop)
     , m_profile(std::move(profile))
     , m_descriptor(std::move(descriptor))
@@ -28,9 +29,6 @@ std::shared_ptr<VideoStream> HeadlessDevice::createVideoStream()
     return std::make_shared<HeadlessVideoStream>(m_loop, m_videos);
 }
 
-std::vector<std::shared_ptr<HeadlessWebView>> HeadlessDevice::webViews() const
-{
-    return m_webViews.alive();
-}
+std::vector<std::shared_ptr<HeadlessWebView>> HeadlessDevice::webViews() const { return m_webViews.alive(); }
 
 }

@@ -16,7 +16,8 @@ namespace rt {
 // typed accessors give tests their scripting side.
 class HeadlessDevice final : public DeviceServices {
 public:
-    HeadlessDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder);
+    HeadlessDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
+        std::filesystem::path appFolder);
 
     const DeviceProfile& profile() const override { return m_profile; }
     const ApplicationDescriptor& descriptor() const override { return m_descriptor; }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/EventLoop.h"
 #include "platform/device/Geolocation.h"
 #include "platform/device/Signal.h"
-#include "platform/core/EventLoop.h"
 
 namespace rt {
 

@@ -20,7 +20,8 @@ Subscription HeadlessPhotoLibrary::browse(MediaKind kind, MediaCallback onDone)
     return m_script.answer(kind, std::move(onDone));
 }
 
-Subscription HeadlessPhotoLibrary::addImage(std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone)
+Subscription HeadlessPhotoLibrary::addImage(
+    std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone)
 {
     trace("Photo library add image of", encodedPicture.size(), "bytes");
     Result<void> outcome;

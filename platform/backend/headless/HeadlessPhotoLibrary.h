@@ -16,7 +16,8 @@ public:
 
     bool isAddSupported() const override { return m_addSupported; }
     void setAddSupported(bool supported) { m_addSupported = supported; }
-    Subscription addImage(std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) override;
+    Subscription addImage(
+        std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) override;
 
     MediaScript& script() { return m_script; }
     const std::vector<std::vector<std::uint8_t>>& addedImages() const { return m_added; }

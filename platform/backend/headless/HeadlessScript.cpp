@@ -9,23 +9,30 @@ namespace rt {
 
 namespace {
 
-const std::map<std::string, std::size_t, std::less<>>& argumentCounts()
-{
-    static const std::map<std::string, std::size_t, std::less<>> counts {
-        { "ticks", 1 }, { "advance", 1 }, { "idle", 0 }, { "until-trace", 2 }, { "tap", 2 },
-        { "type", 1 }, { "key", 1 }, { "back", 0 }, { "screenshot", 1 },
-    };
-    return counts;
-}
+    const std::map<std::string, std::size_t, std::less<>>& argumentCounts()
+    {
+        static const std::map<std::string, std::size_t, std::less<>> counts {
+            { "ticks", 1 },
+            { "advance", 1 },
+            { "idle", 0 },
+            { "until-trace", 2 },
+            { "tap", 2 },
+            { "type", 1 },
+            { "key", 1 },
+            { "back", 0 },
+            { "screenshot", 1 },
+        };
+        return counts;
+    }
 
-Result<double> number(const std::string& text)
-{
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        return fail("\"" + text + "\" is not a number of zero or more");
-    return value;
-}
+    Result<double> number(const std::string& text)
+    {
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 0)
+            return fail("\"" + text + "\" is not a number of zero or more");
+        return value;
+    }
 
 }
 
@@ -41,9 +48,11 @@ Result<void> HeadlessScript::run(std::span<const std::string> words, std::vector
         const auto& command = words[at];
         auto count = argumentCounts().find(command);
         if (count == argumentCounts().end())
-            return fail("Unknown step \"" + command + "\"; steps: ticks, advance, idle, until-trace, tap, type, key, back, screenshot");
+            return fail("Unknown step \"" + command
+                + "\"; steps: ticks, advance, idle, until-trace, tap, type, key, back, screenshot");
         if (words.size() - at - 1 < count->second)
-            return fail("The step \"" + command + "\" needs " + std::to_string(count->second) + " argument(s)");
+            return fail(
+                "The step \"" + command + "\" needs " + std::to_string(count->second) + " argument(s)");
         auto done = step(command, words.subspan(at + 1, count->second));
         if (!done)
             return fail(command + ": " + done.error());
@@ -65,7 +74,8 @@ Result<std::string> HeadlessScript::step(const std::string& command, std::span<c
             m_backend.advance(value.value());
         else
             m_backend.pressKey(static_cast<std::uint32_t>(value.value()));
-        return command + " " + arguments[0] + " (at " + std::to_string(static_cast<long long>(m_backend.loop().now())) + " ms)";
+        return command + " " + arguments[0] + " (at "
+            + std::to_string(static_cast<long long>(m_backend.loop().now())) + " ms)";
     }
     if (command == "idle") {
         m_backend.loop().runUntilIdle();
@@ -77,7 +87,8 @@ Result<std::string> HeadlessScript::step(const std::string& command, std::span<c
             return fail(maxTicks.error());
         TraceCapture capture;
         const auto& text = arguments[0];
-        if (!m_backend.runTicksUntil([&] { return capture.contains(text); }, static_cast<std::uint64_t>(maxTicks.value())))
+        if (!m_backend.runTicksUntil(
+                [&] { return capture.contains(text); }, static_cast<std::uint64_t>(maxTicks.value())))
             return fail("no trace line held \"" + text + "\" within " + arguments[1] + " ticks");
         return "traced \"" + text + "\"";
     }

@@ -26,7 +26,8 @@ void HeadlessVideoStream::play(const std::string& url)
     const auto* entry = m_catalogue.find(url);
     if (!entry) {
         report(VideoStatus::NotFound);
-        m_pending.push_back(m_loop.post([this, url] { m_error.emit(VideoError::Io, "Video not found: " + url); }));
+        m_pending.push_back(
+            m_loop.post([this, url] { m_error.emit(VideoError::Io, "Video not found: " + url); }));
         return;
     }
     m_entry = *entry;
@@ -119,7 +120,8 @@ void HeadlessVideoStream::setVolume(double volume)
 
 void HeadlessVideoStream::drawFrame(std::span<std::uint32_t> argbPixels, int width, int height) const
 {
-    auto count = std::min<std::size_t>(argbPixels.size(), static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    auto count = std::min<std::size_t>(argbPixels.size(),
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
     std::fill_n(argbPixels.begin(), count, 0xFF000000u);
 }
 

@@ -20,15 +20,9 @@ void MediaScript::queueBytes(std::vector<std::uint8_t> bytes)
     m_answers.push_back({ Answer::Kind::Bytes, {}, std::move(bytes) });
 }
 
-void MediaScript::queueCancel()
-{
-    m_answers.push_back({ Answer::Kind::Cancel, {}, {} });
-}
+void MediaScript::queueCancel() { m_answers.push_back({ Answer::Kind::Cancel, {}, {} }); }
 
-void MediaScript::queueNoAnswer()
-{
-    m_answers.push_back({ Answer::Kind::Never, {}, {} });
-}
+void MediaScript::queueNoAnswer() { m_answers.push_back({ Answer::Kind::Never, {}, {} }); }
 
 Subscription MediaScript::answer(MediaKind kind, MediaCallback onDone)
 {

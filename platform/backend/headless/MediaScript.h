@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/EventLoop.h"
 #include "platform/core/Subscription.h"
 #include "platform/device/PickedMedia.h"
-#include "platform/core/EventLoop.h"
 
 #include <deque>
 #include <string>

@@ -16,7 +16,8 @@ namespace rt {
 // Headless screenshots and the desktop window share it.
 class OverlayPainter {
 public:
-    static void paint(Renderer& renderer, BitmapData& screenFrame, const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput);
+    static void paint(Renderer& renderer, BitmapData& screenFrame,
+        const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput);
 };
 
 }

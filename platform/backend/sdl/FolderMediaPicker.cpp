@@ -10,16 +10,17 @@ namespace rt {
 
 namespace {
 
-bool hasExtension(const std::filesystem::path& file, MediaKind kind)
-{
-    static const std::array<std::string, 3> images { ".jpg", ".jpeg", ".png" };
-    static const std::array<std::string, 4> videos { ".mp4", ".flv", ".mov", ".m4v" };
-    auto extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (kind == MediaKind::Image)
-        return std::ranges::find(images, extension) != images.end();
-    return std::ranges::find(videos, extension) != videos.end();
-}
+    bool hasExtension(const std::filesystem::path& file, MediaKind kind)
+    {
+        static const std::array<std::string, 3> images { ".jpg", ".jpeg", ".png" };
+        static const std::array<std::string, 4> videos { ".mp4", ".flv", ".mov", ".m4v" };
+        auto extension = file.extension().string();
+        std::ranges::transform(
+            extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (kind == MediaKind::Image)
+            return std::ranges::find(images, extension) != images.end();
+        return std::ranges::find(videos, extension) != videos.end();
+    }
 
 }
 
@@ -48,7 +49,8 @@ Subscription FolderMediaPicker::pick(MediaKind kind, MediaCallback onDone)
     auto files = candidates(kind);
     std::optional<PickedMedia> media;
     if (files.empty()) {
-        trace("No", kind == MediaKind::Image ? "photo" : "video", "to pick: set --photos DIR or ZORV_PHOTO_FOLDER to a folder holding some");
+        trace("No", kind == MediaKind::Image ? "photo" : "video",
+            "to pick: set --photos DIR or ZORV_PHOTO_FOLDER to a folder holding some");
     } else {
         auto& next = m_next[kind];
         media = PickedMedia { .kind = kind, .file = files[next % files.size()], .bytes = {} };

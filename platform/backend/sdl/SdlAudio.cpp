@@ -6,8 +6,8 @@ namespace rt {
 
 namespace {
 
-constexpr std::uint32_t bytesPerFrame = DecodedSound::channels * sizeof(std::int16_t);
-constexpr std::uint32_t queueTargetBytes = DecodedSound::sampleRate / 10 * bytesPerFrame;
+    constexpr std::uint32_t bytesPerFrame = DecodedSound::channels * sizeof(std::int16_t);
+    constexpr std::uint32_t queueTargetBytes = DecodedSound::sampleRate / 10 * bytesPerFrame;
 
 }
 
@@ -51,7 +51,8 @@ void SdlAudio::pump()
         return;
     m_block.assign((queueTargetBytes - queued) / sizeof(std::int16_t), 0);
     m_sounds.mix(m_block);
-    SDL_QueueAudio(m_device, m_block.data(), static_cast<std::uint32_t>(m_block.size() * sizeof(std::int16_t)));
+    SDL_QueueAudio(
+        m_device, m_block.data(), static_cast<std::uint32_t>(m_block.size() * sizeof(std::int16_t)));
 }
 
 }

@@ -10,55 +10,55 @@ namespace rt {
 
 namespace {
 
-// The mouse's left button is the one finger of a touch screen.
-constexpr int mouseTouch = 0;
+    // The mouse's left button is the one finger of a touch screen.
+    constexpr int mouseTouch = 0;
 
-// SDL key symbols to the key codes the app knows (letters as capitals, as on a keyboard).
-std::uint32_t keyCodeFor(SDL_Keycode symbol)
-{
-    if (symbol >= SDLK_a && symbol <= SDLK_z)
-        return static_cast<std::uint32_t>(symbol - SDLK_a + 'A');
-    if (symbol >= SDLK_0 && symbol <= SDLK_9)
-        return static_cast<std::uint32_t>(symbol);
-    switch (symbol) {
-    case SDLK_ESCAPE:
-        return KeyCode::Back;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Enter;
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_TAB:
-        return 9;
-    case SDLK_SPACE:
-        return 32;
-    case SDLK_PAGEUP:
-        return KeyCode::PageUp;
-    case SDLK_PAGEDOWN:
-        return 34;
-    case SDLK_END:
-        return 35;
-    case SDLK_HOME:
-        return KeyCode::Home;
-    case SDLK_LEFT:
-        return 37;
-    case SDLK_UP:
-        return 38;
-    case SDLK_RIGHT:
-        return 39;
-    case SDLK_DOWN:
-        return 40;
-    case SDLK_DELETE:
-        return 46;
-    default:
-        return 0;
+    // SDL key symbols to the key codes the app knows (letters as capitals, as on a keyboard).
+    std::uint32_t keyCodeFor(SDL_Keycode symbol)
+    {
+        if (symbol >= SDLK_a && symbol <= SDLK_z)
+            return static_cast<std::uint32_t>(symbol - SDLK_a + 'A');
+        if (symbol >= SDLK_0 && symbol <= SDLK_9)
+            return static_cast<std::uint32_t>(symbol);
+        switch (symbol) {
+        case SDLK_ESCAPE:
+            return KeyCode::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_SPACE:
+            return 32;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return 34;
+        case SDLK_END:
+            return 35;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_LEFT:
+            return 37;
+        case SDLK_UP:
+            return 38;
+        case SDLK_RIGHT:
+            return 39;
+        case SDLK_DOWN:
+            return 40;
+        case SDLK_DELETE:
+            return 46;
+        default:
+            return 0;
+        }
     }
-}
 
-std::uint32_t charCodeFor(SDL_Keycode symbol)
-{
-    return symbol >= 32 && symbol < 127 ? static_cast<std::uint32_t>(symbol) : 0;
-}
+    std::uint32_t charCodeFor(SDL_Keycode symbol)
+    {
+        return symbol >= 32 && symbol < 127 ? static_cast<std::uint32_t>(symbol) : 0;
+    }
 
 }
 
@@ -68,16 +68,20 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::create(SdlBackendOptions options
     if (!setup)
         return fail(setup.error());
     auto& [profile, descriptor] = setup.value();
-    auto window = SdlWindow::open(options.title, static_cast<int>(options.window.width), static_cast<int>(options.window.height));
+    auto window = SdlWindow::open(
+        options.title, static_cast<int>(options.window.width), static_cast<int>(options.window.height));
     if (!window)
         return fail(window.error());
-    return std::make_unique<SdlBackend>(std::move(profile), std::move(descriptor), std::move(window).value(), std::move(options));
+    return std::make_unique<SdlBackend>(
+        std::move(profile), std::move(descriptor), std::move(window).value(), std::move(options));
 }
 
-SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, std::unique_ptr<SdlWindow> window, SdlBackendOptions options)
+SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
+    std::unique_ptr<SdlWindow> window, SdlBackendOptions options)
     : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder, options.settings)
     , m_window(std::move(window))
-    , m_stage(std::make_shared<Stage>(m_loop, options.design, Size { static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) }))
+    , m_stage(std::make_shared<Stage>(m_loop, options.design,
+          Size { static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) }))
     , m_audio(m_device.sound())
 {
     // SDL starts with text input on; it runs only while an overlay has the focus.
@@ -99,10 +103,7 @@ SdlBackend::~SdlBackend()
         SDL_StopTextInput();
 }
 
-void SdlBackend::run()
-{
-    m_loop.run();
-}
+void SdlBackend::run() { m_loop.run(); }
 
 void SdlBackend::handleEvents()
 {
@@ -126,17 +127,24 @@ void SdlBackend::handleEvent(const SDL_Event& event)
         if (auto overlay = overlays.overlayAt(event.button.x, event.button.y))
             overlay->assignFocus();
         else
-            input.touchBegin(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+            input.touchBegin(mouseTouch,
+                m_stage->screenToStage(
+                    { static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT)
-            input.touchEnd(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
+            input.touchEnd(mouseTouch,
+                m_stage->screenToStage(
+                    { static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
         break;
     case SDL_MOUSEMOTION:
         if (input.touchCount() > 0)
-            input.touchMove(mouseTouch, m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
+            input.touchMove(mouseTouch,
+                m_stage->screenToStage(
+                    { static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
         else
-            input.pointerMove(m_stage->screenToStage({ static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
+            input.pointerMove(m_stage->screenToStage(
+                { static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
         break;
     case SDL_MOUSEWHEEL:
         input.wheel(input.pointerPosition(), event.wheel.y);
@@ -156,7 +164,8 @@ void SdlBackend::handleEvent(const SDL_Event& event)
             m_stage->setActive(false);
             m_device.lifecycle().notifyDeactivated();
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            m_stage->setScreenSize({ static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) });
+            m_stage->setScreenSize(
+                { static_cast<double>(m_window->width()), static_cast<double>(m_window->height()) });
         }
         break;
     default:
@@ -182,7 +191,8 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down)
         return;
     }
     auto& input = m_stage->input();
-    bool allowed = down ? input.keyDown(code, charCodeFor(key.keysym.sym)) : input.keyUp(code, charCodeFor(key.keysym.sym));
+    bool allowed = down ? input.keyDown(code, charCodeFor(key.keysym.sym))
+                        : input.keyUp(code, charCodeFor(key.keysym.sym));
     if (code == KeyCode::Back && down && allowed) {
         trace("Back key not taken by the app: leaving");
         m_loop.quit();
@@ -194,7 +204,8 @@ void SdlBackend::followTextInput()
     auto* focused = m_device.textInput().focused();
     if (focused && !m_textInputActive) {
         const auto& port = focused->viewPort();
-        SDL_Rect area { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width), static_cast<int>(port.height) };
+        SDL_Rect area { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width),
+            static_cast<int>(port.height) };
         SDL_SetTextInputRect(&area);
         SDL_StartTextInput();
         m_textInputActive = true;

@@ -26,7 +26,8 @@ struct SdlBackendOptions {
 class SdlBackend {
 public:
     static Result<std::unique_ptr<SdlBackend>> create(SdlBackendOptions options);
-    SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, std::unique_ptr<SdlWindow> window, SdlBackendOptions options);
+    SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor, std::unique_ptr<SdlWindow> window,
+        SdlBackendOptions options);
     ~SdlBackend();
 
     RealEventLoop& loop() { return m_loop; }

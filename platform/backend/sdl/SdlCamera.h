@@ -14,7 +14,10 @@ public:
     }
 
     bool isSupported() const override { return m_picker.hasFolder(); }
-    Subscription capture(MediaKind kind, MediaCallback onDone) override { return m_picker.pick(kind, std::move(onDone)); }
+    Subscription capture(MediaKind kind, MediaCallback onDone) override
+    {
+        return m_picker.pick(kind, std::move(onDone));
+    }
 
 private:
     FolderMediaPicker& m_picker;

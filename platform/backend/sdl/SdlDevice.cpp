@@ -6,7 +6,8 @@
 
 namespace rt {
 
-SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder, DesktopSettings settings)
+SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
+    std::filesystem::path appFolder, DesktopSettings settings)
     : m_loop(loop)
     , m_profile(std::move(profile))
     , m_descriptor(std::move(descriptor))
@@ -32,9 +33,6 @@ std::shared_ptr<VideoStream> SdlDevice::createVideoStream()
     return std::make_shared<HeadlessVideoStream>(m_loop, m_noVideos);
 }
 
-std::vector<std::shared_ptr<WebView>> SdlDevice::webViews() const
-{
-    return m_webViews.alive();
-}
+std::vector<std::shared_ptr<WebView>> SdlDevice::webViews() const { return m_webViews.alive(); }
 
 }

@@ -18,7 +18,8 @@ namespace rt {
 // library, the set position, no push, and web views and video without an engine.
 class SdlDevice final : public DeviceServices {
 public:
-    SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor, std::filesystem::path appFolder, DesktopSettings settings);
+    SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
+        std::filesystem::path appFolder, DesktopSettings settings);
 
     const DeviceProfile& profile() const override { return m_profile; }
     const ApplicationDescriptor& descriptor() const override { return m_descriptor; }

@@ -10,7 +10,9 @@ SdlPhotoLibrary::SdlPhotoLibrary(EventLoop& loop, FolderMediaPicker& picker)
 
 Subscription SdlPhotoLibrary::addImage(std::vector<std::uint8_t>, std::function<void(Result<void>)> onDone)
 {
-    return m_loop.post([onDone = std::move(onDone)] { onDone(fail(std::string("The desktop has no photo library to add pictures to"))); });
+    return m_loop.post([onDone = std::move(onDone)] {
+        onDone(fail(std::string("The desktop has no photo library to add pictures to")));
+    });
 }
 
 }

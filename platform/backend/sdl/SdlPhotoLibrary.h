@@ -11,9 +11,13 @@ public:
     SdlPhotoLibrary(EventLoop& loop, FolderMediaPicker& picker);
 
     bool isBrowseSupported() const override { return m_picker.hasFolder(); }
-    Subscription browse(MediaKind kind, MediaCallback onDone) override { return m_picker.pick(kind, std::move(onDone)); }
+    Subscription browse(MediaKind kind, MediaCallback onDone) override
+    {
+        return m_picker.pick(kind, std::move(onDone));
+    }
     bool isAddSupported() const override { return false; }
-    Subscription addImage(std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) override;
+    Subscription addImage(
+        std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) override;
 
 private:
     EventLoop& m_loop;

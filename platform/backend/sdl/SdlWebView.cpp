@@ -6,16 +6,14 @@
 
 namespace rt {
 
-void SdlWebView::runScript(const std::string&)
-{
-    stub("scripts in the desktop web view");
-}
+void SdlWebView::runScript(const std::string&) { stub("scripts in the desktop web view"); }
 
 void SdlWebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const
 {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            auto index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            auto index
+                = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
             if (index >= argbPixels.size())
                 return;
             bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;

@@ -7,7 +7,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& title, int
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("Cannot open a window: ") + SDL_GetError());
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -62,7 +63,8 @@ void SdlWindow::show(const BitmapData& frame)
     if (!m_texture || m_textureWidth != frame.width() || m_textureHeight != frame.height()) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
+        m_texture = SDL_CreateTexture(
+            m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
         m_textureWidth = frame.width();
         m_textureHeight = frame.height();
     }
@@ -87,12 +89,15 @@ Result<std::shared_ptr<BitmapData>> SdlWindow::readPixels()
 {
     int pixelWidth = width();
     int pixelHeight = height();
-    auto bitmap = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = 0xFF000000 });
+    auto bitmap
+        = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = 0xFF000000 });
     if (!bitmap)
         return fail("The window has no pixels to read (" + BitmapData::describe(bitmap.error()) + ")");
     // Drawn again without presenting: what the next present would show.
     draw();
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bitmap.value()->data(), bitmap.value()->stride()) != 0)
+    if (SDL_RenderReadPixels(
+            m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bitmap.value()->data(), bitmap.value()->stride())
+        != 0)
         return fail(std::string("Cannot read the window's pixels: ") + SDL_GetError());
     bitmap.value()->touch();
     return bitmap.value();
