@@ -1,5 +1,5 @@
-#include "Unicode.h"
 #include "platform/core/Utf8.h"
+#include "src/persian/Unicode.h"
 #include "tests/persian/support/FribidiReference.h"
 
 #include <benchmark/benchmark.h>

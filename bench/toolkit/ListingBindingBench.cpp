@@ -1,5 +1,5 @@
-#include <JSONParser.h>
-#include <webservice/types/GetListFileContentResult.h>
+#include "src/client/webservice/types/GetListFileContentResult.h"
+#include "src/toolkit/JSONParser.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

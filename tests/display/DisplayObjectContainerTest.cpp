@@ -1,4 +1,4 @@
-#include "DisplayTestSupport.h"
+#include "tests/display/DisplayTestSupport.h"
 
 #include "platform/core/EventType.h"
 

@@ -1,5 +1,5 @@
 #include "platform/display/Graphics.h"
-#include "DisplayTestSupport.h"
+#include "tests/display/DisplayTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DeletIndexArray.h"
-#include "TimeTracer.h"
+#include "src/persian/DeletIndexArray.h"
+#include "src/persian/TimeTracer.h"
 
 #include "platform/core/Trace.h"
 #include "platform/core/VirtualEventLoop.h"

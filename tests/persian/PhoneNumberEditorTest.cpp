@@ -1,4 +1,4 @@
-#include "PhoneNumberEditor.h"
+#include "src/persian/PhoneNumberEditor.h"
 
 #include "platform/core/Trace.h"
 

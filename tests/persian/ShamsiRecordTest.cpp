@@ -1,5 +1,5 @@
-#include "DateManager/DateShamsi.h"
-#include "diagrams/calender/MyShamsi.h"
+#include "src/persian/DateManager/DateShamsi.h"
+#include "src/persian/diagrams/calender/MyShamsi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Shamsi.h"
+#include "src/persian/Shamsi.h"
 
 #include <gtest/gtest.h>
 

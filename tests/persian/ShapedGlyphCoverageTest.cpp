@@ -1,4 +1,4 @@
-#include "Unicode.h"
+#include "src/persian/Unicode.h"
 
 #include "platform/display/FontSet.h"
 

@@ -1,6 +1,6 @@
-#include "StringFunctions.h"
-#include "SplitNumberRange.h"
-#include "URLCorrector.h"
+#include "src/persian/StringFunctions.h"
+#include "src/persian/SplitNumberRange.h"
+#include "src/persian/URLCorrector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Unicode.h"
-#include "support/FribidiReference.h"
-#include "support/PersianWordList.h"
+#include "src/persian/Unicode.h"
+#include "tests/persian/support/FribidiReference.h"
+#include "tests/persian/support/PersianWordList.h"
 
 #include "platform/core/Utf8.h"
 

@@ -1,5 +1,5 @@
-#include "Unicode.h"
-#include "UnicodeLaCorrector.h"
+#include "src/persian/Unicode.h"
+#include "src/persian/UnicodeLaCorrector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoldenImage.h"
+#include "tests/render/GoldenImage.h"
 
 #include "platform/render/Renderer.h"
 

@@ -1,4 +1,4 @@
-#include "GoldenImage.h"
+#include "tests/render/GoldenImage.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"

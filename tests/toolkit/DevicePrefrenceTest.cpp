@@ -1,11 +1,11 @@
-#include "RuntimeFixture.h"
+#include "tests/toolkit/RuntimeFixture.h"
 
-#include <DevicePrefrence.h>
-#include <dataManager/GlobalStorage.h>
+#include "src/toolkit/DevicePrefrence.h"
+#include "src/toolkit/dataManager/GlobalStorage.h"
 
-#include <platform/io/LocalStore.h>
+#include "platform/io/LocalStore.h"
 
-#include <tests/support/TestServer.h>
+#include "tests/support/TestServer.h"
 
 namespace app {
 namespace {

@@ -1,10 +1,10 @@
-#include "ZoneGuard.h"
+#include "tests/toolkit/ZoneGuard.h"
 
-#include <JSONParser.h>
-#include <webservice/types/GetListFileContentResult.h>
+#include "src/client/webservice/types/GetListFileContentResult.h"
+#include "src/toolkit/JSONParser.h"
 
-#include <platform/core/JsonError.h>
-#include <platform/core/Trace.h>
+#include "platform/core/JsonError.h"
+#include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
 

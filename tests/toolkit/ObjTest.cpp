@@ -1,11 +1,11 @@
-#include <Obj.h>
+#include "src/toolkit/Obj.h"
 
-#include <platform/core/ClassRegistry.h>
-#include <platform/core/VirtualEventLoop.h>
-#include <platform/display/Shape.h>
-#include <platform/display/Sprite.h>
-#include <platform/display/Stage.h>
-#include <platform/display/TextField.h>
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/VirtualEventLoop.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <AppRuntime.h>
+#include "src/host/AppRuntime.h"
 
-#include <platform/core/VirtualEventLoop.h>
-#include <platform/device/ApplicationDescriptor.h>
-#include <platform/device/DeviceProfile.h>
-#include <platform/device/RecordingUrlOpener.h>
-#include <platform/io/FileRoots.h>
-#include <platform/io/HttpClient.h>
-#include <platform/io/LocalStores.h>
+#include "platform/core/VirtualEventLoop.h"
+#include "platform/device/ApplicationDescriptor.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/device/RecordingUrlOpener.h"
+#include "platform/io/FileRoots.h"
+#include "platform/io/HttpClient.h"
+#include "platform/io/LocalStores.h"
 
-#include <tests/support/TemporaryFolder.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ZoneGuard.h"
+#include "tests/toolkit/ZoneGuard.h"
 
-#include <ServerDate.h>
+#include "src/toolkit/ServerDate.h"
 
-#include <platform/core/Date.h>
-#include <platform/core/Trace.h>
+#include "platform/core/Date.h"
+#include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "RuntimeFixture.h"
+#include "tests/toolkit/RuntimeFixture.h"
 
-#include <FileManager.h>
-#include <dataManager/GlobalStorage.h>
-#include <save/MultiSaveString.h>
-#include <webservice/types/GetListFileContentResult.h>
+#include "src/client/webservice/types/GetListFileContentResult.h"
+#include "src/toolkit/FileManager.h"
+#include "src/toolkit/dataManager/GlobalStorage.h"
+#include "src/toolkit/save/MultiSaveString.h"
 
-#include <platform/core/Trace.h>
-#include <platform/io/Files.h>
+#include "platform/core/Trace.h"
+#include "platform/io/Files.h"
 
 #include <fstream>
 

@@ -1,8 +1,8 @@
-#include "ZoneGuard.h"
+#include "tests/toolkit/ZoneGuard.h"
 
-#include <TimeToString.h>
+#include "src/toolkit/TimeToString.h"
 
-#include <platform/core/Date.h>
+#include "platform/core/Date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "RuntimeFixture.h"
+#include "tests/toolkit/RuntimeFixture.h"
 
-#include <netManager/urlSaver/URLSaver.h>
-#include <netManager/urlSaver/URLSaverEvent.h>
+#include "src/toolkit/netManager/urlSaver/URLSaver.h"
+#include "src/toolkit/netManager/urlSaver/URLSaverEvent.h"
 
-#include <platform/core/Trace.h>
-#include <platform/io/LocalStore.h>
+#include "platform/core/Trace.h"
+#include "platform/io/LocalStore.h"
 
-#include <tests/support/TestServer.h>
+#include "tests/support/TestServer.h"
 
 #include <fstream>
 

@@ -1,0 +1,16 @@
+#include "src/persian/TimeTracer.h"
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Number.h"
+#include "platform/core/Trace.h"
+
+#include <string>
+
+namespace app {
+
+void TimeTracer::tr(std::string_view id, const rt::EventLoop& loop)
+{
+    rt::trace(std::string("\u2022 ").append(id).append(" : ").append(rt::numberToText(loop.now())));
+}
+
+} // namespace app
