@@ -1,6 +1,6 @@
 #include "src/toolkit/DevicePrefrence.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 #include "src/toolkit/dataManager/GlobalStorage.h"
 
 #include "platform/core/JsonError.h"
@@ -29,7 +29,7 @@ namespace {
         rt::XmlElement xml;
     };
 
-    // Everything worked out or found during the run; a new runtime install starts afresh.
+    // Everything worked out or found during the run, kept in the app context.
     struct State {
         std::optional<std::string> operatingSystem;
         std::optional<bool> tablet;
@@ -51,22 +51,13 @@ namespace {
 
     StoreAddresses s_addresses;
 
-    State& state()
-    {
-        static State s_state;
-        static unsigned s_generation = 0;
-        if (s_generation != AppRuntime::generation()) {
-            s_state = State {};
-            s_generation = AppRuntime::generation();
-        }
-        return s_state;
-    }
+    State& state() { return AppContext::current().facadeState<State>(); }
 
     rt::LocalStore& linkStore()
     {
         auto& current = state();
         if (!current.store)
-            current.store = AppRuntime::stores().open(DevicePrefrence::storeName, "/");
+            current.store = AppContext::current().stores().open(DevicePrefrence::storeName, "/");
         return *current.store;
     }
 
@@ -76,7 +67,7 @@ namespace {
     {
         auto& current = state();
         if (!current.operatingSystem) {
-            std::string lower = AppRuntime::profile().operatingSystem();
+            std::string lower = AppContext::current().profile().operatingSystem();
             std::transform(lower.begin(), lower.end(), lower.begin(),
                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             current.operatingSystem = std::move(lower);
@@ -91,7 +82,7 @@ namespace {
         auto& current = state();
         if (!current.descriptor) {
             Descriptor prepared;
-            prepared.text = DevicePrefrence::withoutRootAttributes(AppRuntime::descriptor().text());
+            prepared.text = DevicePrefrence::withoutRootAttributes(AppContext::current().descriptor().text());
             auto parsed = rt::XmlReader::parse(prepared.text);
             if (parsed)
                 prepared.xml = std::move(parsed).value();
@@ -152,7 +143,7 @@ namespace {
 
     void openOutside(std::string const& url)
     {
-        auto opened = AppRuntime::urlOpener().open(url);
+        auto opened = AppContext::current().urlOpener().open(url);
         if (!opened)
             rt::trace("Could not open " + url + ": " + opened.error());
     }
@@ -160,11 +151,11 @@ namespace {
     rt::Subscription get(std::string url, std::function<void(rt::HttpResponse&)> onComplete,
         std::function<void(rt::HttpError const&)> onError)
     {
-        return AppRuntime::http().send({ .method = rt::HttpMethod::Get,
-                                           .url = std::move(url),
-                                           .variables = {},
-                                           .body = {},
-                                           .contentType = {} },
+        return AppContext::current().http().send({ .method = rt::HttpMethod::Get,
+                                                     .url = std::move(url),
+                                                     .variables = {},
+                                                     .body = {},
+                                                     .contentType = {} },
             { .onProgress = {}, .onComplete = std::move(onComplete), .onError = std::move(onError) });
     }
 
@@ -184,7 +175,7 @@ bool DevicePrefrence::isTablet()
 {
     auto& current = state();
     if (!current.tablet) {
-        auto const& profile = AppRuntime::profile();
+        auto const& profile = AppContext::current().profile();
         double const width = profile.screenResolutionX() / profile.screenDpi();
         double const height = profile.screenResolutionY() / profile.screenDpi();
         current.tablet = isTabletSize(width, height);
@@ -215,13 +206,13 @@ rt::XmlElement const& DevicePrefrence::appDescriptor() { return descriptor().xml
 
 std::string const& DevicePrefrence::appDescriptorText() { return descriptor().text; }
 
-std::string DevicePrefrence::appID() { return AppRuntime::descriptor().id(); }
+std::string DevicePrefrence::appID() { return AppContext::current().descriptor().id(); }
 
 std::string DevicePrefrence::appName() { return descriptorEntry("name"); }
 
 std::string DevicePrefrence::appVersion() { return descriptorEntry("versionNumber"); }
 
-std::string DevicePrefrence::publisherID() { return AppRuntime::descriptor().publisherId(); }
+std::string DevicePrefrence::publisherID() { return AppContext::current().descriptor().publisherId(); }
 
 bool DevicePrefrence::isLandScape() { return descriptorContains("<aspectRatio>landscape</aspectRatio>"); }
 
@@ -321,7 +312,8 @@ void DevicePrefrence::probeAppStore()
         },
         [](rt::HttpError const&) {
             // Offline: the whole pass runs again, for the probes still missing.
-            state().retry = AppRuntime::loop().setTimeout(probeRetryMs, [] { createDownloadLink(); });
+            state().retry
+                = AppContext::current().loop().setTimeout(probeRetryMs, [] { createDownloadLink(); });
         });
 }
 
@@ -367,7 +359,7 @@ void DevicePrefrence::probeGooglePlay(bool withCorrectedId)
                 return;
             now.playSecondAttemptMade = true;
             // A new request may not replace the one whose handler is running: start it on the next turn.
-            now.playSecondAttempt = AppRuntime::loop().setTimeout(0, [] { probeGooglePlay(true); });
+            now.playSecondAttempt = AppContext::current().loop().setTimeout(0, [] { probeGooglePlay(true); });
         });
 }
 

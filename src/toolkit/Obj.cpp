@@ -101,17 +101,19 @@ namespace {
         return value;
     }
 
+    // A watch lives in its clip's own "added" listener, so it ends with the clip, when the clip
+    // leaves the stage, or when a newer watch of the clip replaces it.
     struct AddWatch {
-        std::weak_ptr<rt::MovieClip> clip;
         std::function<void(rt::MovieClip&)> callback;
         rt::Subscription added;
         rt::Subscription leftStage;
     };
 
-    std::map<rt::MovieClip const*, AddWatch>& addWatches()
+    // The watch of each watched clip, held weakly: it keeps neither clips nor callbacks.
+    std::map<rt::MovieClip const*, std::weak_ptr<AddWatch>>& watchIndex()
     {
-        static std::map<rt::MovieClip const*, AddWatch> s_watches;
-        return s_watches;
+        static std::map<rt::MovieClip const*, std::weak_ptr<AddWatch>> s_index;
+        return s_index;
     }
 
 }
@@ -237,26 +239,26 @@ void Obj::onAddSomething(
 {
     if (!clip)
         return;
-    auto& watches = addWatches();
-    std::erase_if(watches, [](auto const& entry) { return entry.second.clip.expired(); });
-    rt::MovieClip const* key = clip.get();
-    AddWatch watch { .clip = clip, .callback = std::move(callback), .added = {}, .leftStage = {} };
+    auto& index = watchIndex();
+    std::erase_if(index, [](auto const& entry) { return entry.second.expired(); });
+    if (auto earlier = index[clip.get()].lock()) {
+        earlier->leftStage.cancel();
+        earlier->added.cancel();
+    }
+    auto watch = std::make_shared<AddWatch>(
+        AddWatch { .callback = std::move(callback), .added = {}, .leftStage = {} });
     std::weak_ptr<rt::MovieClip> weakClip = clip;
-    watch.added = clip->addEventListener(rt::EventType::Added, [weakClip](rt::Event&) {
-        auto owner = weakClip.lock();
-        if (!owner)
-            return;
-        auto found = addWatches().find(owner.get());
-        if (found == addWatches().end())
-            return;
-        auto const callback = found->second.callback;
-        forEachClip(*owner, callback);
+    watch->added = clip->addEventListener(rt::EventType::Added, [weakClip, watch](rt::Event&) {
+        if (auto owner = weakClip.lock())
+            forEachClip(*owner, watch->callback);
     });
-    watch.leftStage = clip->addEventListener(rt::EventType::RemovedFromStage, [key](rt::Event& event) {
-        if (event.target() == event.currentTarget())
-            addWatches().erase(key);
+    std::weak_ptr<AddWatch> weakWatch = watch;
+    watch->leftStage = clip->addEventListener(rt::EventType::RemovedFromStage, [weakWatch](rt::Event& event) {
+        auto const ending = weakWatch.lock();
+        if (ending && event.target() == event.currentTarget())
+            ending->added.cancel();
     });
-    watches.insert_or_assign(key, std::move(watch));
+    index[clip.get()] = watch;
 }
 
 void Obj::setPosition(rt::DisplayObject* object, rt::Point point)

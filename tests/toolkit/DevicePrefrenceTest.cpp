@@ -1,4 +1,4 @@
-#include "tests/toolkit/RuntimeFixture.h"
+#include "tests/support/AppContextFixture.h"
 
 #include "src/toolkit/DevicePrefrence.h"
 #include "src/toolkit/dataManager/GlobalStorage.h"
@@ -10,7 +10,7 @@
 namespace app {
 namespace {
 
-    class DevicePrefrenceTest : public test::RuntimeFixture {
+    class DevicePrefrenceTest : public test::AppContextFixture {
     protected:
         DevicePrefrenceTest()
         {
@@ -25,13 +25,13 @@ namespace {
         }
         ~DevicePrefrenceTest() override
         {
-            closeConnections();
+            endContext();
             DevicePrefrence::setStoreAddresses({});
             DevicePrefrence::tabletMinimomWidth = 5;
             DevicePrefrence::tabletMinimomHeight = 4;
         }
 
-        std::shared_ptr<rt::LocalStore> links() { return m_stores->open(DevicePrefrence::storeName, "/"); }
+        std::shared_ptr<rt::LocalStore> links() { return stores().open(DevicePrefrence::storeName, "/"); }
         std::size_t requestsMade() const
         {
             return m_appStore.requestCount() + m_bazaar.requestCount() + m_play.requestCount()
@@ -39,7 +39,7 @@ namespace {
         }
         void settle(std::size_t requests)
         {
-            ASSERT_TRUE(runUntil([&] { return requestsMade() >= requests && !m_http->hasPendingWork(); }));
+            ASSERT_TRUE(runUntil([&] { return requestsMade() >= requests && !http().hasPendingWork(); }));
             m_loop.runUntilIdle();
         }
 
@@ -224,8 +224,7 @@ namespace {
         useProfile("android");
         EXPECT_FALSE(DevicePrefrence::isRankedBefor());
         DevicePrefrence::rankThisApp();
-        EXPECT_EQ(
-            m_opener.opened(), (std::vector<std::string> { "market://details?id=air.ir.zorvane.melk" }));
+        EXPECT_EQ(openedUrls(), (std::vector<std::string> { "market://details?id=air.ir.zorvane.melk" }));
         EXPECT_EQ(requestsMade(), 0u);
         restart();
         EXPECT_TRUE(DevicePrefrence::isRankedBefor());
@@ -237,7 +236,7 @@ namespace {
         std::vector<std::string> calls;
         auto const cancelled = [&calls] { calls.push_back("cancelled"); };
         auto const redirected = [&calls, this] {
-            calls.push_back("redirected, opened " + std::to_string(m_opener.opened().size()));
+            calls.push_back("redirected, opened " + std::to_string(openedUrls().size()));
         };
 
         m_appStore.route("/lookup", { .body = nothingFound });
@@ -255,13 +254,13 @@ namespace {
         settle(3);
         EXPECT_EQ(calls, (std::vector<std::string> { "redirected, opened 0" }))
             << "called once, before the page opens";
-        EXPECT_EQ(m_opener.opened(), (std::vector<std::string> { m_appStore.url("/app/id1234567") }));
+        EXPECT_EQ(openedUrls(), (std::vector<std::string> { m_appStore.url("/app/id1234567") }));
         EXPECT_TRUE(DevicePrefrence::isRankedBefor());
 
         restart();
         DevicePrefrence::rankThisApp(cancelled, redirected);
         EXPECT_EQ(m_appStore.requestCount(), 3u) << "the stored id serves without a lookup";
-        EXPECT_EQ(m_opener.opened().size(), 2u);
+        EXPECT_EQ(openedUrls().size(), 2u);
     }
 
 }

@@ -438,5 +438,21 @@ namespace {
         EXPECT_TRUE(calls.empty()) << "dropped when the clip left the stage";
     }
 
+    TEST_F(ObjTest, onAddSomethingKeepsOneCallbackPerClipAndNothingPastTheClip)
+    {
+        auto clip = named<rt::MovieClip>("host"); // never on the stage, so it never leaves it
+        std::vector<std::string> calls;
+        auto screen = std::make_shared<int>(0);
+        Obj::onAddSomething(clip, [&calls](rt::MovieClip&) { calls.push_back("first"); });
+        Obj::onAddSomething(clip, [&calls, screen](rt::MovieClip&) { calls.push_back("second"); });
+        clip->addChild(std::make_shared<rt::Shape>());
+        EXPECT_EQ(calls, (std::vector<std::string> { "second" })) << "a newer callback replaces the older";
+
+        std::weak_ptr<int> captured = screen;
+        screen.reset();
+        clip.reset();
+        EXPECT_TRUE(captured.expired()) << "the callback ends with its clip";
+    }
+
 }
 }

@@ -1,4 +1,4 @@
-#include "tests/toolkit/RuntimeFixture.h"
+#include "tests/support/AppContextFixture.h"
 
 #include "src/client/webservice/types/GetListFileContentResult.h"
 #include "src/toolkit/FileManager.h"
@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-    using StoresTest = test::RuntimeFixture;
+    using StoresTest = test::AppContextFixture;
 
     void writeText(std::filesystem::path const& file, std::string_view text)
     {
@@ -76,8 +76,8 @@ namespace {
 
     TEST_F(StoresTest, aCorruptStoreOpensEmptyAndTakesTheNextWrite)
     {
-        writeText(m_stores->fileOf(GlobalStorage::storeName, "/"), "{\"not\": a store");
-        writeText(m_stores->fileOf("moshaver"), "\x01\x02garbage");
+        writeText(stores().fileOf(GlobalStorage::storeName, "/"), "{\"not\": a store");
+        writeText(stores().fileOf("moshaver"), "\x01\x02garbage");
         restart();
 
         EXPECT_TRUE(GlobalStorage::load("ranked_id_2").isNull());
@@ -140,7 +140,7 @@ namespace {
         EXPECT_TRUE(capture.contains("could not write"));
     }
 
-    using FileManagerTest = test::RuntimeFixture;
+    using FileManagerTest = test::AppContextFixture;
 
     rt::Bytes bytesOf(std::string_view text) { return { text.begin(), text.end() }; }
 

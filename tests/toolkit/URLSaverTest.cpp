@@ -1,4 +1,4 @@
-#include "tests/toolkit/RuntimeFixture.h"
+#include "tests/support/AppContextFixture.h"
 
 #include "src/toolkit/netManager/urlSaver/URLSaver.h"
 #include "src/toolkit/netManager/urlSaver/URLSaverEvent.h"
@@ -58,9 +58,9 @@ namespace {
         std::vector<rt::Subscription> subscriptions;
     };
 
-    class URLSaverTest : public test::RuntimeFixture {
+    class URLSaverTest : public test::AppContextFixture {
     protected:
-        ~URLSaverTest() override { closeConnections(); }
+        ~URLSaverTest() override { endContext(); }
 
         bool waitForCompletes(Watched const& watched, std::size_t count = 1)
         {
@@ -69,11 +69,11 @@ namespace {
         // Lets every transfer and posted step finish without moving the clock.
         void settle()
         {
-            ASSERT_TRUE(runUntil([this] { return !m_http->hasPendingWork(); }));
+            ASSERT_TRUE(runUntil([this] { return !http().hasPendingWork(); }));
             m_loop.runUntilIdle();
         }
-        std::shared_ptr<rt::LocalStore> mapStore() { return m_stores->open(URLSaver::mapStoreName, "/"); }
-        std::shared_ptr<rt::LocalStore> timeStore() { return m_stores->open(URLSaver::timeStoreName, "/"); }
+        std::shared_ptr<rt::LocalStore> mapStore() { return stores().open(URLSaver::mapStoreName, "/"); }
+        std::shared_ptr<rt::LocalStore> timeStore() { return stores().open(URLSaver::timeStoreName, "/"); }
         fs::path offlines() const { return folder(rt::FileRoot::Storage) / "offlines"; }
         static fs::path fileOf(URLSaverEvent const& event)
         {

@@ -1,6 +1,9 @@
 // zorvane: a window when a display is present, otherwise a headless run that writes a PNG of
 // the stage and says where. Options: --profile NAME, --headless, --out FILE, --ticks N,
-// --app DIR, --photos DIR, --position LAT,LNG.
+// --app DIR, --photos DIR, --position LAT,LNG. The app's own files go below
+// $XDG_DATA_HOME/zorvane (~/.local/share/zorvane).
+#include "src/host/AppContext.h"
+
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "tools/demo/RuntimeDemo.h"
@@ -40,6 +43,33 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+std::filesystem::path dataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg)
+        return std::filesystem::path(xdg) / "zorvane";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local/share/zorvane";
+}
+
+// The host's part of a run: the app context over the backend's loop, device and stage.
+app::AppContextSetup contextSetup(rt::EventLoop& loop, rt::DeviceServices& device,
+    std::shared_ptr<rt::Stage> stage, const std::filesystem::path& appFolder)
+{
+    auto data = dataFolder();
+    std::error_code ignored; // a folder that cannot be made fails at its first use, with the reason
+    for (const char* name : { "storage", "documents", "temporary" })
+        std::filesystem::create_directories(data / name, ignored);
+    return { .loop = loop,
+        .device = device,
+        .stage = std::move(stage),
+        .folders = { .application = appFolder,
+            .storage = data / "storage",
+            .documents = data / "documents",
+            .temporaryBase = data / "temporary" },
+        .storesFolder = data / "stores" };
+}
+
 int runHeadless(const std::vector<std::string>& arguments, const std::string& profile,
     const std::filesystem::path& appFolder)
 {
@@ -49,6 +79,7 @@ int runHeadless(const std::vector<std::string>& arguments, const std::string& pr
         return 1;
     }
     auto& backend = *created.value();
+    app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
     RuntimeDemo demo(backend.stage(), backend.device());
     auto ticks = option(arguments, "--ticks").value_or("60");
     backend.runTicks(std::strtoull(ticks.c_str(), nullptr, 10));
@@ -94,6 +125,7 @@ int main(int argc, char** argv)
         return runHeadless(arguments, profile.value().name(), appFolder);
     }
     auto& backend = *created.value();
+    app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
     RuntimeDemo demo(backend.stage(), backend.device());
     backend.run();
     return 0;

@@ -1,6 +1,6 @@
 #include "src/toolkit/dataManager/GlobalStorage.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 
 #include "platform/io/LocalStore.h"
 #include "platform/io/LocalStores.h"
@@ -9,8 +9,9 @@ namespace app {
 
 namespace {
 
-    std::shared_ptr<rt::LocalStore> s_store;
-    unsigned s_storeGeneration = 0;
+    struct GlobalStorageState {
+        std::shared_ptr<rt::LocalStore> store;
+    };
 
     rt::Result<void, rt::FileError> flushIfAsked(rt::LocalStore& store, Flush flush)
     {
@@ -23,11 +24,11 @@ namespace {
 
 rt::LocalStore& GlobalStorage::store()
 {
-    if (!s_store || s_storeGeneration != AppRuntime::generation()) {
-        s_store = AppRuntime::stores().open(storeName, "/");
-        s_storeGeneration = AppRuntime::generation();
-    }
-    return *s_store;
+    auto& context = AppContext::current();
+    auto& state = context.facadeState<GlobalStorageState>();
+    if (!state.store)
+        state.store = context.stores().open(storeName, "/");
+    return *state.store;
 }
 
 rt::Value GlobalStorage::load(std::string_view id)

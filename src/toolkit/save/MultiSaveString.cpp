@@ -1,6 +1,6 @@
 #include "src/toolkit/save/MultiSaveString.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/LocalStore.h"
@@ -15,23 +15,23 @@ namespace {
 
     constexpr std::string_view valueKey = "value";
 
-    std::vector<SharedId> s_registry;
-    unsigned s_registryGeneration = 0;
+    // The stores opened so far in the run, one per name.
+    struct SharedStores {
+        std::vector<SharedId> registry;
+    };
 
 }
 
 std::shared_ptr<rt::LocalStore> MultiSaveString::openShared(std::string_view name)
 {
-    if (s_registryGeneration != AppRuntime::generation()) {
-        s_registry.clear();
-        s_registryGeneration = AppRuntime::generation();
-    }
-    auto found = std::find_if(s_registry.begin(), s_registry.end(),
-        [name](SharedId const& entry) { return entry.sharedName == name; });
-    if (found != s_registry.end())
+    auto& context = AppContext::current();
+    auto& registry = context.facadeState<SharedStores>().registry;
+    auto found = std::find_if(
+        registry.begin(), registry.end(), [name](SharedId const& entry) { return entry.sharedName == name; });
+    if (found != registry.end())
         return found->SharedObj;
-    auto store = AppRuntime::stores().open(name);
-    s_registry.push_back({ .SharedObj = store, .sharedName = std::string(name) });
+    auto store = context.stores().open(name);
+    registry.push_back({ .SharedObj = store, .sharedName = std::string(name) });
     return store;
 }
 

@@ -1,6 +1,6 @@
 #include "src/toolkit/netManager/urlSaver/URLSaver.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 #include "src/toolkit/netManager/urlSaver/URLSaverEvent.h"
 
 #include "platform/core/EventLoop.h"
@@ -31,17 +31,13 @@ namespace {
 
     CacheState& cache()
     {
-        static CacheState s_cache;
-        static unsigned s_generation = 0;
-        if (!s_cache.map || s_generation != AppRuntime::generation()) {
-            s_cache = CacheState {
-                .map = AppRuntime::stores().open(URLSaver::mapStoreName, "/"),
-                .times = AppRuntime::stores().open(URLSaver::timeStoreName, "/"),
-                .acceptableDate = 0,
-            };
-            s_generation = AppRuntime::generation();
+        auto& context = AppContext::current();
+        auto& state = context.facadeState<CacheState>();
+        if (!state.map) {
+            state.map = context.stores().open(URLSaver::mapStoreName, "/");
+            state.times = context.stores().open(URLSaver::timeStoreName, "/");
         }
-        return s_cache;
+        return state;
     }
 
     void flush(rt::LocalStore& store)
@@ -129,8 +125,9 @@ std::string URLSaver::localFileName(std::string_view url, std::optional<std::str
 
 fs::path URLSaver::uniqueFile(std::string const& name) const
 {
-    fs::path const folder = AppRuntime::roots().folder(containsPdf(m_fileExtention) ? rt::FileRoot::Documents
-                                                                                    : rt::FileRoot::Storage)
+    fs::path const folder
+        = AppContext::current().roots().folder(
+              containsPdf(m_fileExtention) ? rt::FileRoot::Documents : rt::FileRoot::Storage)
         / "offlines";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
@@ -156,7 +153,7 @@ fs::path URLSaver::uniqueFile(std::string const& name) const
 
 std::optional<fs::path> URLSaver::readableLocalPath(std::string const& address) const
 {
-    auto const& roots = AppRuntime::roots();
+    auto const& roots = AppContext::current().roots();
     std::optional<fs::path> candidate;
     if (address.starts_with("file:"))
         candidate = rt::FileRoots::fromFileUrl(address);
@@ -226,7 +223,7 @@ bool URLSaver::load(std::string const& url, std::optional<rt::Date> acceptableDa
 void URLSaver::download(bool isUpdate)
 {
     m_isUpdateDownload = isUpdate;
-    m_download = AppRuntime::http().send(
+    m_download = AppContext::current().http().send(
         { .method = rt::HttpMethod::Get, .url = m_onlineURL, .variables = {}, .body = {}, .contentType = {} },
         {
             .onProgress =
@@ -271,11 +268,11 @@ void URLSaver::onDownloaded(rt::Bytes bytes)
         if (m_bytes)
             deliver(fileUrl);
         else
-            m_retry = AppRuntime::loop().setTimeout(retryDelayMs, [this] { download(false); });
+            m_retry = AppContext::current().loop().setTimeout(retryDelayMs, [this] { download(false); });
         return;
     }
     state.map->set(m_onlineURL, fileUrl);
-    state.times->set(m_onlineURL, AppRuntime::loop().wallClock());
+    state.times->set(m_onlineURL, AppContext::current().loop().wallClock());
     flush(*state.times);
     flush(*state.map);
     // 5. Deliver once the writer is done, on a later turn.
@@ -294,7 +291,7 @@ void URLSaver::onTransportFailure()
         return;
     }
     // 3. Try again later, until it works or the load is cancelled.
-    m_retry = AppRuntime::loop().setTimeout(retryDelayMs, [this] { download(false); });
+    m_retry = AppContext::current().loop().setTimeout(retryDelayMs, [this] { download(false); });
 }
 
 void URLSaver::deliver(std::string const& localURL)
@@ -302,7 +299,7 @@ void URLSaver::deliver(std::string const& localURL)
     m_offlineURL = localURL;
     fs::path const file = rt::FileRoots::fromFileUrl(localURL).value_or(fs::path());
     bool const isLocalPath = !m_onlineURL.starts_with("http");
-    m_fileWork = AppRuntime::loop().post([this, file, isLocalPath] {
+    m_fileWork = AppContext::current().loop().post([this, file, isLocalPath] {
         if (m_delivery == URLSaverDelivery::BytesAndURL && !m_bytes && fs::is_regular_file(file)) {
             auto read = rt::Files::read(file);
             if (read)
