@@ -96,6 +96,71 @@ void DisplayObject::setRotation(double degrees)
     updateMatrix();
 }
 
+void DisplayObject::setRotationX(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    m_rotationX = normalizedDegrees(degrees);
+    transformChanged();
+}
+
+void DisplayObject::setRotationY(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    m_rotationY = normalizedDegrees(degrees);
+    transformChanged();
+}
+
+void DisplayObject::setPerspectiveProjection(std::optional<PerspectiveProjection> projection)
+{
+    m_projection = projection;
+    transformChanged();
+}
+
+std::optional<Homography> DisplayObject::planeInParent() const
+{
+    if (!isTurnedInSpace())
+        return std::nullopt;
+    struct Vector {
+        double x, y, z;
+    };
+    auto turn = [](Vector v, double ax, double ay, double az) {
+        Vector r { v.x, v.y * std::cos(ax) - v.z * std::sin(ax), v.y * std::sin(ax) + v.z * std::cos(ax) };
+        r = { r.x * std::cos(ay) + r.z * std::sin(ay), r.y, -r.x * std::sin(ay) + r.z * std::cos(ay) };
+        return Vector { r.x * std::cos(az) - r.y * std::sin(az), r.x * std::sin(az) + r.y * std::cos(az),
+            r.z };
+    };
+    double toRadians = std::numbers::pi / 180;
+    double ax = m_rotationX * toRadians, ay = m_rotationY * toRadians, az = m_rotation * toRadians;
+    Vector eu = turn({ m_scaleX, 0, 0 }, ax, ay, az);
+    Vector ev = turn({ 0, m_scaleY, 0 }, ax, ay, az);
+
+    // The nearest perspective above, with its vanishing point carried into the parent's space.
+    PerspectiveProjection projection;
+    const DisplayObject* owner = m_parent;
+    while (owner && !owner->m_projection)
+        owner = owner->m_parent;
+    Point centre;
+    if (owner) {
+        projection = *owner->m_projection;
+        centre = owner == m_parent
+            ? projection.projectionCenter
+            : m_parent->globalToLocal(owner->localToGlobal(projection.projectionCenter));
+    } else if (m_stage && m_parent) {
+        centre = m_parent->globalToLocal({ m_stage->stageWidth() / 2, m_stage->stageHeight() / 2 });
+    }
+    double focal = projection.focalLength(m_stage ? m_stage->stageWidth() : 500);
+
+    // A point p of the plane lies at P = eu * u + ev * v + (x, y, 0); it is seen at
+    // centre + (P - centre) * focal / (focal + P.z).
+    return Homography(Homography::Rows { {
+        { eu.x + centre.x * eu.z / focal, ev.x + centre.x * ev.z / focal, m_x },
+        { eu.y + centre.y * eu.z / focal, ev.y + centre.y * ev.z / focal, m_y },
+        { eu.z / focal, ev.z / focal, 1 },
+    } });
+}
+
 void DisplayObject::setMatrix(const Matrix& matrix)
 {
     m_x = matrix.tx;

@@ -2,11 +2,14 @@
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/Forward.h"
+#include "platform/display/Homography.h"
 #include "platform/display/Matrix.h"
+#include "platform/display/PerspectiveProjection.h"
 #include "platform/display/Rectangle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -50,6 +53,23 @@ public:
     void setScaleX(double scale);
     void setScaleY(double scale);
     void setRotation(double degrees);
+    // Turns about the x and y axes in degrees (the z turn is rotation()). An object turned
+    // about x or y is drawn in perspective (planeInParent()); its bounds, hit tests and
+    // matrix() leave those two turns out.
+    double rotationX() const { return m_rotationX; }
+    double rotationY() const { return m_rotationY; }
+    double rotationZ() const { return m_rotation; }
+    void setRotationX(double degrees);
+    void setRotationY(double degrees);
+    void setRotationZ(double degrees) { setRotation(degrees); }
+    bool isTurnedInSpace() const { return m_rotationX != 0 || m_rotationY != 0; }
+    // Where this object's plane lands in its parent's space when turned in space: scale, the
+    // turns about x, then y, then z, the position, and the perspective of the nearest ancestor
+    // that has one (the platform's default, centred on the stage, when none has).
+    std::optional<Homography> planeInParent() const;
+    // The perspective for this object's descendants that are turned in space.
+    const std::optional<PerspectiveProjection>& perspectiveProjection() const { return m_projection; }
+    void setPerspectiveProjection(std::optional<PerspectiveProjection> projection);
     // The transform into the parent's space; setting it takes position, scale and rotation
     // from it (a skew is not kept).
     const Matrix& matrix() const { return m_matrix; }
@@ -127,6 +147,9 @@ private:
     double m_scaleX { 1 };
     double m_scaleY { 1 };
     double m_rotation { 0 };
+    double m_rotationX { 0 };
+    double m_rotationY { 0 };
+    std::optional<PerspectiveProjection> m_projection;
     Matrix m_matrix;
     Matrix m_inverse;
     double m_alpha { 1 };

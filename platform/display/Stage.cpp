@@ -110,6 +110,13 @@ void Stage::setFocus(const std::shared_ptr<InteractiveObject>& object)
         object->dispatchEvent(Event(EventType::FocusIn, { .bubbles = true }));
 }
 
+void Stage::updateAfterEvent()
+{
+    ++m_redrawRequests;
+    if (m_redrawHandler)
+        m_redrawHandler();
+}
+
 void Stage::advanceTimelines()
 {
     // The list is taken first, so clips added by frame actions wait for the next tick.

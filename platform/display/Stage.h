@@ -4,6 +4,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/StageInput.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -61,6 +63,14 @@ public:
     InteractiveObject* focus() const;
     void setFocus(const std::shared_ptr<InteractiveObject>& object);
 
+    // Asks for the stage to be drawn right after the input event being handled, before the
+    // frame's own drawing; the backend that shows the stage answers it (see setRedrawHandler).
+    void updateAfterEvent();
+    // The backend's way to draw at once; none leaves requests to the next frame.
+    void setRedrawHandler(std::function<void()> handler) { m_redrawHandler = std::move(handler); }
+    // Requests made since the stage was made.
+    std::uint64_t redrawRequests() const { return m_redrawRequests; }
+
     // Moves every playing clip on the stage one frame, parents before children.
     void advanceTimelines();
 
@@ -72,6 +82,8 @@ private:
     bool m_active { true };
     std::weak_ptr<InteractiveObject> m_focus;
     StageInput m_input;
+    std::function<void()> m_redrawHandler;
+    std::uint64_t m_redrawRequests { 0 };
     Subscription m_frameTicks;
     Subscription m_timelines;
 };

@@ -163,7 +163,8 @@ void StageInput::sendTouch(const char* type, int id, Point stagePoint)
 
 void StageInput::touchBegin(int id, Point stagePoint)
 {
-    bool known = std::any_of(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
+    bool known
+        = std::any_of(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
     if (known)
         return;
     m_touches.push_back({ id, stagePoint });
@@ -179,7 +180,7 @@ void StageInput::touchBegin(int id, Point stagePoint)
 void StageInput::touchMove(int id, Point stagePoint)
 {
     auto touch
-        = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     touch->point = stagePoint;
@@ -192,7 +193,7 @@ void StageInput::touchMove(int id, Point stagePoint)
 void StageInput::touchEnd(int id, Point stagePoint)
 {
     auto touch
-        = std::find_if(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.id == id; });
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     m_touches.erase(touch);

@@ -8,12 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace rt {
 
 // What raw multi-touch input the app asks for; one setting for the whole app.
 enum class InputMode { None, TouchPoint, Gesture };
+
+// One finger on the screen, in stage units.
+struct TouchPoint {
+    int id;
+    Point point;
+};
 
 // What the device reports it can deliver.
 struct InputSupport {
@@ -54,6 +61,8 @@ public:
     void touchMove(int id, Point stagePoint);
     void touchEnd(int id, Point stagePoint);
     int touchCount() const { return static_cast<int>(m_touches.size()); }
+    // The fingers down now, in the order they landed, whatever the input mode.
+    std::span<const TouchPoint> touchPoints() const { return m_touches; }
 
     // One step of a two-finger gesture ("gesturePan", "gestureZoom" or "gestureRotate").
     void gesture(const char* type, TransformGestureEvent::Data data);
@@ -69,10 +78,6 @@ public:
     void stopDrag(Sprite& sprite);
 
 private:
-    struct Touch {
-        int id;
-        Point point;
-    };
     struct TwoFingers {
         Point centre;
         double distance { 0 };
@@ -100,7 +105,7 @@ private:
     Point m_pointer;
     bool m_pointerDown { false };
     std::weak_ptr<InteractiveObject> m_pressTarget;
-    std::vector<Touch> m_touches;
+    std::vector<TouchPoint> m_touches;
     int m_primaryTouch { -1 };
     std::optional<TwoFingers> m_lastFingers;
     bool m_gestureStarted { false };

@@ -2,6 +2,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Homography.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -100,6 +101,13 @@ namespace {
         hash.add(static_cast<std::uint64_t>(object.isVisible())
             | (static_cast<std::uint64_t>(object.blendMode()) << 1));
         hash.add(object.mask().get());
+        hash.add(object.rotationX());
+        hash.add(object.rotationY());
+        if (const auto& projection = object.perspectiveProjection()) {
+            hash.add(projection->fieldOfView);
+            hash.add(projection->projectionCenter.x);
+            hash.add(projection->projectionCenter.y);
+        }
         if (const Graphics* graphics = graphicsOf(object))
             hash.add(graphics->revision());
         if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
@@ -294,9 +302,119 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
         }
     }
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-        for (const auto& child : container->children())
-            drawNode(pass, *child, child->matrix().then(matrix), alpha, false);
+        for (const auto& child : container->children()) {
+            if (child->isTurnedInSpace())
+                drawTurned(pass, *child, matrix, alpha);
+            else
+                drawNode(pass, *child, child->matrix().then(matrix), alpha, false);
+        }
     }
+}
+
+// An object turned in space is drawn flat into a buffer of its bounds, and the buffer is then
+// mapped pixel by pixel (bilinear) through the plane's projection. Its own mask and blend
+// mode are not applied.
+void Renderer::drawTurned(Pass& pass, const DisplayObject& object, const Matrix& parentMatrix, double alpha)
+{
+    if ((!object.isVisible() || object.isMask()) && !pass.isMask)
+        return;
+    alpha *= object.alpha();
+    if (alpha <= 0 && !pass.isMask)
+        return;
+    auto plane = object.planeInParent();
+    const Rectangle& bounds = object.localBounds();
+    if (!plane || bounds.isEmpty())
+        return;
+    Homography toDevice = plane->then(parentMatrix);
+    auto fromDevice = toDevice.inverted();
+    if (!fromDevice)
+        return;
+
+    // Where the four corners land; a plane reaching behind the viewer is not drawn.
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (Point corner : { bounds.topLeft(), Point { bounds.right(), bounds.y }, bounds.bottomRight(),
+             Point { bounds.x, bounds.bottom() } }) {
+        auto seen = toDevice.transformPoint(corner);
+        if (!seen)
+            return;
+        left = std::min(left, seen->x);
+        top = std::min(top, seen->y);
+        right = std::max(right, seen->x);
+        bottom = std::max(bottom, seen->y);
+    }
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_save(pass.cr);
+    cairo_identity_matrix(pass.cr);
+    cairo_clip_extents(pass.cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    cairo_restore(pass.cr);
+    int boxLeft = static_cast<int>(std::floor(std::max(left, clipLeft)));
+    int boxTop = static_cast<int>(std::floor(std::max(top, clipTop)));
+    int boxRight = static_cast<int>(std::ceil(std::min(right, clipRight)));
+    int boxBottom = static_cast<int>(std::ceil(std::min(bottom, clipBottom)));
+    if (boxRight <= boxLeft || boxBottom <= boxTop)
+        return;
+
+    double determinant = std::abs(parentMatrix.a * parentMatrix.d - parentMatrix.b * parentMatrix.c);
+    double resolution = std::clamp(
+        std::sqrt(determinant) * std::max(std::abs(object.scaleX()), std::abs(object.scaleY())), 0.25, 4.0);
+    auto flat = BitmapData::create(std::ceil(bounds.width * resolution) + 1,
+        std::ceil(bounds.height * resolution) + 1, { .transparent = true, .fillColor = 0 });
+    auto seen
+        = BitmapData::create(boxRight - boxLeft, boxBottom - boxTop, { .transparent = true, .fillColor = 0 });
+    if (!flat || !seen)
+        return;
+    {
+        BitmapSurface surface(*flat.value(), BitmapSurface::Use::Draw);
+        cairo_t* cr = cairo_create(surface.surface());
+        Pass flatPass {
+            .cr = cr, .smoothing = pass.smoothing, .isMask = pass.isMask, .usesScaledBitmaps = false
+        };
+        drawNode(flatPass, object,
+            Matrix(resolution, 0, 0, resolution, -bounds.x * resolution, -bounds.y * resolution), 1, true);
+        cairo_destroy(cr);
+    }
+
+    const BitmapData& source = *flat.value();
+    BitmapData& target = *seen.value();
+    auto sample = [&source](int x, int y) -> std::uint32_t {
+        if (x < 0 || y < 0 || x >= source.width() || y >= source.height())
+            return 0;
+        return source.data()[static_cast<std::size_t>(y) * source.width() + x];
+    };
+    for (int row = 0; row < target.height(); ++row) {
+        for (int column = 0; column < target.width(); ++column) {
+            auto local = fromDevice->transformPoint({ boxLeft + column + 0.5, boxTop + row + 0.5 });
+            if (!local)
+                continue;
+            double u = (local->x - bounds.x) * resolution - 0.5;
+            double v = (local->y - bounds.y) * resolution - 0.5;
+            if (u < -1 || v < -1 || u > source.width() || v > source.height())
+                continue;
+            int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            double fu = u - u0, fv = v - v0;
+            std::uint32_t p00 = sample(u0, v0), p10 = sample(u0 + 1, v0), p01 = sample(u0, v0 + 1),
+                          p11 = sample(u0 + 1, v0 + 1);
+            std::uint32_t mixed = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto channel = [shift](std::uint32_t p) { return static_cast<double>((p >> shift) & 0xFF); };
+                double value = (channel(p00) * (1 - fu) + channel(p10) * fu) * (1 - fv)
+                    + (channel(p01) * (1 - fu) + channel(p11) * fu) * fv;
+                mixed |= static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
+            }
+            target.data()[static_cast<std::size_t>(row) * target.width() + column] = mixed;
+        }
+    }
+    target.touch();
+
+    BitmapSurface picture(target);
+    cairo_save(pass.cr);
+    cairo_identity_matrix(pass.cr);
+    cairo_set_source_surface(pass.cr, picture.surface(), boxLeft, boxTop);
+    if (alpha >= 1 || pass.isMask)
+        cairo_paint(pass.cr);
+    else
+        cairo_paint_with_alpha(pass.cr, alpha);
+    cairo_restore(pass.cr);
 }
 
 void Renderer::drawInto(

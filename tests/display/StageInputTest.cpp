@@ -331,3 +331,20 @@ TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
     f.input.touchEnd(1, { 100, 100 });
     EXPECT_TRUE(heard.empty());
 }
+
+TEST(StageInput, touchPointsListTheFingersDownInEveryMode)
+{
+    InputFixture f;
+    f.input.setInputMode(InputMode::Gesture);
+    f.input.touchBegin(4, { 10, 10 });
+    f.input.touchBegin(9, { 50, 60 });
+    f.input.touchMove(4, { 15, 12 });
+    ASSERT_EQ(f.input.touchPoints().size(), 2u);
+    EXPECT_EQ(f.input.touchPoints()[0].id, 4);
+    EXPECT_EQ(f.input.touchPoints()[0].point, (Point { 15, 12 }));
+    EXPECT_EQ(f.input.touchPoints()[1].id, 9);
+    f.input.setInputMode(InputMode::None);
+    f.input.touchEnd(4, { 15, 12 });
+    ASSERT_EQ(f.input.touchPoints().size(), 1u);
+    EXPECT_EQ(f.input.touchPoints()[0].id, 9);
+}

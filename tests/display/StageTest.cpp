@@ -78,3 +78,21 @@ TEST(Stage, focusMovesWithFocusEvents)
     EXPECT_EQ(log.lines(),
         (std::vector<std::string> { "focusIn stage", "focusOut stage", "focusIn stage", "focusOut stage" }));
 }
+
+TEST(Stage, aRedrawAfterAnInputEventReachesTheBackendAtOnce)
+{
+    StageFixture f;
+    int drawn = 0;
+    f.stage->updateAfterEvent();
+    EXPECT_EQ(f.stage->redrawRequests(), 1u);
+    f.stage->setRedrawHandler([&drawn] { ++drawn; });
+    auto pad = filledRect(0, 0, 100, 100);
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(pad);
+    f.stage->addChild(holder);
+    auto moved
+        = holder->addEventListener(EventType::MouseMove, [&f](Event&) { f.stage->updateAfterEvent(); });
+    f.stage->input().pointerMove({ 10, 10 });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(f.stage->redrawRequests(), 2u);
+}

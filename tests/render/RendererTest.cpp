@@ -215,3 +215,36 @@ TEST(Renderer, bitmapsDrawInPlaceWhetherPreScaledOrNot)
         pixels->setPixel32(0, 0, 0xFFFF0000);
     }
 }
+
+TEST(Renderer, anObjectTurnedInSpaceIsDrawnInPerspective)
+{
+    auto root = std::make_shared<Sprite>();
+    auto holder = std::make_shared<Sprite>();
+    holder->setPosition({ 20, 20 });
+    holder->setPerspectiveProjection(PerspectiveProjection { .fieldOfView = 60, .projectionCenter = {} });
+    auto card = std::make_shared<Shape>();
+    card->graphics().beginFill(0xFF0000);
+    card->graphics().drawRect(0, 0, 100, 100);
+    holder->addChild(card);
+    root->addChild(holder);
+    Renderer renderer;
+    ASSERT_TRUE(renderer.renderFrame(*root, 160, 160, Matrix()));
+    EXPECT_EQ(renderer.frame()->pixel32(110, 60), 0xFFFF0000);
+
+    // Turned by 60 degrees about y, the right edge comes near at x = 50 seen larger (about 58
+    // off-stage, where the focal length follows a width of 500).
+    card->setRotationY(60);
+    ASSERT_TRUE(renderer.renderFrame(*root, 160, 160, Matrix()));
+    const BitmapData& frame = *renderer.frame();
+    EXPECT_EQ(frame.pixel32(20 + 30, 20 + 50), 0xFFFF0000);
+    EXPECT_EQ(frame.pixel32(20 + 70, 20 + 50), 0xFFFFFFFF);
+    // The near edge is taller than the axis: it reaches past the flat square's bottom.
+    EXPECT_EQ(frame.pixel32(20 + 55, 20 + 103), 0xFFFF0000);
+    EXPECT_EQ(frame.pixel32(20 + 2, 20 + 103), 0xFFFFFFFF);
+
+    // Half transparent, the turned square blends with the background.
+    card->setAlpha(0.5);
+    ASSERT_TRUE(renderer.renderFrame(*root, 160, 160, Matrix()));
+    std::uint32_t blended = renderer.frame()->pixel32(20 + 30, 20 + 50);
+    EXPECT_NEAR(static_cast<int>((blended >> 8) & 0xFF), 128, 2);
+}

@@ -6,6 +6,8 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/TextField.h"
 
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -89,6 +91,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
     TextField::setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
+    m_stage->setRedrawHandler([this] { m_redrawAfterEvent = true; });
     m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
     m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
         render();
@@ -99,6 +102,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
 SdlBackend::~SdlBackend()
 {
     TextField::setLinkOpener({});
+    m_stage->setRedrawHandler({});
     if (m_textInputActive)
         SDL_StopTextInput();
 }
@@ -108,8 +112,12 @@ void SdlBackend::run() { m_loop.run(); }
 void SdlBackend::handleEvents()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         handleEvent(event);
+        // A drag that asked for it shows its step before the next input is read.
+        if (std::exchange(m_redrawAfterEvent, false))
+            render();
+    }
     followTextInput();
 }
 

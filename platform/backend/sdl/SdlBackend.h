@@ -54,6 +54,7 @@ private:
     Renderer m_renderer;
     SdlAudio m_audio;
     bool m_textInputActive { false };
+    bool m_redrawAfterEvent { false };
     Subscription m_inputHook;
     Subscription m_renderHook;
 };
