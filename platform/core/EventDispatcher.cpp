@@ -3,6 +3,7 @@
 #include "platform/core/ClassRegistry.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace rt {
 
@@ -42,6 +43,19 @@ Subscription EventDispatcher::addEventListener(
     std::string_view type, Listener listener, ListenerOptions options)
 {
     return addEntry(type, std::move(listener), options, std::nullopt);
+}
+
+bool EventDispatcher::acceptsOwner(
+    std::string_view type, const std::weak_ptr<const Object>& life, const std::type_info& ownerType)
+{
+    if (!life.expired())
+        return true;
+    trace("Listener refused: the member-function listener of \"" + std::string(type) + "\" needs an owner "
+        + "held by a std::shared_ptr, and this " + typeName(ownerType)
+        + " is not (on the stack, a member, or still being constructed); use a lambda and keep its "
+          "subscription");
+    assert(false && "a member-function listener needs a shared rt::Object owner");
+    return false;
 }
 
 Subscription EventDispatcher::addEntry(std::string_view type, Listener listener, ListenerOptions options,

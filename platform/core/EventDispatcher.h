@@ -40,21 +40,26 @@ public:
 
     Subscription addEventListener(std::string_view type, Listener listener, ListenerOptions options = {});
 
-    // A member function of `owner` as the listener. Adding the same owner, method, type
-    // and phase again is a no-op (the returned subscription is then empty). An owner that
-    // is a shared rt::Object is checked before each call, so a gone owner is never called.
+    // A member function of `owner` as the listener. The owner must be a shared rt::Object (held
+    // by a std::shared_ptr when the listener is added): it is checked before each call, so a
+    // gone owner is never called. Any other owner is refused (an assertion in debug builds, a
+    // trace and an empty subscription otherwise); use a lambda and keep the subscription. Adding
+    // the same owner, method, type and phase again is a no-op (the subscription is then empty).
     template <typename Owner, typename E>
     Subscription addEventListener(
         std::string_view type, Owner* owner, void (Owner::*method)(E&), ListenerOptions options = {})
     {
         static_assert(std::is_base_of_v<Event, E>);
+        static_assert(std::is_base_of_v<Object, Owner>,
+            "a member-function listener needs an rt::Object owner; use a lambda otherwise");
         std::weak_ptr<const Object> life;
-        if constexpr (std::is_base_of_v<Object, Owner>)
+        if (owner)
             life = owner->weak_from_this();
-        bool tracked = !life.expired();
-        Listener listener = [owner, method, life, tracked](Event& event) {
-            std::shared_ptr<const Object> keep;
-            if (tracked && !(keep = life.lock()))
+        if (!acceptsOwner(type, life, typeid(Owner)))
+            return {};
+        Listener listener = [owner, method, life](Event& event) {
+            auto const keep = life.lock();
+            if (!keep)
                 return;
             if constexpr (std::is_same_v<E, Event>) {
                 (owner->*method)(event);
@@ -127,6 +132,9 @@ private:
         return key;
     }
 
+    // False, with the trace and the debug assertion, for an owner no shared_ptr holds.
+    static bool acceptsOwner(
+        std::string_view type, const std::weak_ptr<const Object>& life, const std::type_info& ownerType);
     Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options,
         std::optional<ListenerKey> key, std::string ownerClass = {});
     bool removeByKey(std::string_view type, const ListenerKey& key);

@@ -168,20 +168,20 @@ public:
 TEST(EventDispatcher, sameOwnerMethodTwiceIsOneListenerAndCanBeRemovedByName)
 {
     rt::EventDispatcher dispatcher;
-    Owner owner;
-    auto first = dispatcher.addEventListener("ping", &owner, &Owner::onPing);
-    auto second = dispatcher.addEventListener("ping", &owner, &Owner::onPing);
+    auto owner = std::make_shared<Owner>();
+    auto first = dispatcher.addEventListener("ping", owner.get(), &Owner::onPing);
+    auto second = dispatcher.addEventListener("ping", owner.get(), &Owner::onPing);
     EXPECT_FALSE(second.isActive());
     auto capture = dispatcher.addEventListener(
-        "ping", &owner, &Owner::onPing, { .phase = rt::ListenerPhase::Capture });
+        "ping", owner.get(), &Owner::onPing, { .phase = rt::ListenerPhase::Capture });
     EXPECT_TRUE(capture.isActive()) << "capture and bubble registrations are distinct";
 
     dispatcher.dispatchEvent(rt::Event("ping"));
-    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(owner->calls, 1);
 
-    EXPECT_TRUE(dispatcher.removeEventListener("ping", &owner, &Owner::onPing));
+    EXPECT_TRUE(dispatcher.removeEventListener("ping", owner.get(), &Owner::onPing));
     dispatcher.dispatchEvent(rt::Event("ping"));
-    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(owner->calls, 1);
     EXPECT_TRUE(dispatcher.hasEventListener("ping")) << "the capture registration remains";
 }
 
@@ -209,6 +209,33 @@ TEST(EventDispatcher, ownerGoneIsNeverCalled)
     EXPECT_TRUE(kept.isActive());
 }
 
+TEST(EventDispatcher, aMemberListenerWhoseOwnerNoSharedPointerHoldsIsRefused)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Holder {
+        Owner part;
+    };
+    auto holder = std::make_shared<Holder>();
+    Owner onTheStack;
+    for (Owner* owner : { &onTheStack, &holder->part }) {
+        rt::EventDispatcher dispatcher;
+        rt::TraceCapture traces;
+        rt::Subscription refused;
+        EXPECT_DEBUG_DEATH(refused = dispatcher.addEventListener("ping", owner, &Owner::onPing),
+            "needs a shared rt::Object owner");
+        EXPECT_FALSE(refused.isActive());
+        EXPECT_FALSE(dispatcher.hasEventListener("ping"));
+        dispatcher.dispatchEvent(rt::Event("ping"));
+        EXPECT_EQ(owner->calls, 0);
+#ifdef NDEBUG
+        ASSERT_EQ(traces.lines().size(), 1u);
+        EXPECT_EQ(
+            traces.lines()[0].rfind("Listener refused: the member-function listener of \"ping\"", 0), 0u)
+            << traces.lines()[0];
+#endif
+    }
+}
+
 TEST(EventDispatcher, subscriptionOutlivingDispatcherIsHarmless)
 {
     rt::Subscription subscription;
@@ -220,7 +247,7 @@ TEST(EventDispatcher, subscriptionOutlivingDispatcherIsHarmless)
     SUCCEED();
 }
 
-class Thrower {
+class Thrower : public rt::Object {
 public:
     void onPing(rt::Event&) { throw std::logic_error("method broke"); }
 };
@@ -229,12 +256,12 @@ TEST(EventDispatcher, throwingListenerIsTracedAndNextListenerRuns)
 {
     Chain chain;
     rt::TraceCapture traces;
-    Thrower thrower;
+    auto thrower = std::make_shared<Thrower>();
     int laterCalls = 0;
     rt::SubscriptionBag bag;
     bag += chain.leaf->addEventListener("ping", [](rt::Event&) { throw std::runtime_error("boom"); });
     bag += chain.leaf->addEventListener("ping", [&](rt::Event&) { ++laterCalls; });
-    bag += chain.middle->addEventListener("ping", &thrower, &Thrower::onPing);
+    bag += chain.middle->addEventListener("ping", thrower.get(), &Thrower::onPing);
     bag += chain.root->addEventListener("ping", [&](rt::Event&) { ++laterCalls; });
 
     chain.leaf->dispatchEvent(rt::Event("ping", { .bubbles = true }));
@@ -287,9 +314,9 @@ TEST(EventDispatcher, redispatchSendsACloneWithItsData)
 {
     rt::EventDispatcher first;
     rt::EventDispatcher second;
-    TypedOwner owner;
-    auto a = first.addEventListener("data", &owner, &TypedOwner::onPayload);
-    auto b = second.addEventListener("data", &owner, &TypedOwner::onPayload);
+    auto owner = std::make_shared<TypedOwner>();
+    auto a = first.addEventListener("data", owner.get(), &TypedOwner::onPayload);
+    auto b = second.addEventListener("data", owner.get(), &TypedOwner::onPayload);
     rt::Subscription forward = first.addEventListener("data", [&](rt::Event& event) {
         EXPECT_FALSE(second.dispatchEvent(event)); // prevented on the clone
         EXPECT_FALSE(event.isDefaultPrevented());
@@ -300,7 +327,7 @@ TEST(EventDispatcher, redispatchSendsACloneWithItsData)
 
     PayloadEvent event("data", 7);
     EXPECT_TRUE(first.dispatchEvent(event));
-    EXPECT_EQ(owner.seen, (std::vector<int> { 7, 7 }));
+    EXPECT_EQ(owner->seen, (std::vector<int> { 7, 7 }));
     EXPECT_EQ(event.target(), &first);
     EXPECT_EQ(event.eventPhase(), rt::EventPhase::None);
 }
