@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/io/XmlElement.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class LocalStore;
+}
+
+namespace app {
+
+// The interface texts of Data/language.xml in the current language (the table t), whether
+// that language is written right to left and in Arabic script, and the user's saved choice.
+class Language : public rt::EventDispatcher {
+public:
+    static constexpr std::string_view LANGUAGE_CHANGED = "LANGUAGE_CHANGED";
+    static constexpr std::string_view IM_READY_EVENT = "IM_READY_EVENT";
+    static constexpr std::string_view storeName = "lastSavedLanguage";
+
+    class Texts {
+    public:
+        // None for a key the file does not hold.
+        std::optional<std::string> find(std::string_view key) const;
+        std::string operator[](std::string_view key) const { return find(key).value_or(""); }
+        bool has(std::string_view key) const { return m_texts.contains(key); }
+        std::size_t size() const { return m_texts.size(); }
+        void set(std::string key, std::string text)
+        {
+            m_texts.insert_or_assign(std::move(key), std::move(text));
+        }
+        void clear() { m_texts.clear(); }
+
+    private:
+        std::map<std::string, std::string, std::less<>> m_texts;
+    };
+
+    Language();
+
+    // Reads the file of the app's read-only folder and applies the saved or default language.
+    // Throws std::runtime_error when the file is missing or malformed.
+    void setUp(std::string_view fileName = "language.xml");
+    // Makes the language current, saves the choice and announces it.
+    void changeLanguage(std::string const& languageId);
+    bool hasThisLangID(std::string_view languageId) const;
+
+    Texts const& t() const { return m_texts; }
+    std::string const& id() const { return m_id; }
+    bool isArabic() const { return m_isArabic; }
+    bool rtl() const { return m_rtl; }
+    rt::EventDispatcher& langDispatcher() { return *m_langDispatcher; }
+
+private:
+    void readTexts();
+    bool flagOf(std::string_view attribute) const;
+
+    Texts m_texts;
+    std::string m_id;
+    bool m_isArabic = false;
+    bool m_rtl = false;
+    std::optional<rt::XmlElement> m_file;
+    std::shared_ptr<rt::LocalStore> m_savedChoice;
+    std::shared_ptr<rt::EventDispatcher> m_langDispatcher = std::make_shared<rt::EventDispatcher>();
+};
+
+}
