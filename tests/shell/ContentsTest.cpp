@@ -232,7 +232,7 @@ TEST_F(LanguageTest, firstRunIsPersianAndTheChoiceIsKept)
     EXPECT_FALSE(lang.t().find("later").has_value());
     EXPECT_TRUE(lang.hasThisLangID("ch"));
     EXPECT_FALSE(lang.hasThisLangID("de"));
-    EXPECT_EQ(m_stores->open(Language::storeName, "/")->get("lang"), rt::Value("fa"));
+    EXPECT_EQ(stores().open(Language::storeName, "/")->get("lang"), rt::Value("fa"));
 
     int changes = 0;
     auto listening = Contents::lang()->addEventListener(
@@ -244,7 +244,6 @@ TEST_F(LanguageTest, firstRunIsPersianAndTheChoiceIsKept)
     EXPECT_FALSE(Contents::lang()->isArabic());
 
     restart();
-    forgetShell();
     setUpContents();
     EXPECT_EQ(Contents::lang()->id(), "en");
 }

@@ -4,7 +4,7 @@
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/History.h"
 
-#include "tests/toolkit/RuntimeFixture.h"
+#include "tests/support/AppContextFixture.h"
 
 #include "platform/io/XmlReader.h"
 
@@ -18,21 +18,12 @@ inline rt::XmlElement element(std::string_view text) { return rt::XmlReader::par
 
 // The runtime over a temporary app folder that holds a copy of the shipped data files; the
 // shell's static state starts afresh for each test.
-class ShellFixture : public RuntimeFixture {
+class ShellFixture : public AppContextFixture {
 protected:
     ShellFixture()
     {
         std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", appData(),
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        forgetShell();
-    }
-    ~ShellFixture() override { forgetShell(); }
-
-    static void forgetShell()
-    {
-        Contents::reset();
-        History::forget();
-        AppEventContent::resetCurrentLink();
     }
 
     std::filesystem::path appData() const { return folder(rt::FileRoot::Application) / "Data"; }

@@ -1,5 +1,6 @@
 #include "src/shell/appManager/AppEventContent.h"
 
+#include "src/host/AppContext.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/History.h"
 
@@ -19,20 +20,21 @@ AppEventContent::AppEventContent(
 {
     if (linkData.id == Contents::homeID)
         linkData.level = 0;
-    s_currentLink = linkData;
-    s_anyMade = true;
+    state().currentLink = linkData;
+    state().anyMade = true;
 }
 
-std::string AppEventContent::currentPage() { return s_anyMade ? s_currentLink.id : Contents::homeID; }
+AppEventContent::State& AppEventContent::state() { return AppContext::current().facadeState<State>(); }
+
+LinkData const& AppEventContent::currentLink() { return state().currentLink; }
+
+std::string AppEventContent::currentPage()
+{
+    return state().anyMade ? state().currentLink.id : Contents::homeID;
+}
 
 bool AppEventContent::backAvailable() { return History::backAvailable(); }
 
 std::shared_ptr<AppEventContent> AppEventContent::lastPage() { return History::lastPage(); }
-
-void AppEventContent::resetCurrentLink()
-{
-    s_currentLink = {};
-    s_anyMade = false;
-}
 
 }

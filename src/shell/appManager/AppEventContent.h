@@ -30,18 +30,19 @@ public:
     std::shared_ptr<rt::Event> clone() const override { return std::make_shared<AppEventContent>(*this); }
 
     // The link of the AppEventContent made last.
-    static LinkData const& currentLink() { return s_currentLink; }
+    static LinkData const& currentLink();
     // The id of currentLink, "home" before any was made.
     static std::string currentPage();
     static bool backAvailable();
     static std::shared_ptr<AppEventContent> lastPage();
-    static void resetCurrentLink();
 
 private:
     AppEventContent(PageData page, std::optional<LinkData> const& link, AppEventContentOptions options);
-
-    static inline LinkData s_currentLink {};
-    static inline bool s_anyMade = false;
+    struct State {
+        LinkData currentLink {};
+        bool anyMade = false;
+    };
+    static State& state();
 };
 
 }

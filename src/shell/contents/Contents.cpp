@@ -2,6 +2,8 @@
 
 #include "src/shell/contents/TextFile.h"
 
+#include "src/host/AppContext.h"
+
 #include "platform/core/Trace.h"
 #include "platform/io/XmlReader.h"
 
@@ -29,71 +31,67 @@ namespace {
 
 }
 
+Contents::State& Contents::state() { return AppContext::current().facadeState<State>(); }
+
 void Contents::setUp(ContentsOptions options)
 {
-    s_config = std::make_shared<Config>();
+    auto& kept = state();
+    kept.config = std::make_shared<Config>();
     if (options.loadConfig)
-        s_config->load(configFile);
-    s_lang = std::make_shared<Language>();
-    s_langEnabled = options.multiLanguage;
-    s_autoLangUpdate = options.multiLanguage && options.autoConvert;
-    s_stage = options.stage;
+        kept.config->load(configFile);
+    kept.lang = std::make_shared<Language>();
+    kept.langEnabled = options.multiLanguage;
+    // The display conversion of the language texts needs the stage; the shell leaves it off.
+    kept.autoLangUpdate = options.multiLanguage && options.autoConvert && options.stage;
     setUpLanguage();
     readPageList();
     if (options.onStart)
         options.onStart();
-    if (!s_loadedOnce)
+    if (!kept.loadedOnce)
         eventDispatcher().dispatchEvent(ContentsEvent());
-    s_loadedOnce = true;
-}
-
-void Contents::reset()
-{
-    s_config.reset();
-    s_lang.reset();
-    s_eventDispatcher.reset();
-    s_langEnabled = s_autoLangUpdate = s_debug = s_loadedOnce = false;
-    s_stage = nullptr;
-    s_pages.clear();
+    kept.loadedOnce = true;
 }
 
 ContentEventDispatcher& Contents::eventDispatcher()
 {
-    if (!s_eventDispatcher)
-        s_eventDispatcher = std::make_shared<ContentEventDispatcher>();
-    return *s_eventDispatcher;
+    auto& kept = state();
+    if (!kept.eventDispatcher)
+        kept.eventDispatcher = std::make_shared<ContentEventDispatcher>();
+    return *kept.eventDispatcher;
 }
 
 void Contents::setUpLanguage()
 {
-    if (s_langEnabled)
-        s_lang->setUp(langFile);
+    if (state().langEnabled)
+        state().lang->setUp(langFile);
 }
 
 void Contents::readPageList()
 {
+    auto& kept = state();
     auto text = TextFile::load(TextFile::inAppFolder(dataFile));
-    s_pages.clear();
-    s_debug = false;
+    kept.pages.clear();
+    kept.debug = false;
     if (text.empty())
         return;
     auto root = parseOrThrow(text, dataFile);
-    s_debug = root.child("debug") != nullptr;
+    kept.debug = root.child("debug") != nullptr;
     for (auto const* page : root.childrenNamed("page"))
-        s_pages.emplace_back(*page);
+        kept.pages.emplace_back(*page);
 }
 
 PageData Contents::getPage(std::string_view pageId, PageLookup lookup)
 {
-    if (s_debug) {
+    auto& kept = state();
+    if (kept.debug) {
         rt::trace(debugWarning);
         setUpLanguage();
         readPageList();
     }
-    auto found = std::ranges::find(s_pages, pageId, &PageData::id);
-    PageData page = found == s_pages.end() ? PageData {} : found->clone();
-    if (s_langEnabled && !lookup.skipLanguage && s_lang)
-        putLanguageTexts(page, s_lang->t());
+    auto found = std::ranges::find(kept.pages, pageId, &PageData::id);
+    PageData page = found == kept.pages.end() ? PageData {} : found->clone();
+    if (kept.langEnabled && !lookup.skipLanguage && kept.lang)
+        putLanguageTexts(page, kept.lang->t());
     return page;
 }
 
@@ -130,30 +128,31 @@ void Contents::addMoreData(std::string_view pageElements)
 
 void Contents::addSinglePageData(PageData page)
 {
-    if (auto same = std::ranges::find(s_pages, page.id, &PageData::id); same != s_pages.end())
-        s_pages.erase(same);
-    s_pages.push_back(std::move(page));
+    auto& pages = state().pages;
+    if (auto same = std::ranges::find(pages, page.id, &PageData::id); same != pages.end())
+        pages.erase(same);
+    pages.push_back(std::move(page));
 }
 
 std::string Contents::exportAll()
 {
     std::string out;
-    for (auto const& page : s_pages)
+    for (auto const& page : state().pages)
         out += page.exportElement() + "\n";
     return out;
 }
 
 bool Contents::hasThisLanguage(std::string_view languageId)
 {
-    return s_langEnabled && s_lang && s_lang->hasThisLangID(languageId);
+    return langEnabled() && lang() && lang()->hasThisLangID(languageId);
 }
 
 void Contents::changeLanguage(std::string const& languageId)
 {
-    if (!s_langEnabled || !s_lang)
+    if (!langEnabled() || !lang())
         throw std::runtime_error("Lanuage is not enabled yet.");
     rt::trace("Contents: change language to", languageId);
-    s_lang->changeLanguage(languageId);
+    lang()->changeLanguage(languageId);
 }
 
 }

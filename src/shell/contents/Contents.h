@@ -64,22 +64,20 @@ public:
     // Reads the three files synchronously and calls onStart before it returns. Throws
     // std::runtime_error on malformed XML or a missing language file.
     static void setUp(ContentsOptions options);
-    // Forgets everything, as before the first set-up.
-    static void reset();
 
-    static bool isReady() { return s_loadedOnce; }
-    static bool langEnabled() { return s_langEnabled; }
-    static bool autoLangUpdate() { return s_autoLangUpdate; }
+    static bool isReady() { return state().loadedOnce; }
+    static bool langEnabled() { return state().langEnabled; }
+    static bool autoLangUpdate() { return state().autoLangUpdate; }
     // Absent before set-up.
-    static Config* config() { return s_config.get(); }
-    static Language* lang() { return s_lang.get(); }
+    static Config* config() { return state().config.get(); }
+    static Language* lang() { return state().lang.get(); }
     static ContentEventDispatcher& eventDispatcher();
 
     // A copy of the first page with that id, language texts put in; an empty page for none.
     static PageData getPage(std::string_view pageId, PageLookup lookup = {});
     static LinkData homeLink();
     static PageData homePage() { return getPage(homeID); }
-    static std::vector<PageData> const& pages() { return s_pages; }
+    static std::vector<PageData> const& pages() { return state().pages; }
 
     // Adds or replaces pages at run time (a page replaces the first one with its id).
     static void addMoreData(std::string_view pageElements);
@@ -93,18 +91,19 @@ public:
     static void putLanguageTexts(PageData& page, Language::Texts const& texts);
 
 private:
+    struct State {
+        std::shared_ptr<Config> config;
+        std::shared_ptr<Language> lang;
+        std::shared_ptr<ContentEventDispatcher> eventDispatcher;
+        bool langEnabled = false;
+        bool autoLangUpdate = false;
+        std::vector<PageData> pages;
+        bool debug = false;
+        bool loadedOnce = false;
+    };
+    static State& state();
     static void setUpLanguage();
     static void readPageList();
-
-    static inline std::shared_ptr<Config> s_config;
-    static inline std::shared_ptr<Language> s_lang;
-    static inline std::shared_ptr<ContentEventDispatcher> s_eventDispatcher;
-    static inline bool s_langEnabled = false;
-    static inline bool s_autoLangUpdate = false;
-    static inline rt::Stage* s_stage = nullptr;
-    static inline std::vector<PageData> s_pages;
-    static inline bool s_debug = false;
-    static inline bool s_loadedOnce = false;
 };
 
 }

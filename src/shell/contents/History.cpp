@@ -1,5 +1,6 @@
 #include "src/shell/contents/History.h"
 
+#include "src/host/AppContext.h"
 #include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/contents/Contents.h"
 
@@ -7,11 +8,12 @@
 
 namespace app {
 
+History::State& History::state() { return AppContext::current().facadeState<State>(); }
+
 void History::pushHistory(LinkData link)
 {
-    s_lastPopedHistory.reset();
-    resetHistory();
-    auto& stack = *s_history;
+    state().lastPopedHistory.reset();
+    auto& stack = resetHistory();
     std::int32_t level = link.level;
     if (level == -2) {
         if (!stack.empty())
@@ -29,28 +31,22 @@ void History::pushHistory(LinkData link)
 
 void History::reset()
 {
-    s_history = std::vector<LinkData> { Contents::homeLink() };
-    s_lastPopedHistory.reset();
+    state().history = std::vector<LinkData> { Contents::homeLink() };
+    state().lastPopedHistory.reset();
 }
 
-void History::forget()
-{
-    s_history.reset();
-    s_lastPopedHistory.reset();
-}
+bool History::backAvailable() { return state().history && state().history->size() > 1; }
 
-bool History::backAvailable() { return s_history && s_history->size() > 1; }
-
-std::size_t History::length() { return s_history ? s_history->size() : 0; }
+std::size_t History::length() { return state().history ? state().history->size() : 0; }
 
 std::shared_ptr<AppEventContent> History::lastPage()
 {
-    resetHistory();
-    s_lastPopedHistory = s_history;
-    if (s_history->size() > 1) {
-        s_history->pop_back();
+    auto& stack = resetHistory();
+    state().lastPopedHistory = stack;
+    if (stack.size() > 1) {
+        stack.pop_back();
         return std::make_shared<AppEventContent>(
-            s_history->back(), AppEventContentOptions { .skipHistory = true });
+            stack.back(), AppEventContentOptions { .skipHistory = true });
     }
     return std::make_shared<AppEventContent>(
         Contents::homeLink(), AppEventContentOptions { .skipHistory = true });
@@ -58,22 +54,19 @@ std::shared_ptr<AppEventContent> History::lastPage()
 
 bool History::undoLastPageHisotry()
 {
-    if (!s_lastPopedHistory)
+    if (!state().lastPopedHistory)
         return false;
-    s_history = s_lastPopedHistory;
+    state().history = state().lastPopedHistory;
     return true;
 }
 
-std::vector<LinkData> const& History::history()
-{
-    resetHistory();
-    return *s_history;
-}
+std::vector<LinkData> const& History::history() { return resetHistory(); }
 
-void History::resetHistory()
+std::vector<LinkData>& History::resetHistory()
 {
-    if (!s_history)
+    if (!state().history)
         reset();
+    return *state().history;
 }
 
 }

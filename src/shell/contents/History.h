@@ -19,8 +19,6 @@ public:
 
     static void pushHistory(LinkData link);
     static void reset();
-    // Forgets the stack, as before its first use.
-    static void forget();
     static bool backAvailable();
     static std::size_t length();
     // Pops the top entry and gives the event that shows the new top (history skipped); the
@@ -31,10 +29,12 @@ public:
     static std::vector<LinkData> const& history();
 
 private:
-    static void resetHistory();
-
-    static inline std::optional<std::vector<LinkData>> s_history;
-    static inline std::optional<std::vector<LinkData>> s_lastPopedHistory;
+    struct State {
+        std::optional<std::vector<LinkData>> history;
+        std::optional<std::vector<LinkData>> lastPopedHistory;
+    };
+    static State& state();
+    static std::vector<LinkData>& resetHistory();
 };
 
 }

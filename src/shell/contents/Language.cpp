@@ -1,6 +1,6 @@
 #include "src/shell/contents/Language.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 #include "src/shell/contents/TextFile.h"
 
 #include "platform/core/Trace.h"
@@ -21,7 +21,7 @@ std::optional<std::string> Language::Texts::find(std::string_view key) const
 }
 
 Language::Language()
-    : m_savedChoice(AppRuntime::stores().open(storeName, "/"))
+    : m_savedChoice(AppContext::current().stores().open(storeName, "/"))
 {
 }
 

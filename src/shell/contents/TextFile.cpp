@@ -1,6 +1,6 @@
 #include "src/shell/contents/TextFile.h"
 
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 #include "src/toolkit/FileManager.h"
 
 #include "platform/core/Trace.h"
@@ -30,7 +30,7 @@ std::string TextFile::save(std::filesystem::path const& file, std::string_view t
 
 std::filesystem::path TextFile::inAppFolder(std::string_view relative)
 {
-    auto resolved = AppRuntime::roots().resolve(rt::FileRoot::Application, relative);
+    auto resolved = AppContext::current().roots().resolve(rt::FileRoot::Application, relative);
     return resolved ? resolved.value() : std::filesystem::path(relative);
 }
 
