@@ -17,6 +17,45 @@ namespace {
     bool isSpace(char32_t c) { return c == U' ' || c == 0xA0 || c == U'\t'; }
     bool isBreak(char32_t c) { return c == U'\r' || c == U'\n'; }
 
+    struct CodePointRange {
+        char32_t first;
+        char32_t last;
+    };
+
+    // The format characters (general category Cf) of Unicode 15.
+    constexpr CodePointRange formatCharacters[] = {
+        { 0x00AD, 0x00AD },
+        { 0x0600, 0x0605 },
+        { 0x061C, 0x061C },
+        { 0x06DD, 0x06DD },
+        { 0x070F, 0x070F },
+        { 0x0890, 0x0891 },
+        { 0x08E2, 0x08E2 },
+        { 0x180E, 0x180E },
+        { 0x200B, 0x200F },
+        { 0x202A, 0x202E },
+        { 0x2060, 0x2064 },
+        { 0x2066, 0x206F },
+        { 0xFEFF, 0xFEFF },
+        { 0xFFF9, 0xFFFB },
+        { 0x110BD, 0x110BD },
+        { 0x110CD, 0x110CD },
+        { 0x13430, 0x1343F },
+        { 0x1BCA0, 0x1BCA3 },
+        { 0x1D173, 0x1D17A },
+        { 0xE0001, 0xE0001 },
+        { 0xE0020, 0xE007F },
+    };
+
+    // Format characters steer other software's layout; here they take no room and draw nothing.
+    bool isFormatCharacter(char32_t c)
+    {
+        if (c < 0xAD)
+            return false;
+        return std::any_of(std::begin(formatCharacters), std::end(formatCharacters),
+            [c](const CodePointRange& range) { return c >= range.first && c <= range.last; });
+    }
+
 }
 
 TextLayout TextLayout::compute(const StyledText& text, const Options& options, FontSet& fonts)
@@ -44,7 +83,7 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
     for (std::size_t i = 0; i < count; ++i) {
         char32_t c = text.at(i);
         PlacedCharacter& placed = layout.m_characters[i];
-        if (isBreak(c))
+        if (isBreak(c) || isFormatCharacter(c))
             continue;
         const FormatFacts& format = factsOf(text.formatIdAt(i));
         char32_t shown = options.displayAsPassword ? U'*' : c;

@@ -37,6 +37,40 @@ namespace {
         return set.find(character) != std::u32string::npos;
     }
 
+    // Bidirectional format characters and the zero-width joiner never reach the output; the
+    // right-to-left mark has become a space before.
+    bool isDroppedFormat(char32_t character)
+    {
+        return character == 0x200D || character == 0x200E || character == 0x061C
+            || (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+    }
+
+    // Mirror images of characters without a table entry (the table mirrors parentheses,
+    // square brackets and guillemets itself).
+    char32_t mirrored(char32_t character)
+    {
+        switch (character) {
+        case U'{':
+            return U'}';
+        case U'}':
+            return U'{';
+        case U'<':
+            return U'>';
+        case U'>':
+            return U'<';
+        case 0x2039:
+            return 0x203A;
+        case 0x203A:
+            return 0x2039;
+        case 0x2264:
+            return 0x2265;
+        case 0x2265:
+            return 0x2264;
+        default:
+            return character;
+        }
+    }
+
     // A letter entry: isolated, final, medial and initial forms at positions 0, 2, 4 and 6.
     std::u32string letter(char32_t isolated, char32_t final, char32_t medial, char32_t initial)
     {
@@ -123,6 +157,7 @@ Unicode::Unicode(bool numCorrection)
 {
     m_entryIndex.fill(-1);
     m_helperObject.fill(-1);
+    m_classCache.fill(-1);
 
     struct DualLetter {
         char32_t character;
@@ -280,13 +315,49 @@ bool Unicode::QRTisEnglish(char32_t character)
     return leftToRight;
 }
 
-// Direction of the character at index; the smart mode lets floating characters take the
-// direction of what follows them.
+// The class a character enters direction resolution with: forced characters are
+// left-to-right, the digits and the Arabic percent sign of `adad` are numbers, the Arabic
+// decimal and thousands separators separate digits, strong characters take the
+// left-to-right test, and weak and neutral characters keep their Unicode class.
+support::BidiClass Unicode::classify(char32_t character)
+{
+    using support::BidiClass;
+    constexpr char32_t leftToRightMark = 0x200E;
+    if (contains(forceToEnglish, character) || character == leftToRightMark)
+        return BidiClass::L;
+    if (character == 0x066B || character == 0x066C)
+        return BidiClass::CS;
+    BidiClass unicodeClass = support::unicodeBidiClass(character);
+    if (contains(adad, character))
+        return unicodeClass == BidiClass::EN || unicodeClass == BidiClass::ET ? unicodeClass : BidiClass::L;
+    if (support::isStrong(unicodeClass))
+        return QRTisEnglish(character) ? BidiClass::L : BidiClass::R;
+    return unicodeClass;
+}
+
+support::BidiClass Unicode::bidiClass(char32_t character)
+{
+    if (character >= directionCacheLimit)
+        return classify(character);
+    int8_t& cached = m_classCache[character];
+    if (cached < 0)
+        cached = static_cast<int8_t>(classify(character));
+    return static_cast<support::BidiClass>(cached);
+}
+
+void Unicode::resolveDirections(const std::u32string& text)
+{
+    m_classes.resize(text.size());
+    for (size_t index = 0; index < text.size(); ++index)
+        m_classes[index] = bidiClass(text[index]);
+    support::resolveRightToLeftLine(text, m_classes);
+}
+
+// Direction of the character at index in the smart mode, which lets floating characters take
+// the direction of what follows them.
 bool Unicode::isLeftToRightAt(const std::u32string& text, size_t index)
 {
     char32_t character = text[index];
-    if (!smartTextAlign)
-        return QRTisEnglish(character);
     bool leftToRight;
     if (contains(floatingChars, character)) {
         size_t ahead = index + 1;
@@ -354,8 +425,14 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
     farsiCorrection(text, m_normalised);
     const std::u32string& normalised = m_normalised;
     m_types.resize(normalised.size());
-    for (size_t index = 0; index < normalised.size(); ++index)
-        m_types[index] = static_cast<int8_t>(QRTfindeType(normalised[index]));
+    for (size_t index = 0; index < normalised.size(); ++index) {
+        // Dropped format characters are transparent to joining.
+        m_types[index] = isDroppedFormat(normalised[index])
+            ? int8_t { 4 }
+            : static_cast<int8_t>(QRTfindeType(normalised[index]));
+    }
+    if (!smartTextAlign)
+        resolveDirections(normalised);
 
     m_reversed.clear();
     m_run.clear();
@@ -365,9 +442,14 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
     for (size_t index = 0; index < normalised.size(); ++index) {
         char32_t character = normalised[index];
         int type = m_types[index];
-        if (isLeftToRightAt(normalised, index)) {
-            bool parenthesis = character == U'(' || character == U')';
-            m_run.push_back(parenthesis ? forcedParenthesis(normalised, index) : character);
+        bool leftToRight
+            = smartTextAlign ? isLeftToRightAt(normalised, index) : m_classes[index] == support::BidiClass::L;
+        if (isDroppedFormat(character))
+            continue;
+        if (leftToRight) {
+            bool forcedParenthesis
+                = (character == U'(' || character == U')') && contains(forceToEnglish, character);
+            m_run.push_back(forcedParenthesis ? this->forcedParenthesis(normalised, index) : character);
         } else {
             if (!m_run.empty())
                 flushRun(m_reversed, m_run);
@@ -377,7 +459,8 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
             int following = next < normalised.size() ? m_types[next] : 0;
             if (openEnd && index + 1 == normalised.size())
                 following = 3;
-            m_reversed.push_back(QRTbekesh(character, openStart && index == 0 ? 3 : preceding, following));
+            char32_t shaped = QRTbekesh(character, openStart && index == 0 ? 3 : preceding, following);
+            m_reversed.push_back(entry(character) ? shaped : mirrored(character));
         }
         if (type != 4)
             preceding = type;

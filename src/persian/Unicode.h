@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/persian/support/BidiResolution.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,9 @@ namespace app {
 
 // Shapes one line of Persian/Arabic text in logical order into presentation forms in visual
 // order (leftmost first), for text fields that draw code points strictly left to right.
-// Left-to-right runs keep their inner order; lam-alef pairs become ligatures.
+// Directions follow the bidirectional rules for weak and neutral characters on a
+// right-to-left line; left-to-right runs keep their inner order; lam-alef pairs become
+// ligatures; bidirectional format characters and the zero-width joiner are dropped.
 class Unicode {
 public:
     // Shared by all instances. Character sets are code points.
@@ -58,6 +62,9 @@ private:
     static int typeFromForms(const std::u32string& forms);
     int QRTfindeType(char32_t character) const;
     bool QRTisEnglish(char32_t character);
+    support::BidiClass bidiClass(char32_t character);
+    support::BidiClass classify(char32_t character);
+    void resolveDirections(const std::u32string& text);
     char32_t QRTbekesh(char32_t character, int preceding, int following) const;
     static void farsiCorrection(std::u32string_view text, std::u32string& out);
     bool isLeftToRightAt(const std::u32string& text, size_t index);
@@ -68,9 +75,11 @@ private:
     std::array<int16_t, tableLimit> m_entryIndex;
     std::array<int8_t, directionCacheLimit> m_helperObject;
     std::unordered_map<char32_t, bool> m_helperObjectWide;
+    std::array<int8_t, directionCacheLimit> m_classCache;
     // Buffers reused from one line to the next.
     std::u32string m_normalised;
     std::vector<int8_t> m_types;
+    std::vector<support::BidiClass> m_classes;
     std::u32string m_reversed;
     std::u32string m_run;
 };

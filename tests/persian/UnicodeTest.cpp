@@ -55,14 +55,15 @@ const Example examples[] = {
     { "lone arabic-indic digit becomes ascii", U"\u0663", { U"3", U"3", U"3", U"3" } },
     { "two persian digits stay", U"\u06F1\u06F2",
         { U"\u06F1\u06F2", U"\u06F1\u06F2", U"\u06F1\u06F2", U"\u06F1\u06F2" } },
-    { "persian digit with a space stays", U"\u06F5 ", { U"\u06F5 ", U"\u06F5 ", U"\u06F5 ", U"\u06F5 " } },
+    // A space at the end of a line stays right-to-left, so the digit is a run of its own.
+    { "persian digit before a trailing space is alone", U"\u06F5 ", { U" 5", U" 5", U" 5", U" 5" } },
     { "lone arabic percent sign", U"\u066A", { U"%", U"%", U"%", U"%" } },
     { "comma becomes arabic comma", U",", { U"\u060C", U"\u060C", U"\u060C", U"\u060C" } },
     { "opening parenthesis faces the other way", U"(", { U")", U")", U")", U")" } },
     { "closing parenthesis faces the other way", U")", { U"(", U"(", U"(", U"(" } },
     { "guillemets and brackets mirror", U"\u00AB[x]\u00BB",
         { U"\u00AB[x]\u00BB", U"\u00AB[x]\u00BB", U"\u00AB[x]\u00BB", U"\u00AB[x]\u00BB" } },
-    { "latin expression with parentheses is reordered", U"f(x)", { U"(x)f", U"(x)f", U"(x)f", U"(x)f" } },
+    { "latin expression with parentheses keeps its order", U"f(x)", { U"f(x)", U"f(x)", U"f(x)", U"f(x)" } },
     { "zero-width non-joiner becomes a space", U"\u0645\u200C\u0628",
         { U"\uFE8F \uFEE1", U"\uFE8F \uFEE2", U"\uFE91 \uFEE1", U"\uFE91 \uFEE2" } },
     { "right-to-left mark and not sign become spaces", U"\u0628\u200F\u00AC",
@@ -110,20 +111,21 @@ TEST_F(UnicodeShaping, utf8InterfaceMatchesCodePoints)
     EXPECT_EQ(shaper.toUnicode(std::string("")), "");
 }
 
-TEST_F(UnicodeShaping, slashesFollowTheExceptionList)
+TEST_F(UnicodeShaping, slashesBetweenDigitsJoinTheNumberWhateverTheExceptionList)
 {
-    EXPECT_EQ(Unicode().toUnicode(std::string("98/05/12")), "12/05/98");
+    EXPECT_EQ(Unicode().toUnicode(std::string("98/05/12")), "98/05/12");
     Unicode::estesna = Unicode::appEstesna;
     EXPECT_EQ(Unicode().toUnicode(std::string("98/05/12")), "98/05/12");
 }
 
+// A left-to-right letter in the exception list counts as right-to-left, only in new instances.
 TEST_F(UnicodeShaping, directionsAreCachedPerInstance)
 {
     Unicode earlier;
-    EXPECT_EQ(earlier.toUnicode(std::string("1/2")), "2/1");
-    Unicode::estesna = Unicode::appEstesna;
-    EXPECT_EQ(earlier.toUnicode(std::string("1/2")), "2/1");
-    EXPECT_EQ(Unicode().toUnicode(std::string("1/2")), "1/2");
+    EXPECT_EQ(earlier.toUnicode(std::string("xy")), "xy");
+    Unicode::estesna = Unicode::appEstesna + U"x";
+    EXPECT_EQ(earlier.toUnicode(std::string("xy")), "xy");
+    EXPECT_EQ(Unicode().toUnicode(std::string("xy")), "yx");
 }
 
 TEST_F(UnicodeShaping, forcedParenthesisKeepsItsFaceOnlyBesideLeftToRight)
@@ -131,9 +133,10 @@ TEST_F(UnicodeShaping, forcedParenthesisKeepsItsFaceOnlyBesideLeftToRight)
     Unicode::forceToEnglish = U"()";
     Unicode shaper;
     EXPECT_EQ(shaper.toUnicode(std::string("a(b)")), "a(b)");
-    EXPECT_EQ(shaper.toUnicode(std::string(" ( ")), " ) ");
-    EXPECT_EQ(shaper.toUnicode(std::u32string(U"\u0628( ")), U") \uFE8F");
-    // A lone parenthesis run is mirrored once more by its one-character entry when it is flushed.
+    // Spaces beside it are right-to-left, so the parenthesis is a lone run, which its
+    // one-character entry mirrors once more when it is flushed.
+    EXPECT_EQ(shaper.toUnicode(std::string(" ( ")), " ( ");
+    EXPECT_EQ(shaper.toUnicode(std::u32string(U"\u0628( ")), U" (\uFE8F");
     EXPECT_EQ(shaper.toUnicode(std::u32string(U"\u0628(")), U"(\uFE8F");
 }
 
@@ -153,11 +156,11 @@ TEST_F(UnicodeShaping, smartModeLetsSpacesFollowTheTextAfterThem)
         std::u32string smart;
     };
     const Case cases[] = {
-        { U"abc \u0633\u0644\u0627\u0645", salam + U"abc ", salam + U" abc" },
-        { U"\u0633\u0644\u0627\u0645 12", U" 12" + salam, U"12 " + salam },
-        { U"abc ", U"abc ", U"abc " },
+        { U"abc \u0633\u0644\u0627\u0645", salam + U" abc", salam + U" abc" },
+        { U"\u0633\u0644\u0627\u0645 12", U"12 " + salam, U"12 " + salam },
+        { U"abc ", U" abc", U"abc " },
         { U"a-\u0628", U"\uFE8F-a", U"\uFE8F-a" },
-        { U"\u0628 - c", U" c- \uFE8F", U" - c\uFE8F" },
+        { U"\u0628 - c", U"c - \uFE8F", U" - c\uFE8F" },
     };
     for (const Case& one : cases) {
         Unicode::smartTextAlign = false;

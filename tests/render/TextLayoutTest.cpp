@@ -3,6 +3,7 @@
 #include "platform/display/HtmlText.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 using rt::FontSet;
 using rt::StyledText;
@@ -166,4 +167,23 @@ TEST(FontSet, coversThePersianTextTheAppShows)
         }
     }
     EXPECT_TRUE(fonts().missingFiles().empty());
+}
+
+TEST(TextLayout, formatCharactersTakeNoRoomAndDrawNothing)
+{
+    std::u32string formats;
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if (u_charType(c) == U_FORMAT_CHAR)
+            formats.push_back(static_cast<char32_t>(c));
+    }
+    ASSERT_GT(formats.size(), 150u);
+    std::u32string text = U"a" + formats + U"b";
+    TextLayout layout = TextLayout::compute(styled(text), { .width = 400 }, fonts());
+    for (size_t index = 1; index + 1 < text.size(); ++index) {
+        const rt::PlacedCharacter& placed = layout.characters()[index];
+        EXPECT_EQ(placed.advance, 0.0f) << std::hex << "U+" << uint32_t(text[index]);
+        EXPECT_EQ(placed.face, rt::PlacedCharacter::s_noFace) << std::hex << "U+" << uint32_t(text[index]);
+    }
+    TextLayout plain = TextLayout::compute(styled(U"ab"), { .width = 400 }, fonts());
+    EXPECT_EQ(layout.textWidth(), plain.textWidth());
 }

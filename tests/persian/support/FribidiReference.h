@@ -2,15 +2,19 @@
 
 #include <fribidi.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// GNU FriBidi's join, Arabic shaping and reordering of one right-to-left line, as the
-// reference our shaper is compared and timed against. Tests and benchmarks only.
+// GNU FriBidi's join, Arabic shaping, mirroring and reordering of one right-to-left line, as
+// the reference our shaper is compared and timed against. Tests and benchmarks only.
 class FribidiReference {
 public:
+    // Changes the bidirectional types of the text before the levels are resolved.
+    using TypeChange = std::function<void(const std::u32string& text, std::vector<FriBidiCharType>& types)>;
+
     // The empty text when FriBidi fails.
-    std::u32string shape(const std::u32string& logical)
+    std::u32string shape(const std::u32string& logical, const TypeChange& change = {})
     {
         auto length = static_cast<FriBidiStrIndex>(logical.size());
         m_text.assign(logical.begin(), logical.end());
@@ -19,6 +23,8 @@ public:
         m_levels.resize(logical.size());
         m_joining.resize(logical.size());
         fribidi_get_bidi_types(m_text.data(), length, m_types.data());
+        if (change)
+            change(logical, m_types);
         fribidi_get_bracket_types(m_text.data(), length, m_types.data(), m_brackets.data());
         FriBidiParType direction = FRIBIDI_PAR_RTL;
         if (!fribidi_get_par_embedding_levels_ex(
@@ -26,9 +32,11 @@ public:
             return {};
         fribidi_get_joining_types(m_text.data(), length, m_joining.data());
         fribidi_join_arabic(m_types.data(), length, m_levels.data(), m_joining.data());
-        fribidi_shape(FRIBIDI_FLAGS_ARABIC, m_levels.data(), length, m_joining.data(), m_text.data());
-        if (!fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC, m_types.data(), length, 0,
-                direction, m_levels.data(), m_text.data(), nullptr))
+        fribidi_shape(FRIBIDI_FLAGS_ARABIC | FRIBIDI_FLAG_SHAPE_MIRRORING, m_levels.data(), length,
+            m_joining.data(), m_text.data());
+        // Marks stay before their letter in visual order, as our shaper leaves them.
+        if (!fribidi_reorder_line(FRIBIDI_FLAGS_ARABIC, m_types.data(), length, 0, direction, m_levels.data(),
+                m_text.data(), nullptr))
             return {};
         std::u32string visual;
         visual.reserve(logical.size());
