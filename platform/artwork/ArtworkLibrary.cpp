@@ -6,8 +6,9 @@
 #include "platform/io/Files.h"
 #include "platform/io/XmlReader.h"
 
-#include <functional>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace rt {
 
@@ -65,32 +66,48 @@ ArtworkLibrary::Loaded ArtworkLibrary::fromXml(
                 return fail("symbol " + name + " places the unknown symbol " + nested);
         }
     }
-    if (std::string cycle = findCycle(library->m_symbols); !cycle.empty())
-        return fail("symbol " + cycle + " contains itself");
+    if (std::string refused = checkNesting(library->m_symbols); !refused.empty())
+        return fail(refused);
     return library;
 }
 
-// Depth-first search over the nested symbols; gives a symbol on a cycle, or "".
-std::string ArtworkLibrary::findCycle(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols)
+// Depth-first search over the nested symbols with a stack of its own (no recursion): each
+// symbol's nesting depth is one more than its deepest nested symbol's.
+std::string ArtworkLibrary::checkNesting(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols)
 {
-    std::set<std::string, std::less<>> finished, onPath;
-    std::function<std::string(const std::string&)> visit = [&](const std::string& name) -> std::string {
-        if (onPath.contains(name))
-            return name;
-        if (finished.contains(name))
-            return {};
-        onPath.insert(name);
-        for (const auto& nested : symbols.find(name)->second.nestedSymbols) {
-            if (std::string cycle = visit(nested); !cycle.empty())
-                return cycle;
-        }
-        onPath.erase(name);
-        finished.insert(name);
-        return {};
+    std::map<std::string_view, int> depth; // finished symbols
+    std::set<std::string_view> onPath;
+    struct Step {
+        const ArtworkSymbol* symbol;
+        std::size_t next;
     };
-    for (const auto& [name, symbol] : symbols) {
-        if (std::string cycle = visit(name); !cycle.empty())
-            return cycle;
+    for (const auto& [start, startSymbol] : symbols) {
+        if (depth.contains(start))
+            continue;
+        std::vector<Step> path { { &startSymbol, 0 } };
+        onPath.insert(start);
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next < step.symbol->nestedSymbols.size()) {
+                const std::string& nested = step.symbol->nestedSymbols[step.next++];
+                if (onPath.contains(nested))
+                    return "symbol " + nested + " contains itself";
+                if (depth.contains(nested))
+                    continue;
+                onPath.insert(nested);
+                path.push_back({ &symbols.find(nested)->second, 0 });
+                continue;
+            }
+            int deepest = 0;
+            for (const auto& nested : step.symbol->nestedSymbols)
+                deepest = std::max(deepest, depth.at(nested));
+            if (deepest + 1 > maxNesting)
+                return "symbol " + step.symbol->name + " nests symbols deeper than "
+                    + std::to_string(maxNesting) + " levels";
+            depth.emplace(step.symbol->name, deepest + 1);
+            onPath.erase(step.symbol->name);
+            path.pop_back();
+        }
     }
     return {};
 }

@@ -23,6 +23,9 @@ public:
     using Loaded = Result<std::shared_ptr<ArtworkLibrary>, std::string>;
 
     // Picture paths in the document are relative to `pictureFolder`.
+    // Placing a symbol places its nested symbols in turn: deeper chains are refused.
+    static constexpr int maxNesting = 64;
+
     static Loaded fromXml(std::string_view xml, std::filesystem::path pictureFolder,
         ClassRegistry& registry = ClassRegistry::shared());
     static Loaded load(const std::filesystem::path& file, ClassRegistry& registry = ClassRegistry::shared());
@@ -49,7 +52,8 @@ public:
     ArtworkLibrary(ClassRegistry& registry, std::filesystem::path pictureFolder);
 
 private:
-    static std::string findCycle(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols);
+    // Why the nesting of symbols cannot be placed (a cycle, or deeper than maxNesting), or "".
+    static std::string checkNesting(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols);
 
     ClassRegistry& m_registry;
     std::filesystem::path m_pictureFolder;

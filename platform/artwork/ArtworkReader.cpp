@@ -5,6 +5,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/io/FileRoots.h"
 #include "platform/io/Files.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/XmlElement.h"
@@ -23,6 +24,15 @@ namespace {
     struct ReadError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
+
+    // Counts frames and placements against the library's budget.
+    void spend(long& spent, int entries)
+    {
+        spent += entries;
+        if (spent > ArtworkReader::maxEntries)
+            throw ReadError("the library asks for more than " + std::to_string(ArtworkReader::maxEntries)
+                + " frames and placements in all");
+    }
 
     std::string where(const XmlElement& element)
     {
@@ -53,6 +63,16 @@ namespace {
         if (value != std::floor(value) || value < 0 || value > 1e6)
             throw ReadError(
                 where(element) + ": attribute " + std::string(key) + " must be a whole number from 0");
+        return static_cast<int>(value);
+    }
+
+    // A frame number from 1 to ArtworkReader::maxFrames.
+    int frameNumber(const XmlElement& element, std::string_view key, int fallback)
+    {
+        double value = number(element, key, fallback);
+        if (value != std::floor(value) || value < 1 || value > ArtworkReader::maxFrames)
+            throw ReadError(where(element) + ": attribute " + std::string(key)
+                + " must be a frame number from 1 to " + std::to_string(ArtworkReader::maxFrames));
         return static_cast<int>(value);
     }
 
@@ -106,7 +126,7 @@ namespace {
         double first = toNumber(span.substr(0, dash));
         double last = dash == std::string_view::npos ? first : toNumber(span.substr(dash + 1));
         if (!(first >= 1) || !(last >= first) || first != std::floor(first) || last != std::floor(last)
-            || last > 1e6)
+            || last > ArtworkReader::maxFrames)
             throw ReadError(where(element) + ": frames must be a frame number or a range like 2-7, not \""
                 + std::string(span) + "\"");
         return FrameSpan { static_cast<int>(first), static_cast<int>(last) };
@@ -146,10 +166,10 @@ namespace {
     // The highest frame any part of the symbol mentions.
     int lastFrameMentioned(const XmlElement& symbol)
     {
-        int last = wholeNumber(symbol, "frames", 1);
+        int last = frameNumber(symbol, "frames", 1);
         for (const XmlElement& child : symbol.children) {
             if (child.name == "label" || child.name == "action")
-                last = std::max(last, wholeNumber(child, "frame", 1));
+                last = std::max(last, frameNumber(child, "frame", 1));
             if (!isKindOfChild(child.name))
                 continue;
             if (auto span = frameSpan(child))
@@ -336,13 +356,14 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
         return fail(std::string("a <symbol> needs a name"));
     try {
         int totalFrames = lastFrameMentioned(element);
+        spend(m_entries, totalFrames);
         symbol.timeline->ensureFrames(totalFrames);
         int depth = 0;
         for (const XmlElement& child : element.children) {
             if (child.name == "label") {
-                symbol.timeline->addLabel(text(child, "name"), wholeNumber(child, "frame", 1));
+                symbol.timeline->addLabel(text(child, "name"), frameNumber(child, "frame", 1));
             } else if (child.name == "action") {
-                symbol.timeline->addAction(wholeNumber(child, "frame", 1), text(child, "name"));
+                symbol.timeline->addAction(frameNumber(child, "frame", 1), text(child, "name"));
             } else if (isKindOfChild(child.name)) {
                 auto instance = readInstance(child, depth++, symbol);
                 if (!instance)
@@ -351,11 +372,12 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
 
                 // Keys hold until the next key; a key marked tween="linear" is reached smoothly.
                 FrameSpan span = frameSpan(child).value_or(FrameSpan { 1, totalFrames });
+                spend(m_entries, span.last - span.first + 1);
                 std::vector<std::pair<int, const XmlElement*>> keys { { span.first, &child } };
                 for (const XmlElement& key : child.children) {
                     if (key.name != "key")
                         continue;
-                    int frame = wholeNumber(key, "frame", 0);
+                    int frame = frameNumber(key, "frame", 1);
                     if (frame <= keys.back().first || frame > span.last)
                         throw ReadError(where(child) + ": keys need rising frames inside the child's frames");
                     keys.push_back({ frame, &key });
@@ -366,8 +388,8 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
                     current = placementOver(*key, current);
                     placed.push_back(current);
                 }
+                std::size_t k = 0;
                 for (int frame = span.first; frame <= span.last; ++frame) {
-                    std::size_t k = 0;
                     while (k + 1 < keys.size() && keys[k + 1].first <= frame)
                         ++k;
                     Placement placement = placed[k];
@@ -424,6 +446,9 @@ Result<std::shared_ptr<BitmapData>, std::string> ArtworkReader::readPicture(std:
     if (!isInsideFolder(relative))
         return fail("picture paths are relative to the library's folder and stay inside it: \""
             + std::string(source) + "\"");
+    if (!FileRoots::isReallyInside(m_pictureFolder, m_pictureFolder / relative))
+        return fail(
+            "picture \"" + std::string(source) + "\" leads out of the library's folder through a link");
     auto bytes = Files::read(m_pictureFolder / relative);
     if (!bytes)
         return fail("cannot read picture \"" + std::string(source) + "\"");

@@ -25,6 +25,10 @@ public:
     // `pictureFolder` is where picture paths start; `placeSymbol` makes nested instances.
     ArtworkReader(std::filesystem::path pictureFolder, PlaceSymbol placeSymbol);
 
+    // Bounds that keep a small file from asking for huge timelines.
+    static constexpr int maxFrames = 10'000;
+    static constexpr long maxEntries = 2'000'000; // frames plus placements of the whole library
+
     Result<std::vector<ArtworkSymbol>, std::string> read(const XmlElement& root);
 
 private:
@@ -37,6 +41,7 @@ private:
     PlaceSymbol m_placeSymbol;
     // Each picture file is decoded once; its placements share the pixels.
     std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> m_pictures;
+    long m_entries = 0;
 };
 
 }

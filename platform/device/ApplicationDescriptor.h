@@ -11,7 +11,8 @@ namespace rt {
 // root element, no XML declaration) and the entries the runtime itself needs.
 class ApplicationDescriptor {
 public:
-    static Result<ApplicationDescriptor> parse(std::string_view xmlText);
+    // From UTF-8 (the text as given), UTF-16 or ISO-8859-1 bytes; text() is UTF-8.
+    static Result<ApplicationDescriptor> parse(std::string_view bytes);
     static Result<ApplicationDescriptor> load(const std::filesystem::path& file);
 
     const std::string& text() const { return m_text; }

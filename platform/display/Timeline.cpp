@@ -24,8 +24,11 @@ void Timeline::place(int frame, Placement placement)
     ensureFrames(frame);
     auto& placements = m_frames[static_cast<std::size_t>(frame - 1)].placements;
     int depth = m_instances[static_cast<std::size_t>(placement.instance)].depth;
-    auto position = std::find_if(placements.begin(), placements.end(),
-        [&](const Placement& p) { return m_instances[static_cast<std::size_t>(p.instance)].depth > depth; });
+    // Kept in depth order, so the place after the last of no greater depth is found by halving.
+    auto position
+        = std::upper_bound(placements.begin(), placements.end(), depth, [&](int d, const Placement& p) {
+              return d < m_instances[static_cast<std::size_t>(p.instance)].depth;
+          });
     placements.insert(position, placement);
 }
 

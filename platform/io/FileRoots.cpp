@@ -31,6 +31,35 @@ namespace {
         return !relative.empty() && *relative.begin() != "..";
     }
 
+    // Where the path really lies, symbolic links resolved (a missing tail taken as it is).
+    // weakly_canonical leaves a dangling link in place, so such a link is followed by hand.
+    std::optional<fs::path> realLocation(fs::path path)
+    {
+        for (int hops = 0; hops < 40; ++hops) {
+            std::error_code error;
+            fs::path real = fs::weakly_canonical(path, error);
+            if (error)
+                return std::nullopt;
+            fs::path prefix;
+            bool isFollowed = false;
+            for (auto const& part : real) {
+                prefix /= part;
+                if (fs::symlink_status(prefix, error).type() != fs::file_type::symlink)
+                    continue;
+                auto target = fs::read_symlink(prefix, error);
+                if (error)
+                    return std::nullopt;
+                path = (target.is_absolute() ? target : prefix.parent_path() / target)
+                    / real.lexically_relative(prefix);
+                isFollowed = true;
+                break;
+            }
+            if (!isFollowed)
+                return real;
+        }
+        return std::nullopt;
+    }
+
 }
 
 FileRoots::FileRoots(FileRootFolders folders)
@@ -61,6 +90,9 @@ fs::path const& FileRoots::folder(FileRoot root) const
 
 Result<fs::path, FileError> FileRoots::resolve(FileRoot root, std::string_view relative) const
 {
+    // The system ends a path at a NUL byte: "..\0" would name the folder above the root.
+    if (relative.find('\0') != std::string_view::npos)
+        return fail(FileError { FileErrorKind::OutsideRoot, "A path cannot hold a NUL byte" });
     fs::path given(relative);
     if (given.is_absolute() || given.has_root_name())
         return fail(FileError {
@@ -69,9 +101,21 @@ Result<fs::path, FileError> FileRoots::resolve(FileRoot root, std::string_view r
     if (!normal.empty() && *normal.begin() == "..")
         return fail(FileError {
             FileErrorKind::OutsideRoot, "The path climbs out of its root: " + std::string(relative) });
-    if (normal.empty() || normal == ".")
-        return folder(root).lexically_normal();
-    return (folder(root) / normal).lexically_normal();
+    fs::path resolved = normal.empty() || normal == "." ? folder(root).lexically_normal()
+                                                        : (folder(root) / normal).lexically_normal();
+    if (!isReallyInside(folder(root), resolved))
+        return fail(FileError { FileErrorKind::OutsideRoot,
+            "The path leads out of its root through a symbolic link: " + std::string(relative) });
+    return resolved;
+}
+
+bool FileRoots::isReallyInside(fs::path const& folder, fs::path const& path)
+{
+    auto realFolder = realLocation(folder);
+    auto realPath = realLocation(path);
+    if (!realFolder || !realPath)
+        return false;
+    return *realPath == *realFolder || isInside(*realFolder, *realPath);
 }
 
 Result<fs::path, FileError> FileRoots::resolveForWriting(FileRoot root, std::string_view relative) const
@@ -116,7 +160,7 @@ std::optional<fs::path> FileRoots::fromFileUrl(std::string_view url)
     // Only local files: an empty host or "localhost".
     if (url.substr(0, 9) == "localhost")
         url.remove_prefix(9);
-    if (url.empty() || url.front() != '/')
+    if (url.empty() || url.front() != '/' || url.find('\0') != std::string_view::npos)
         return std::nullopt;
     std::string decoded;
     for (std::size_t i = 0; i < url.size(); ++i) {

@@ -28,11 +28,15 @@ public:
     std::filesystem::path const& folder(FileRoot) const;
     bool isWritable(FileRoot root) const { return root != FileRoot::Application; }
 
-    // A path relative to the root; an absolute path or one that climbs out is refused.
+    // A path relative to the root; an absolute path, one that climbs out, one whose real
+    // location (symbolic links resolved) lies outside the root, or one holding a NUL is refused.
     Result<std::filesystem::path, FileError> resolve(FileRoot, std::string_view relative) const;
     Result<std::filesystem::path, FileError> resolveForWriting(FileRoot, std::string_view relative) const;
     // The root that holds an absolute path, when one does.
     std::optional<FileRoot> rootOf(std::filesystem::path const&) const;
+
+    // Whether the real location of path (symbolic links resolved) is folder or lies inside it.
+    static bool isReallyInside(std::filesystem::path const& folder, std::filesystem::path const& path);
 
     static std::string toFileUrl(std::filesystem::path const&);
     static std::optional<std::filesystem::path> fromFileUrl(std::string_view url);

@@ -7,6 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,14 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
         { "<artwork><symbol name='A'><picture src='sample.xml'/></symbol></artwork>", "not a readable" },
         { "<artwork><symbol name='A'><text align='middle'/></symbol></artwork>", "align" },
         { "<artwork><symbol name='A' class='x.C'/><symbol name='B' class='x.C'/></artwork>", "two symbols" },
+        { "<artwork><symbol name='A'><action frame='0' name='stop'/></symbol></artwork>",
+            "frame number from 1" },
+        { "<artwork><symbol name='A'><label frame='0' name='x'/></symbol></artwork>", "frame number from 1" },
+        { "<artwork><symbol name='A' frames='0'/></artwork>", "frame number from 1" },
+        { "<artwork><symbol name='A' frames='3'><shape><key frame='0'/></shape></symbol></artwork>",
+            "frame number from 1" },
+        { "<artwork><symbol name='A' frames='200000000'/></artwork>", "frame number from 1 to 10000" },
+        { "<artwork><symbol name='A'><shape frames='1-200000000'/></symbol></artwork>", "frames must be" },
     };
     ClassRegistry registry;
     for (const Case& c : cases) {
@@ -234,6 +243,73 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
         EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.xml << " gave: " << loaded.error();
     }
     EXPECT_FALSE(ArtworkLibrary::load(pictures / "missing.xml", registry));
+}
+
+// Symbols S0 ... S<count-1>, each placing the next.
+std::string chainOfSymbols(int count)
+{
+    std::string xml = "<artwork>";
+    for (int i = 0; i < count; ++i) {
+        xml += "<symbol name='S" + std::to_string(i) + "'>";
+        if (i + 1 < count)
+            xml += "<instance symbol='S" + std::to_string(i + 1) + "'/>";
+        xml += "</symbol>";
+    }
+    return xml + "</artwork>";
+}
+
+TEST(ArtworkLibrary, nestingAndTimelineSizesAreBounded)
+{
+    ClassRegistry registry;
+    auto deepest = ArtworkLibrary::fromXml(chainOfSymbols(ArtworkLibrary::maxNesting), ".", registry);
+    ASSERT_TRUE(deepest) << deepest.error();
+    auto outer = deepest.value()->placeAs<MovieClip>("S0");
+    ASSERT_TRUE(outer);
+    int levels = 1;
+    for (auto* clip = outer.get(); clip->numChildren() > 0; ++levels)
+        clip = dynamic_cast<MovieClip*>(clip->childAt(0).get());
+    EXPECT_EQ(levels, ArtworkLibrary::maxNesting);
+
+    struct Case {
+        std::string xml;
+        const char* reason;
+    };
+    std::string manyShapes = "<artwork><symbol name='A' frames='10000'>";
+    for (int i = 0; i < 250; ++i)
+        manyShapes += "<shape/>";
+    manyShapes += "</symbol></artwork>";
+    ASSERT_LT(manyShapes.size(), 5000u);
+    const Case cases[] = {
+        { chainOfSymbols(ArtworkLibrary::maxNesting + 1), "nests symbols deeper than 64 levels" },
+        { chainOfSymbols(20'000), "nests symbols deeper than 64 levels" },
+        { manyShapes, "more than 2000000 frames and placements" },
+    };
+    for (const Case& c : cases) {
+        auto loaded = ArtworkLibrary::fromXml(c.xml, ".", registry);
+        ASSERT_FALSE(loaded) << c.xml.substr(0, 100);
+        EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << loaded.error();
+    }
+}
+
+TEST(ArtworkLibrary, picturesLinkedFromOutsideTheFolderAreRefused)
+{
+    test::TemporaryFolder folder;
+    const auto badge = std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork/pictures/badge.png";
+    std::filesystem::copy_file(badge, folder.path() / "inside.png");
+    std::filesystem::create_symlink(badge, folder.path() / "outside.png");
+    std::filesystem::create_symlink(folder.path() / "inside.png", folder.path() / "alias.png");
+    ClassRegistry registry;
+    for (auto [source, isAccepted] :
+        { std::pair { "inside.png", true }, { "alias.png", true }, { "outside.png", false } }) {
+        auto loaded = ArtworkLibrary::fromXml(
+            std::string("<artwork><symbol name='A'><picture src='") + source + "'/></symbol></artwork>",
+            folder.path(), registry);
+        EXPECT_EQ(bool(loaded), isAccepted) << source;
+        if (!loaded) {
+            EXPECT_NE(loaded.error().find("leads out of the library's folder"), std::string::npos)
+                << loaded.error();
+        }
+    }
 }
 
 TEST(ArtworkLibrary, nestedInstancesDoNotKeepTheLibraryAlive)

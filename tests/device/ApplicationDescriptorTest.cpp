@@ -67,5 +67,56 @@ namespace {
         EXPECT_EQ(parsed.value().publisherId(), "");
     }
 
+    // UTF-16 of ASCII or Latin text: each character in two bytes.
+    std::string utf16(std::u16string_view text, bool isBigEndian)
+    {
+        std::string bytes;
+        for (char16_t unit : text) {
+            char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += isBigEndian ? std::string { high, low } : std::string { low, high };
+        }
+        return bytes;
+    }
+
+    TEST(ApplicationDescriptor, otherEncodingsGiveTheTextOrAClearError)
+    {
+        const std::string expected = "<application><id>a.b</id><name>Caf\u00e9</name></application>";
+        struct Case {
+            std::string bytes;
+            const char* reason; // nullptr when the text reads
+        };
+        const Case cases[] = {
+            { "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- \xE9\xE9\xE9\xE9\xE9\xE9 caf\xE9 -->\n"
+              "<application><id>a.b</id><name>Caf\xE9</name></application>",
+                nullptr },
+            { "\xEF\xBB\xBF<!-- \u00e9\u00e9 "
+              "--><application><id>a.b</id><name>Caf\u00e9</name></application>",
+                nullptr },
+            { "\xFF\xFE"
+                    + utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><!-- \u00e9\u00e9 -->"
+                            u"<application><id>a.b</id><name>Caf\u00e9</name></application>",
+                        false),
+                nullptr },
+            { utf16(u"<?xml version=\"1.0\" "
+                    u"encoding=\"UTF-16\"?><application><id>a.b</id><name>Caf\u00e9</name>"
+                    u"</application>",
+                  true),
+                nullptr },
+            { "<?xml version=\"1.0\" encoding=\"windows-1256\"?><application><id>a.b</id></application>",
+                "encoding \"windows-1256\" is not supported" },
+        };
+        for (const auto& testCase : cases) {
+            auto parsed = ApplicationDescriptor::parse(testCase.bytes);
+            if (testCase.reason) {
+                ASSERT_FALSE(parsed);
+                EXPECT_NE(parsed.error().find(testCase.reason), std::string::npos) << parsed.error();
+                continue;
+            }
+            ASSERT_TRUE(parsed) << parsed.error();
+            EXPECT_EQ(parsed.value().text(), expected);
+            EXPECT_EQ(parsed.value().name(), "Caf\u00e9");
+        }
+    }
+
 }
 }

@@ -60,6 +60,44 @@ namespace {
         EXPECT_EQ(roots.rootOf(m_folder / "elsewhere"), std::nullopt);
     }
 
+    TEST_F(FilesTest, pathsWithNulBytesOrLinksOutOfTheRootAreRefused)
+    {
+        auto roots = makeRoots();
+        fs::create_directories(m_folder / "elsewhere");
+        fs::create_directories(m_folder / "storage/DB");
+        fs::create_symlink(m_folder / "elsewhere", m_folder / "storage/out");
+        fs::create_symlink(m_folder / "storage/DB", m_folder / "storage/in");
+        fs::create_symlink("../../elsewhere/secret", m_folder / "storage/DB/secret");
+        using namespace std::string_view_literals;
+        struct Case {
+            std::string_view relative;
+            bool isAccepted;
+        };
+        for (auto [relative, isAccepted] : {
+                 Case { "..\0"sv, false },
+                 Case { "a\0/../../x"sv, false },
+                 Case { "x\0"sv, false },
+                 Case { "out", false },
+                 Case { "out/x", false },
+                 Case { "DB/secret", false },
+                 Case { "in/x", true },
+                 Case { "DB/new/file", true },
+             }) {
+            for (auto root : { FileRoot::Storage }) {
+                auto resolved = roots.resolve(root, relative);
+                EXPECT_EQ(resolved.isOk(), isAccepted) << relative;
+                EXPECT_EQ(roots.resolveForWriting(root, relative).isOk(), isAccepted) << relative;
+                if (!isAccepted)
+                    EXPECT_EQ(resolved.error().kind, FileErrorKind::OutsideRoot) << relative;
+            }
+        }
+        // Refused paths never reach a removal: every root is left as it was.
+        EXPECT_FALSE(roots.resolve(FileRoot::Documents, "..\0"sv).isOk());
+        EXPECT_TRUE(fs::is_directory(roots.folder(FileRoot::Storage)));
+        EXPECT_TRUE(fs::is_directory(roots.folder(FileRoot::Documents)));
+        EXPECT_EQ(FileRoots::fromFileUrl("file:///tmp/x\0y"sv), std::nullopt);
+    }
+
     TEST_F(FilesTest, temporaryFolderIsFreshForEveryRun)
     {
         fs::path leftover;
