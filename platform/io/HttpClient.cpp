@@ -3,19 +3,41 @@
 #include "platform/core/Trace.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
 
 namespace rt {
+
+namespace {
+
+    // What the receiving callbacks see of a transfer.
+    struct Reception {
+        Bytes body;
+        std::uint64_t maxBody = 0;
+        bool isTooLarge = false;
+        std::uint64_t received = 0; // every byte, headers too
+        RedirectPolicy redirects = RedirectPolicy::SameHost;
+        std::string host; // of the request
+        std::string url; // of the answer being received
+        long status = 0;
+        std::string refusedRedirect;
+    };
+
+}
 
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpHandlers handlers;
-    Bytes body;
+    Reception reception;
+    std::uint64_t receivedSeen = 0;
     std::size_t progressReported = 0;
     curl_off_t uploaded = 0;
     curl_off_t uploadSeen = 0;
     bool isCancelled = false;
     Subscription idleTimer;
+    Subscription deadlineTimer;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -27,9 +49,103 @@ namespace {
 
     std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     {
-        auto* transfer = static_cast<Bytes*>(user);
-        transfer->insert(transfer->end(), data, data + size * count);
-        return size * count;
+        auto& reception = *static_cast<Reception*>(user);
+        std::size_t bytes = size * count;
+        reception.received += bytes;
+        if (reception.body.size() + bytes > reception.maxBody) {
+            reception.isTooLarge = true;
+            return 0; // stops the transfer
+        }
+        reception.body.insert(reception.body.end(), data, data + bytes);
+        return bytes;
+    }
+
+    struct UrlParts {
+        std::string scheme;
+        std::string host;
+    };
+
+    // The scheme and host of url, resolved against base when it is relative.
+    std::optional<UrlParts> partsOf(std::string const& base, std::string const& url)
+    {
+        CURLU* handle = curl_url();
+        std::optional<UrlParts> parts;
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if ((base.empty() || curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK)
+            && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
+            && curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+            // A file: URL has no host.
+            parts = UrlParts { scheme,
+                curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK ? host : "" };
+            std::transform(parts->host.begin(), parts->host.end(), parts->host.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_url_cleanup(handle);
+        return parts;
+    }
+
+    std::string resolvedUrl(std::string const& base, std::string const& url)
+    {
+        CURLU* handle = curl_url();
+        char* full = nullptr;
+        std::string result = url;
+        if (curl_url_set(handle, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK
+            && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
+            && curl_url_get(handle, CURLUPART_URL, &full, 0) == CURLUE_OK)
+            result = full;
+        curl_free(full);
+        curl_url_cleanup(handle);
+        return result;
+    }
+
+    // Why a redirect from the answer being received to location is refused, or "".
+    std::string refusal(Reception const& reception, std::string const& location)
+    {
+        auto from = partsOf({}, reception.url);
+        auto to = partsOf(reception.url, location);
+        if (!from || !to)
+            return "The server redirected to an address that cannot be read: " + location;
+        if (to->scheme != "http" && to->scheme != "https")
+            return "The server redirected to a scheme other than http and https: " + location;
+        if (from->scheme == "https" && to->scheme != "https")
+            return "The server redirected from https to plain http: " + location;
+        if (reception.redirects == RedirectPolicy::SameHost && to->host != reception.host)
+            return "The server redirected to another host: " + location;
+        return {};
+    }
+
+    bool startsWithNoCase(std::string_view text, std::string_view prefix)
+    {
+        return text.size() >= prefix.size()
+            && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    }
+
+    std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* user)
+    {
+        auto& reception = *static_cast<Reception*>(user);
+        std::size_t bytes = size * count;
+        reception.received += bytes;
+        std::string_view line(data, bytes);
+        if (line.starts_with("HTTP/")) {
+            auto space = line.find(' ');
+            reception.status = space == std::string_view::npos
+                ? 0
+                : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+        } else if (reception.status >= 300 && reception.status < 400 && startsWithNoCase(line, "location:")) {
+            std::string location(line.substr(9));
+            constexpr std::string_view blanks = " \t\r\n";
+            location.erase(0, location.find_first_not_of(blanks));
+            location.erase(location.find_last_not_of(blanks) + 1);
+            reception.refusedRedirect = refusal(reception, location);
+            if (!reception.refusedRedirect.empty())
+                return 0; // stops the transfer
+            reception.url = resolvedUrl(reception.url, location);
+        }
+        return bytes;
     }
 
     // Only notes how much of the body has gone out: sending also counts as activity.
@@ -126,8 +242,16 @@ void HttpClient::configure(Transfer& transfer, HttpRequest& request)
     std::string url
         = request.method == HttpMethod::Get ? urlWithQuery(request.url, request.variables) : request.url;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    auto& reception = transfer.reception;
+    reception.maxBody = m_options.maxBodyBytes;
+    reception.redirects = request.redirects;
+    reception.url = url;
+    auto parts = partsOf({}, url);
+    reception.host = parts ? parts->host : std::string();
+    bool isSecure = parts && parts->scheme == "https";
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isSecure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -138,7 +262,9 @@ void HttpClient::configure(Transfer& transfer, HttpRequest& request)
     // No compression is asked for, so progress counts the same bytes as the announced length.
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reception);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, receiveHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &reception);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteTransferInfo);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer.uploaded);
@@ -172,6 +298,15 @@ Subscription HttpClient::send(HttpRequest request, HttpHandlers handlers)
 
     std::weak_ptr<Transfer> weakTransfer = transfer;
     std::weak_ptr<Anchor> anchor = m_anchor;
+    transfer->deadlineTimer = m_loop.setTimeout(m_options.deadlineMs, [weakTransfer, anchor] {
+        auto client = anchor.lock();
+        auto late = weakTransfer.lock();
+        if (client && late)
+            client->self->timeOut(late,
+                "The request did not finish within "
+                    + std::to_string(static_cast<long>(client->self->m_options.deadlineMs / 1000))
+                    + " seconds");
+    });
     return Subscription([weakTransfer, anchor] {
         auto cancelled = weakTransfer.lock();
         if (!cancelled || cancelled->isCancelled)
@@ -190,7 +325,10 @@ void HttpClient::armIdleTimer(std::shared_ptr<Transfer> const& transfer)
         auto client = anchor.lock();
         auto timedOut = weakTransfer.lock();
         if (client && timedOut)
-            client->self->timeOut(timedOut);
+            client->self->timeOut(timedOut,
+                "No data for "
+                    + std::to_string(static_cast<long>(client->self->m_options.idleTimeoutMs / 1000))
+                    + " seconds");
     });
 }
 
@@ -200,6 +338,7 @@ void HttpClient::detach(Transfer& transfer)
     if (!transfer.easy)
         return;
     transfer.idleTimer.cancel();
+    transfer.deadlineTimer.cancel();
     curl_multi_remove_handle(m_multi, transfer.easy);
     m_transfers.erase(transfer.easy);
     curl_easy_cleanup(transfer.easy);
@@ -222,11 +361,13 @@ void HttpClient::poll(double maxWaitMs)
 
     auto transfers = m_transfers;
     for (auto& [easy, transfer] : transfers) {
-        if (transfer->uploaded != transfer->uploadSeen) {
+        if (transfer->uploaded != transfer->uploadSeen
+            || transfer->reception.received != transfer->receivedSeen) {
             transfer->uploadSeen = transfer->uploaded;
+            transfer->receivedSeen = transfer->reception.received;
             armIdleTimer(transfer);
         }
-        std::size_t loaded = transfer->body.size();
+        std::size_t loaded = transfer->reception.body.size();
         if (loaded == transfer->progressReported)
             continue;
         transfer->progressReported = loaded;
@@ -235,7 +376,6 @@ void HttpClient::poll(double maxWaitMs)
         HttpProgress progress { .loaded = loaded, .total = {} };
         if (length >= 0)
             progress.total = static_cast<std::uint64_t>(length);
-        armIdleTimer(transfer);
         queue(transfer, [progress](Transfer& target) {
             if (target.handlers.onProgress)
                 target.handlers.onProgress(progress);
@@ -259,8 +399,18 @@ void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     std::string detail = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
     detach(*transfer);
+    auto const& reception = transfer->reception;
+    if (reception.isTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        detail = "The answer is larger than " + std::to_string(m_options.maxBodyBytes) + " bytes";
+        code = CURLE_FILESIZE_EXCEEDED;
+    }
+    if (!reception.refusedRedirect.empty())
+        detail = reception.refusedRedirect;
     if (code != CURLE_OK) {
-        HttpError error { .kind = kindOf(code), .status = 0, .message = detail };
+        auto kind = code == CURLE_FILESIZE_EXCEEDED ? HttpErrorKind::TooLarge
+            : !reception.refusedRedirect.empty()    ? HttpErrorKind::Redirect
+                                                    : kindOf(code);
+        HttpError error { .kind = kind, .status = 0, .message = detail };
         queue(transfer, [error](Transfer& target) {
             if (target.handlers.onError)
                 target.handlers.onError(error);
@@ -278,19 +428,17 @@ void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
         return;
     }
     queue(transfer, [status](Transfer& target) {
-        HttpResponse response { .status = static_cast<int>(status), .body = std::move(target.body) };
+        HttpResponse response { .status = static_cast<int>(status),
+            .body = std::move(target.reception.body) };
         if (target.handlers.onComplete)
             target.handlers.onComplete(response);
     });
 }
 
-void HttpClient::timeOut(std::shared_ptr<Transfer> const& transfer)
+void HttpClient::timeOut(std::shared_ptr<Transfer> const& transfer, std::string const& reason)
 {
     detach(*transfer);
-    HttpError error { .kind = HttpErrorKind::TimedOut,
-        .status = 0,
-        .message
-        = "No data for " + std::to_string(static_cast<long>(m_options.idleTimeoutMs / 1000)) + " seconds" };
+    HttpError error { .kind = HttpErrorKind::TimedOut, .status = 0, .message = reason };
     if (transfer->handlers.onError)
         transfer->handlers.onError(error);
 }

@@ -24,13 +24,16 @@ struct HttpHandlers {
 
 struct HttpOptions {
     double idleTimeoutMs = 30'000;
+    double deadlineMs = 600'000; // the whole request, however busy
+    std::uint64_t maxBodyBytes = 64ull << 20;
     std::string caBundle {}; // empty: the system's certificates
 };
 
 // HTTP over libcurl's multi interface, driven by the loop as an I/O source. Connections are
 // reused across requests. Every outcome arrives on a later turn: progress, then exactly one
 // of completion or error. Status 400 and above, an idle time-out (on the loop's clock, reset
-// by every received byte), TLS and connection failures are errors. Cancelling (or dropping
+// by every received byte, headers too), the overall deadline, a body over the cap, a refused
+// redirect, TLS and connection failures are errors. Cancelling (or dropping
 // the subscription) is idempotent and no handler runs after it.
 class HttpClient final : public IoSource {
 public:
@@ -57,7 +60,7 @@ private:
     void configure(Transfer&, HttpRequest&);
     void armIdleTimer(std::shared_ptr<Transfer> const&);
     void finish(std::shared_ptr<Transfer>, int curlCode);
-    void timeOut(std::shared_ptr<Transfer> const&);
+    void timeOut(std::shared_ptr<Transfer> const&, std::string const& reason);
     void detach(Transfer&);
     void queue(std::shared_ptr<Transfer> const&, std::function<void(Transfer&)> delivery);
     void deliver();

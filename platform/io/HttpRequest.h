@@ -12,6 +12,10 @@ namespace rt {
 
 enum class HttpMethod { Get, Post };
 
+// Redirects stay on http and https and never lead from https to http; another host only
+// where the request allows it.
+enum class RedirectPolicy { SameHost, AnyHost };
+
 // GET sends the variables URL-encoded in the query. POST sends the body with its content
 // type; a POST without a body sends the variables as a form instead.
 struct HttpRequest {
@@ -20,6 +24,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> variables {};
     std::string body {};
     std::string contentType {};
+    RedirectPolicy redirects = RedirectPolicy::SameHost;
 };
 
 struct HttpProgress {
@@ -33,7 +38,8 @@ struct HttpResponse {
     std::string text() const { return { body.begin(), body.end() }; }
 };
 
-enum class HttpErrorKind { Connection, Status, TimedOut, Tls, Malformed };
+// TooLarge: the body passed the client's cap; Redirect: a redirect the request does not allow.
+enum class HttpErrorKind { Connection, Status, TimedOut, Tls, Malformed, TooLarge, Redirect };
 
 struct HttpError {
     HttpErrorKind kind = HttpErrorKind::Connection;

@@ -83,12 +83,11 @@ namespace {
                  Case { "in/x", true },
                  Case { "DB/new/file", true },
              }) {
-            for (auto root : { FileRoot::Storage }) {
-                auto resolved = roots.resolve(root, relative);
-                EXPECT_EQ(resolved.isOk(), isAccepted) << relative;
-                EXPECT_EQ(roots.resolveForWriting(root, relative).isOk(), isAccepted) << relative;
-                if (!isAccepted)
-                    EXPECT_EQ(resolved.error().kind, FileErrorKind::OutsideRoot) << relative;
+            auto resolved = roots.resolve(FileRoot::Storage, relative);
+            EXPECT_EQ(resolved.isOk(), isAccepted) << relative;
+            EXPECT_EQ(roots.resolveForWriting(FileRoot::Storage, relative).isOk(), isAccepted) << relative;
+            if (!isAccepted) {
+                EXPECT_EQ(resolved.error().kind, FileErrorKind::OutsideRoot) << relative;
             }
         }
         // Refused paths never reach a removal: every root is left as it was.

@@ -177,6 +177,116 @@ namespace {
         EXPECT_EQ(half.outcomes, 1);
     }
 
+    TEST_F(HttpClientTest, headerBytesRestartTheIdleClockToo)
+    {
+        m_server.route("/headers-only", { .body = "late", .delivery = Delivery::StallFirst });
+        Outcome outcome;
+        auto request = m_client.send({ .url = m_server.url("/headers-only") }, outcome.handlers());
+        m_loop.advance(20'000);
+        ASSERT_TRUE(m_loop.runUntil([this] { return m_server.requestCount() == 1; }));
+        m_loop.runUntil([] { return false; }, 300); // the headers arrive
+        m_loop.advance(29'000);
+        EXPECT_FALSE(outcome.isDone()) << "the headers restarted the idle clock";
+        m_loop.advance(1'000);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, HttpErrorKind::TimedOut);
+    }
+
+    TEST_F(HttpClientTest, overallDeadlineEndsARequestThatIsNeverIdleForLong)
+    {
+        HttpClient client(m_loop, { .idleTimeoutMs = 30'000, .deadlineMs = 10'000 });
+        m_server.route("/stalled", { .body = "late", .delivery = Delivery::StallFirst });
+        Outcome outcome;
+        auto request = client.send({ .url = m_server.url("/stalled") }, outcome.handlers());
+        ASSERT_TRUE(m_loop.runUntil([this] { return m_server.requestCount() == 1; }));
+        m_loop.advance(9'999);
+        EXPECT_FALSE(outcome.isDone());
+        m_loop.advance(1);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, HttpErrorKind::TimedOut);
+        EXPECT_EQ(outcome.error->message, "The request did not finish within 10 seconds");
+        EXPECT_EQ(outcome.outcomes, 1);
+    }
+
+    TEST_F(HttpClientTest, bodyOverTheCapStopsTheTransferWithATypedError)
+    {
+        HttpClient client(m_loop, { .maxBodyBytes = 1000 });
+        m_server.route("/announced", { .body = std::string(5000, 'a') });
+        m_server.route("/chunked", { .body = std::string(200'000, 'c'), .announceLength = false });
+        m_server.route("/fits", { .body = std::string(1000, 'f') });
+        for (auto [path, isTooLarge] :
+            { std::pair { "/announced", true }, { "/chunked", true }, { "/fits", false } }) {
+            Outcome outcome;
+            auto request = client.send({ .url = m_server.url(path) }, outcome.handlers());
+            ASSERT_TRUE(runUntilDone(outcome)) << path;
+            if (isTooLarge) {
+                ASSERT_TRUE(outcome.error) << path;
+                EXPECT_EQ(outcome.error->kind, HttpErrorKind::TooLarge) << path;
+                EXPECT_EQ(outcome.error->message, "The answer is larger than 1000 bytes") << path;
+                for (auto const& step : outcome.progress)
+                    EXPECT_LE(step.loaded, 1000u) << path;
+            } else {
+                ASSERT_TRUE(outcome.response) << path << ": " << outcome.error->message;
+                EXPECT_EQ(outcome.response->body.size(), 1000u);
+            }
+        }
+    }
+
+    TEST_F(HttpClientTest, redirectsStayOnTheirHostAndSchemeUnlessTheRequestAllowsAnotherHost)
+    {
+        std::string const otherHost = "http://localhost:" + std::to_string(m_server.port()) + "/final";
+        m_server.route("/final", { .body = "done" });
+        m_server.route("/relative", { .status = 302, .headers = { { "Location", "/final" } } });
+        m_server.route("/absolute", { .status = 301, .headers = { { "Location", m_server.url("/final") } } });
+        m_server.route("/other-host", { .status = 302, .headers = { { "Location", otherHost } } });
+        m_server.route("/file", { .status = 302, .headers = { { "Location", "file:///etc/passwd" } } });
+        m_server.route("/ftp", { .status = 307, .headers = { { "Location", "ftp://127.0.0.1/x" } } });
+        struct Case {
+            std::string_view path;
+            RedirectPolicy policy;
+            char const* refusal; // nullptr: the request ends at "/final"
+        };
+        for (auto const& [path, policy, refusal] : {
+                 Case { "/relative", RedirectPolicy::SameHost, nullptr },
+                 Case { "/absolute", RedirectPolicy::SameHost, nullptr },
+                 Case { "/other-host", RedirectPolicy::SameHost, "another host" },
+                 Case { "/other-host", RedirectPolicy::AnyHost, nullptr },
+                 Case { "/file", RedirectPolicy::AnyHost, "other than http and https" },
+                 Case { "/ftp", RedirectPolicy::AnyHost, "other than http and https" },
+             }) {
+            Outcome outcome;
+            auto request = m_client.send(
+                { .url = m_server.url(std::string(path)), .redirects = policy }, outcome.handlers());
+            ASSERT_TRUE(runUntilDone(outcome)) << path;
+            if (refusal) {
+                ASSERT_TRUE(outcome.error) << path;
+                EXPECT_EQ(outcome.error->kind, HttpErrorKind::Redirect) << path;
+                EXPECT_NE(outcome.error->message.find(refusal), std::string::npos) << outcome.error->message;
+            } else {
+                ASSERT_TRUE(outcome.response) << path << ": " << outcome.error->message;
+                EXPECT_EQ(outcome.response->text(), "done") << path;
+            }
+        }
+    }
+
+    TEST(HttpClient, redirectsNeverLeadFromHttpsToHttp)
+    {
+        VirtualEventLoop loop;
+        TestServer plain;
+        TestServer secure({ .transport = test::Transport::Tls });
+        plain.route("/final", { .body = "done" });
+        secure.route("/down", { .status = 302, .headers = { { "Location", plain.url("/final") } } });
+        HttpClient client(loop, { .caBundle = secure.certificateFile().string() });
+        Outcome outcome;
+        auto request = client.send(
+            { .url = secure.url("/down"), .redirects = RedirectPolicy::AnyHost }, outcome.handlers());
+        ASSERT_TRUE(loop.runUntil([&] { return outcome.isDone(); }, 5000));
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, HttpErrorKind::Redirect);
+        EXPECT_NE(outcome.error->message.find("from https to plain http"), std::string::npos);
+        EXPECT_EQ(plain.requestCount(), 0u);
+    }
+
     TEST_F(HttpClientTest, cancelDuringATransferStopsEveryLaterEvent)
     {
         m_server.route("/photo", { .body = std::string(100'000, 'p'), .delivery = Delivery::StallMidway });

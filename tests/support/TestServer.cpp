@@ -139,6 +139,8 @@ void TestServer::handle(httplib::Request const& request, httplib::Response& resp
 
     Reply reply = replyFor(request.path);
     response.status = reply.status;
+    for (auto const& [name, value] : reply.headers)
+        response.set_header(name, value);
     if (reply.delivery == Delivery::Garbage)
         reply.body = garbageBytes();
     if (reply.delivery == Delivery::AtOnce || reply.delivery == Delivery::Garbage) {

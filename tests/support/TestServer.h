@@ -39,6 +39,7 @@ struct Reply {
     std::string contentType = "text/plain";
     Delivery delivery = Delivery::AtOnce;
     bool announceLength = true; // false sends the body chunked, without a total size
+    std::vector<std::pair<std::string, std::string>> headers {}; // e.g. a Location
 };
 
 struct RecordedRequest {
