@@ -1,6 +1,7 @@
 #include "platform/display/Stage.h"
 
 #include "platform/core/EventType.h"
+#include "platform/core/Trace.h"
 #include "platform/display/FrameTicks.h"
 #include "platform/display/MovieClip.h"
 
@@ -115,6 +116,14 @@ void Stage::updateAfterEvent()
     ++m_redrawRequests;
     if (m_redrawHandler)
         m_redrawHandler();
+}
+
+void Stage::openLink(const std::string& url) const
+{
+    if (m_linkOpener)
+        m_linkOpener(url);
+    else
+        trace("No link opener on the stage; not opened:", url);
 }
 
 void Stage::advanceTimelines()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace rt {
 
@@ -71,6 +72,14 @@ public:
     // Requests made since the stage was made.
     std::uint64_t redrawRequests() const { return m_redrawRequests; }
 
+    // Where a text field on this stage sends a link it was clicked on: the device's URL opener,
+    // which the backend sets. Without one a link is traced and not opened.
+    void setLinkOpener(std::function<void(const std::string& url)> opener)
+    {
+        m_linkOpener = std::move(opener);
+    }
+    void openLink(const std::string& url) const;
+
     // Moves every playing clip on the stage one frame, parents before children.
     void advanceTimelines();
 
@@ -82,6 +91,7 @@ private:
     bool m_active { true };
     std::weak_ptr<InteractiveObject> m_focus;
     StageInput m_input;
+    std::function<void(const std::string& url)> m_linkOpener;
     std::function<void()> m_redrawHandler;
     std::uint64_t m_redrawRequests { 0 };
     Subscription m_frameTicks;

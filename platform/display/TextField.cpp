@@ -12,8 +12,6 @@
 
 namespace rt {
 
-TextField::LinkOpener TextField::s_linkOpener;
-
 TextField::TextField(std::shared_ptr<FontSet> fonts)
     : m_fonts(std::move(fonts))
     , m_defaultFormat(TextFormat::defaults())
@@ -52,8 +50,6 @@ std::shared_ptr<FontSet> TextField::sharedFonts()
     static std::shared_ptr<FontSet> s_fonts = FontSet::standard();
     return s_fonts;
 }
-
-void TextField::setLinkOpener(LinkOpener opener) { s_linkOpener = std::move(opener); }
 
 void TextField::changed()
 {
@@ -429,8 +425,8 @@ bool TextField::clickAt(double x, double y)
     std::string url = linkAt(x, y);
     if (url.empty())
         return false;
-    if (s_linkOpener)
-        s_linkOpener(url);
+    if (auto* stage = this->stage())
+        stage->openLink(url);
     return true;
 }
 

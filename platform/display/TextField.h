@@ -38,13 +38,9 @@ struct CharacterBox {
 // field's own units; the 2-unit gutter lies inside the box. A click on a link opens it.
 class TextField : public InteractiveObject {
 public:
-    using LinkOpener = std::function<void(const std::string& url)>;
-
     explicit TextField(std::shared_ptr<FontSet> fonts = sharedFonts());
 
     static std::shared_ptr<FontSet> sharedFonts();
-    // Clicking a link hands its address to this opener (the device's URL opener).
-    static void setLinkOpener(LinkOpener);
 
     std::string text() const { return m_content.utf8(); }
     void setText(std::string_view);
@@ -183,7 +179,6 @@ private:
     mutable double m_autoWidth = 0;
     mutable double m_autoHeight = 0;
 
-    static LinkOpener s_linkOpener;
     Subscription m_clicks;
     Subscription m_presses;
     Subscription m_keys;

@@ -1,10 +1,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/core/EventType.h"
+#include "platform/core/VirtualEventLoop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +83,12 @@ TEST(Renderer, hiddenObjectsAndMasksAreNotDrawn)
 
 TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
 {
+    VirtualEventLoop loop;
+    auto stage = std::make_shared<Stage>(loop, Size { 200, 50 }, Size { 200, 50 });
     std::vector<std::string> opened;
-    TextField::setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    stage->setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
     auto field = std::make_shared<TextField>();
+    stage->addChild(field);
     field->setFieldWidth(200);
     field->setHtmlText("<A HREF=\"tel:02112345678\">call</A> or not");
     auto link = field->charBoundaries(1).value();
@@ -94,7 +99,6 @@ TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
     click(plain.x + 1, plain.y + 2);
     click(link.x + 1, link.y + 2);
     EXPECT_EQ(opened, std::vector<std::string> { "tel:02112345678" });
-    TextField::setLinkOpener(nullptr);
 }
 
 TEST(Renderer, degenerateSizesDoNotStopTheRestOfTheFrame)

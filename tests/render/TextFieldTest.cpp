@@ -1,4 +1,7 @@
 #include "platform/display/TextField.h"
+#include "platform/core/Trace.h"
+#include "platform/core/VirtualEventLoop.h"
+#include "platform/display/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -149,20 +152,32 @@ TEST(TextField, scrollingAndAutoSize)
     EXPECT_NEAR(field.autoSizeOffset(), 100 - field.fieldWidth(), 1e-9);
 }
 
-TEST(TextField, clickingALinkAsksTheOpener)
+TEST(TextField, clickingALinkAsksTheOpenerOfItsStage)
 {
+    rt::VirtualEventLoop loop;
+    auto stage = std::make_shared<rt::Stage>(loop, rt::Size { 400, 100 }, rt::Size { 400, 100 });
     std::vector<std::string> opened;
-    TextField::setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
-    TextField field;
-    field.setFieldWidth(300);
-    field.setHtmlText("go <A HREF=\"https://zorvane.ir\">here</A> now");
-    auto box = field.charBoundaries(4);
-    ASSERT_TRUE(box);
-    EXPECT_TRUE(field.clickAt(box->x + 1, box->y + 1));
-    auto plain = field.charBoundaries(0);
-    EXPECT_FALSE(field.clickAt(plain->x + 1, plain->y + 1));
+    stage->setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    auto field = std::make_shared<TextField>();
+    field->setFieldWidth(300);
+    field->setHtmlText("go <A HREF=\"https://zorvane.ir\">here</A> now");
+    auto box = field->charBoundaries(4);
+    auto plain = field->charBoundaries(0);
+    ASSERT_TRUE(box && plain);
+
+    EXPECT_TRUE(field->clickAt(box->x + 1, box->y + 1)) << "off the stage a link still takes the click";
+    EXPECT_TRUE(opened.empty()) << "but has no stage to open it";
+
+    stage->addChild(field);
+    EXPECT_TRUE(field->clickAt(box->x + 1, box->y + 1));
+    EXPECT_FALSE(field->clickAt(plain->x + 1, plain->y + 1));
     EXPECT_EQ(opened, std::vector<std::string> { "https://zorvane.ir" });
-    TextField::setLinkOpener(nullptr);
+
+    rt::TraceCapture traces;
+    stage->setLinkOpener({});
+    EXPECT_TRUE(field->clickAt(box->x + 1, box->y + 1));
+    EXPECT_EQ(traces.lines(),
+        std::vector<std::string> { "No link opener on the stage; not opened: https://zorvane.ir" });
 }
 
 TEST(TextField, alignmentAndLeadingApplyToWholeParagraphs)

@@ -3,7 +3,6 @@
 #include "platform/backend/headless/OverlayPainter.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
-#include "platform/display/TextField.h"
 
 #include <fstream>
 
@@ -32,10 +31,10 @@ HeadlessBackend::HeadlessBackend(
 {
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
-    TextField::setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
+    m_stage->setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
 }
 
-HeadlessBackend::~HeadlessBackend() { TextField::setLinkOpener({}); }
+HeadlessBackend::~HeadlessBackend() { m_stage->setLinkOpener({}); }
 
 bool HeadlessBackend::runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks)
 {

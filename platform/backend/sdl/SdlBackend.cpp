@@ -4,7 +4,6 @@
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
-#include "platform/display/TextField.h"
 
 #include <utility>
 
@@ -90,7 +89,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
     SDL_StopTextInput();
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
-    TextField::setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
+    m_stage->setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
     m_stage->setRedrawHandler([this] { m_redrawAfterEvent = true; });
     m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
     m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
@@ -101,7 +100,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
 
 SdlBackend::~SdlBackend()
 {
-    TextField::setLinkOpener({});
+    m_stage->setLinkOpener({});
     m_stage->setRedrawHandler({});
     if (m_textInputActive)
         SDL_StopTextInput();
