@@ -1,6 +1,6 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
-#include "platform/backend/headless/OverlayPainter.h"
+#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
 

@@ -26,7 +26,7 @@ std::shared_ptr<WebView> HeadlessDevice::createWebView()
 
 std::shared_ptr<VideoStream> HeadlessDevice::createVideoStream()
 {
-    return std::make_shared<HeadlessVideoStream>(m_loop, m_videos);
+    return std::make_shared<CatalogueVideoStream>(m_loop, m_videos);
 }
 
 std::vector<std::shared_ptr<HeadlessWebView>> HeadlessDevice::webViews() const { return m_webViews.alive(); }

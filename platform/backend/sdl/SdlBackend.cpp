@@ -1,6 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
-#include "platform/backend/headless/OverlayPainter.h"
+#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/backend/headless/VideoCatalogue.h"
 #include "platform/backend/sdl/DesktopSettings.h"
 #include "platform/backend/sdl/FolderMediaPicker.h"
 #include "platform/backend/sdl/SdlAppLifecycle.h"
@@ -8,6 +7,7 @@
 #include "platform/backend/sdl/SdlGeolocation.h"
 #include "platform/backend/sdl/SdlPhotoLibrary.h"
 #include "platform/backend/sdl/SdlPushNotifications.h"
+#include "platform/backend/shared/VideoCatalogue.h"
 #include "platform/core/WeakList.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/XdgUrlOpener.h"

@@ -1,4 +1,4 @@
-#include "platform/backend/headless/OverlayPainter.h"
+#include "platform/backend/shared/OverlayPainter.h"
 
 #include "platform/display/TextField.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/headless/VideoCatalogue.h"
+#include "platform/backend/shared/VideoCatalogue.h"
 #include "platform/core/EventLoop.h"
 
 namespace rt {
@@ -8,10 +8,10 @@ namespace rt {
 // A video stream with a null sink: it keeps time on the loop's clock for the videos of its
 // catalogue, reports metadata, status and the end, and draws a black picture. Unknown URLs
 // are not found.
-class HeadlessVideoStream final : public VideoStream {
+class CatalogueVideoStream final : public VideoStream {
 public:
     using VideoStream::drawFrame;
-    HeadlessVideoStream(EventLoop& loop, const VideoCatalogue& catalogue);
+    CatalogueVideoStream(EventLoop& loop, const VideoCatalogue& catalogue);
 
     void play(const std::string& url) override;
     void pause() override;

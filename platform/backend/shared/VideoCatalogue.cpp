@@ -1,4 +1,4 @@
-#include "platform/backend/headless/VideoCatalogue.h"
+#include "platform/backend/shared/VideoCatalogue.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/headless/HeadlessVideoStream.h"
+#include "platform/backend/shared/CatalogueVideoStream.h"
 
 #include "platform/core/Trace.h"
 
@@ -7,19 +7,19 @@
 
 namespace rt {
 
-HeadlessVideoStream::HeadlessVideoStream(EventLoop& loop, const VideoCatalogue& catalogue)
+CatalogueVideoStream::CatalogueVideoStream(EventLoop& loop, const VideoCatalogue& catalogue)
     : m_loop(loop)
     , m_catalogue(catalogue)
 {
 }
 
-void HeadlessVideoStream::report(VideoStatus status)
+void CatalogueVideoStream::report(VideoStatus status)
 {
     std::erase_if(m_pending, [](const Subscription& pending) { return !pending.isActive(); });
     m_pending.push_back(m_loop.post([this, status] { m_status.emit(status); }));
 }
 
-void HeadlessVideoStream::play(const std::string& url)
+void CatalogueVideoStream::play(const std::string& url)
 {
     close();
     trace("Video play", url);
@@ -37,27 +37,27 @@ void HeadlessVideoStream::play(const std::string& url)
     m_pending.push_back(m_loop.post([this] { m_metadata.emit(m_entry->metadata); }));
 }
 
-void HeadlessVideoStream::startClock()
+void CatalogueVideoStream::startClock()
 {
     m_playing = true;
     m_resumedAt = m_loop.now();
     scheduleEnd();
 }
 
-void HeadlessVideoStream::stopClock()
+void CatalogueVideoStream::stopClock()
 {
     m_position = time();
     m_playing = false;
     m_endTimer.cancel();
 }
 
-void HeadlessVideoStream::scheduleEnd()
+void CatalogueVideoStream::scheduleEnd()
 {
     double remainingMs = std::max(m_entry->metadata.durationSeconds - m_position, 0.0) * 1000;
     m_endTimer = m_loop.setTimeout(remainingMs, [this] { reachEnd(); });
 }
 
-void HeadlessVideoStream::reachEnd()
+void CatalogueVideoStream::reachEnd()
 {
     m_position = m_entry->metadata.durationSeconds;
     m_playing = false;
@@ -65,7 +65,7 @@ void HeadlessVideoStream::reachEnd()
     m_playComplete.emit();
 }
 
-void HeadlessVideoStream::pause()
+void CatalogueVideoStream::pause()
 {
     if (!m_entry || !m_playing)
         return;
@@ -73,7 +73,7 @@ void HeadlessVideoStream::pause()
     report(VideoStatus::Paused);
 }
 
-void HeadlessVideoStream::resume()
+void CatalogueVideoStream::resume()
 {
     if (!m_entry || m_playing)
         return;
@@ -81,7 +81,7 @@ void HeadlessVideoStream::resume()
     report(VideoStatus::Resumed);
 }
 
-void HeadlessVideoStream::seek(double seconds)
+void CatalogueVideoStream::seek(double seconds)
 {
     if (!m_entry || !std::isfinite(seconds))
         return;
@@ -93,7 +93,7 @@ void HeadlessVideoStream::seek(double seconds)
     report(VideoStatus::Seeked);
 }
 
-void HeadlessVideoStream::close()
+void CatalogueVideoStream::close()
 {
     m_pending.clear();
     m_endTimer.cancel();
@@ -103,7 +103,7 @@ void HeadlessVideoStream::close()
     m_bytesLoaded = 0;
 }
 
-double HeadlessVideoStream::time() const
+double CatalogueVideoStream::time() const
 {
     if (!m_entry)
         return 0;
@@ -113,12 +113,12 @@ double HeadlessVideoStream::time() const
     return std::min(m_position + elapsed, m_entry->metadata.durationSeconds);
 }
 
-void HeadlessVideoStream::setVolume(double volume)
+void CatalogueVideoStream::setVolume(double volume)
 {
     m_volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
 }
 
-void HeadlessVideoStream::drawFrame(std::span<std::uint32_t> argbPixels, int width, int height) const
+void CatalogueVideoStream::drawFrame(std::span<std::uint32_t> argbPixels, int width, int height) const
 {
     auto count = std::min<std::size_t>(argbPixels.size(),
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
