@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A rank=(
-    [platform/core]=1 [platform/display]=2 [platform/render]=3 [platform/io]=4
+    [platform/core]=1 [platform/display]=2 [platform/io]=3 [platform/render]=4
     [platform/artwork]=5 [platform/device]=6 [platform/backend/shared]=7
     [platform/backend/headless]=8 [platform/backend/sdl]=8
     [src/host]=10 [src/toolkit]=11 [src/persian]=12 [src/shell]=13 [src/client]=14
