@@ -81,37 +81,46 @@ namespace {
         return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
     }
 
+    // The TIFF block of the JPEG's EXIF segment, when it has one.
+    std::optional<std::span<std::uint8_t const>> exifBlock(std::span<std::uint8_t const> jpeg)
+    {
+        if (jpeg.size() < 4 || jpeg[0] != 0xff || jpeg[1] != 0xd8)
+            return std::nullopt;
+        std::size_t offset = 2;
+        while (offset + 4 <= jpeg.size()) {
+            if (jpeg[offset] != 0xff)
+                return std::nullopt;
+            std::uint8_t marker = jpeg[offset + 1];
+            if (marker == 0xff) {
+                ++offset; // fill byte
+                continue;
+            }
+            if (isStandaloneMarker(marker)) {
+                offset += 2;
+                continue;
+            }
+            // The image data starts (or ends) here; EXIF comes before it.
+            if (marker == 0xda || marker == 0xd9)
+                return std::nullopt;
+            std::size_t length = static_cast<std::size_t>(jpeg[offset + 2]) << 8 | jpeg[offset + 3];
+            if (length < 2 || jpeg.size() - offset - 2 < length)
+                return std::nullopt;
+            auto segment = jpeg.subspan(offset + 4, length - 2);
+            if (marker == 0xe1 && segment.size() >= 6 && std::memcmp(segment.data(), "Exif\0\0", 6) == 0)
+                return segment.subspan(6);
+            offset += 2 + length;
+        }
+        return std::nullopt;
+    }
+
 }
 
 std::optional<int> ExifReader::orientation(std::span<std::uint8_t const> jpeg)
 {
-    if (jpeg.size() < 4 || jpeg[0] != 0xff || jpeg[1] != 0xd8)
-        return std::nullopt;
-    std::size_t offset = 2;
-    while (offset + 4 <= jpeg.size()) {
-        if (jpeg[offset] != 0xff)
-            return std::nullopt;
-        std::uint8_t marker = jpeg[offset + 1];
-        if (marker == 0xff) {
-            ++offset; // fill byte
-            continue;
-        }
-        if (isStandaloneMarker(marker)) {
-            offset += 2;
-            continue;
-        }
-        // The image data starts (or ends) here; EXIF comes before it.
-        if (marker == 0xda || marker == 0xd9)
-            return std::nullopt;
-        std::size_t length = static_cast<std::size_t>(jpeg[offset + 2]) << 8 | jpeg[offset + 3];
-        if (length < 2 || jpeg.size() - offset - 2 < length)
-            return std::nullopt;
-        auto segment = jpeg.subspan(offset + 4, length - 2);
-        if (marker == 0xe1 && segment.size() >= 6 && std::memcmp(segment.data(), "Exif\0\0", 6) == 0)
-            return orientationInTiff(segment.subspan(6));
-        offset += 2 + length;
-    }
-    return std::nullopt;
+    auto block = exifBlock(jpeg);
+    return block ? orientationInTiff(*block) : std::nullopt;
 }
+
+bool ExifReader::hasExif(std::span<std::uint8_t const> jpeg) { return exifBlock(jpeg).has_value(); }
 
 }

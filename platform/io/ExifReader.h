@@ -11,6 +11,8 @@ namespace rt {
 class ExifReader {
 public:
     static std::optional<int> orientation(std::span<std::uint8_t const> jpeg);
+    // Whether the bytes are a JPEG with an EXIF segment (whatever the segment holds).
+    static bool hasExif(std::span<std::uint8_t const> jpeg);
 };
 
 }

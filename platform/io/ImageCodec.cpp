@@ -84,11 +84,51 @@ ImageFormat ImageCodec::sniff(std::span<std::uint8_t const> bytes)
     return ImageFormat::Unknown;
 }
 
-std::optional<RasterImage> ImageCodec::decode(std::span<std::uint8_t const> bytes, DecodeLimits limits)
+std::optional<PictureSize> ImageCodec::size(std::span<std::uint8_t const> bytes)
+{
+    switch (sniff(bytes)) {
+    case ImageFormat::Png: {
+        // The first chunk after the signature is IHDR: length, type, width, height.
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+            return std::nullopt;
+        auto read32 = [&bytes](std::size_t at) {
+            return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16
+                | std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        };
+        std::uint32_t width = read32(16), height = read32(20);
+        if (width == 0 || height == 0 || width > 1u << 30 || height > 1u << 30)
+            return std::nullopt;
+        return PictureSize { static_cast<int>(width), static_cast<int>(height) };
+    }
+    case ImageFormat::Jpeg: {
+        auto errors = std::make_unique<JpegErrors>();
+        auto info = std::make_unique<jpeg_decompress_struct>();
+        info->err = jpeg_std_error(&errors->base);
+        errors->base.error_exit = jpegFail;
+        errors->base.emit_message = jpegMessage;
+        if (setjmp(errors->jump)) {
+            jpeg_destroy_decompress(info.get());
+            return std::nullopt;
+        }
+        jpeg_create_decompress(info.get());
+        jpeg_mem_src(info.get(), bytes.data(), bytes.size());
+        jpeg_read_header(info.get(), TRUE);
+        PictureSize found { static_cast<int>(info->image_width), static_cast<int>(info->image_height) };
+        jpeg_destroy_decompress(info.get());
+        return found;
+    }
+    case ImageFormat::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<RasterImage> ImageCodec::decode(
+    std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
     switch (sniff(bytes)) {
     case ImageFormat::Jpeg:
-        return decodeJpeg(bytes, limits);
+        return decodeJpeg(bytes, limits, cover);
     case ImageFormat::Png:
         return decodePng(bytes, limits);
     case ImageFormat::Unknown:
@@ -97,7 +137,8 @@ std::optional<RasterImage> ImageCodec::decode(std::span<std::uint8_t const> byte
     return std::nullopt;
 }
 
-std::optional<RasterImage> ImageCodec::decodeJpeg(std::span<std::uint8_t const> bytes, DecodeLimits limits)
+std::optional<RasterImage> ImageCodec::decodeJpeg(
+    std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
     if (bytes.empty())
         return std::nullopt;
@@ -117,6 +158,16 @@ std::optional<RasterImage> ImageCodec::decodeJpeg(std::span<std::uint8_t const> 
     if (exceedsLimits(info->image_width, info->image_height, limits)) {
         jpeg_destroy_decompress(info.get());
         return std::nullopt;
+    }
+    if (cover.width > 0 && cover.height > 0) {
+        for (unsigned denominator : { 8u, 4u, 2u }) {
+            if ((info->image_width + denominator - 1) / denominator >= unsigned(cover.width)
+                && (info->image_height + denominator - 1) / denominator >= unsigned(cover.height)) {
+                info->scale_num = 1;
+                info->scale_denom = denominator;
+                break;
+            }
+        }
     }
     info->out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(info.get());

@@ -15,14 +15,25 @@ struct DecodeLimits {
     std::uint64_t maxPixels = 40'000'000;
 };
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
 // JPEG and PNG from and to bytes. Only image data is interpreted; corrupt, truncated or
 // oversized input gives nullopt.
 class ImageCodec {
 public:
     static ImageFormat sniff(std::span<std::uint8_t const> bytes);
-    static std::optional<RasterImage> decode(std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
+    // The size the header gives, without decoding; nullopt for anything else.
+    static std::optional<PictureSize> size(std::span<std::uint8_t const> bytes);
+    // With `cover` set, a JPEG decodes at 1/2, 1/4 or 1/8 of its size (the decoder's own
+    // scaling, far cheaper than the whole picture) when that still covers it on both sides;
+    // the limits always apply to the full size.
+    static std::optional<RasterImage> decode(
+        std::span<std::uint8_t const> bytes, DecodeLimits limits = {}, PictureSize cover = {});
     static std::optional<RasterImage> decodeJpeg(
-        std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
+        std::span<std::uint8_t const> bytes, DecodeLimits limits = {}, PictureSize cover = {});
     static std::optional<RasterImage> decodePng(
         std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
 

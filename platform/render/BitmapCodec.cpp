@@ -43,10 +43,11 @@ RasterImage BitmapCodec::toRaster(BitmapData const& bitmap)
     return image;
 }
 
-std::shared_ptr<BitmapData> BitmapCodec::decode(std::span<std::uint8_t const> bytes, DecodeLimits limits)
+std::shared_ptr<BitmapData> BitmapCodec::decode(
+    std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
     limits.maxPixels = std::min<std::uint64_t>(limits.maxPixels, BitmapData::s_maxPixels);
-    auto image = ImageCodec::decode(bytes, limits);
+    auto image = ImageCodec::decode(bytes, limits, cover);
     if (!image)
         return nullptr;
     auto bitmap = fromRaster(*image);

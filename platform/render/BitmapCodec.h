@@ -26,9 +26,10 @@ public:
     static RasterImage toRaster(BitmapData const&);
 
     // JPEG or PNG bytes as a transparent buffer; null for anything else, for truncated or
-    // corrupt data and for a picture past the limits or past the buffer's size limits.
+    // corrupt data and for a picture past the limits or past the buffer's size limits. A JPEG
+    // may come smaller when `cover` is set (see ImageCodec::decode).
     static std::shared_ptr<BitmapData> decode(
-        std::span<std::uint8_t const> bytes, DecodeLimits limits = s_bitmapLimits);
+        std::span<std::uint8_t const> bytes, DecodeLimits limits = s_bitmapLimits, PictureSize cover = {});
 
     // Quality runs from 0 to 100; transparency is dropped.
     static std::optional<std::vector<std::uint8_t>> encodeJpeg(BitmapData const&, int quality);

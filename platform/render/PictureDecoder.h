@@ -21,7 +21,7 @@ public:
     using Decoded = std::function<void(std::shared_ptr<BitmapData>)>;
 
     [[nodiscard]] static Subscription decode(EventLoop&, std::vector<std::uint8_t> bytes, Decoded onDecoded,
-        DecodeLimits limits = BitmapCodec::s_bitmapLimits);
+        DecodeLimits limits = BitmapCodec::s_bitmapLimits, PictureSize cover = {});
 };
 
 }

@@ -23,11 +23,12 @@ namespace {
         }
         void TearDown() override { std::filesystem::remove_all(m_photos); }
 
-        std::unique_ptr<SdlDevice> makeDevice(DesktopSettings settings)
+        std::unique_ptr<SdlDevice> makeDevice(
+            DesktopSettings settings, std::filesystem::path appFolder = ZORV_SOURCE_ROOT)
         {
             return std::make_unique<SdlDevice>(m_loop, DeviceProfile::named("desktop").value(),
                 ApplicationDescriptor::parse("<application><id>a.b</id></application>").value(),
-                ZORV_SOURCE_ROOT, std::move(settings));
+                std::move(appFolder), std::move(settings));
         }
 
         std::filesystem::path m_photos { std::filesystem::temp_directory_path()
@@ -55,9 +56,30 @@ namespace {
         EXPECT_EQ(picked, (std::vector<std::string> { "a.png", "b.JPG", "a.png", "clip.mp4" }));
     }
 
-    TEST_F(DesktopDeviceTest, withoutAFolderNothingIsSupportedAndPicksCancel)
+    TEST_F(DesktopDeviceTest, withoutAFolderTheShippedSamplePhotosAreOffered)
     {
         auto device = makeDevice({});
+        DeviceServices& app = *device;
+        EXPECT_TRUE(app.camera().isSupported());
+        EXPECT_TRUE(app.photoLibrary().isBrowseSupported());
+        std::vector<std::filesystem::path> picked;
+        auto record = [&picked](std::optional<PickedMedia> media) {
+            if (media)
+                picked.push_back(*media->file);
+        };
+        auto first = app.camera().capture(MediaKind::Image, record);
+        auto second = app.photoLibrary().browse(MediaKind::Image, record);
+        m_loop.runUntilIdle();
+        ASSERT_EQ(picked.size(), 2u);
+        auto samples = std::filesystem::path(ZORV_SOURCE_ROOT) / SdlDevice::samplePhotoFolder;
+        EXPECT_EQ(picked[0].parent_path(), samples);
+        EXPECT_EQ(picked[1].parent_path(), samples);
+        EXPECT_NE(picked[0], picked[1]);
+    }
+
+    TEST_F(DesktopDeviceTest, withoutAnyFolderNothingIsSupportedAndPicksCancel)
+    {
+        auto device = makeDevice({}, m_photos / "no-app-here");
         DeviceServices& app = *device;
         EXPECT_FALSE(app.camera().isSupported());
         EXPECT_FALSE(app.photoLibrary().isBrowseSupported());

@@ -120,5 +120,15 @@ namespace {
             EXPECT_EQ(ExifReader::orientation(jpeg), std::nullopt) << name;
     }
 
+    TEST(ExifReader, tellsAJpegWithAnExifSegmentFromOneWithout)
+    {
+        EXPECT_TRUE(ExifReader::hasExif(
+            jpegWithApp1(exifPayload(tiffWith({ { 0x0110, 2, 4, 0 } }, ByteOrder::Little)))));
+        EXPECT_TRUE(ExifReader::hasExif(jpegWithApp1({ 'E', 'x', 'i', 'f', 0, 0 })));
+        EXPECT_FALSE(ExifReader::hasExif(jpegWithApp1({ 'h', 't', 't', 'p' })));
+        EXPECT_FALSE(ExifReader::hasExif(std::vector<std::uint8_t> { 0x89, 'P', 'N', 'G' }));
+        EXPECT_FALSE(ExifReader::hasExif({}));
+    }
+
 }
 }

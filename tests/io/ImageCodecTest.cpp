@@ -96,5 +96,41 @@ namespace {
         EXPECT_FALSE(ImageCodec::encodeJpeg(image, 50));
     }
 
+    TEST(ImageCodec, headerSizesAndJpegDecodesReducedToCoverAGivenSize)
+    {
+        auto jpeg = *ImageCodec::encodeJpeg(gradient(400, 300), 90);
+        auto png = *ImageCodec::encodePng(gradient(37, 21));
+        EXPECT_EQ(ImageCodec::size(jpeg)->width, 400);
+        EXPECT_EQ(ImageCodec::size(jpeg)->height, 300);
+        EXPECT_EQ(ImageCodec::size(png)->width, 37);
+        EXPECT_EQ(ImageCodec::size(png)->height, 21);
+        EXPECT_FALSE(ImageCodec::size(std::vector<std::uint8_t> { 'G', 'I', 'F', '8' }));
+        EXPECT_FALSE(ImageCodec::size(std::vector<std::uint8_t>(png.begin(), png.begin() + 20)));
+
+        struct Case {
+            PictureSize cover;
+            int width;
+            int height;
+        };
+        const Case cases[] = {
+            { {}, 400, 300 },
+            { { 400, 300 }, 400, 300 },
+            { { 199, 150 }, 200, 150 },
+            { { 100, 75 }, 100, 75 },
+            { { 99, 10 }, 100, 75 },
+            { { 40, 30 }, 50, 38 },
+            { { 10, 200 }, 400, 300 },
+        };
+        for (auto const& c : cases) {
+            auto decoded = ImageCodec::decode(jpeg, {}, c.cover);
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->width, c.width) << c.cover.width << "x" << c.cover.height;
+            EXPECT_EQ(decoded->height, c.height) << c.cover.width << "x" << c.cover.height;
+        }
+        // The limits hold for the whole picture, however small it decodes.
+        EXPECT_FALSE(ImageCodec::decode(jpeg, { .maxPixels = 400 * 300 - 1 }, { 40, 30 }));
+        EXPECT_EQ(ImageCodec::decode(png, {}, { 5, 5 })->width, 37);
+    }
+
 }
 }

@@ -6,12 +6,31 @@
 
 namespace rt {
 
+namespace {
+
+    // Without a folder of one's own, the sample photos the app ships are offered, when there.
+    std::optional<std::filesystem::path> photoFolder(
+        const DesktopSettings& settings, const std::filesystem::path& appFolder)
+    {
+        if (settings.photoFolder)
+            return settings.photoFolder;
+        auto samples = appFolder / SdlDevice::samplePhotoFolder;
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(samples, ignored))
+            return std::nullopt;
+        trace("Camera and photo library offer the sample photos of", samples.string(),
+            "(--photos DIR picks your own)");
+        return samples;
+    }
+
+}
+
 SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
     std::filesystem::path appFolder, DesktopSettings settings)
     : m_loop(loop)
     , m_profile(std::move(profile))
     , m_descriptor(std::move(descriptor))
-    , m_picker(loop, settings.photoFolder)
+    , m_picker(loop, photoFolder(settings, appFolder))
     , m_camera(m_picker)
     , m_photoLibrary(loop, m_picker)
     , m_geolocation(loop, settings.position)

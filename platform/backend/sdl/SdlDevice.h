@@ -18,6 +18,9 @@ namespace rt {
 // library, the set position, no push, and web views and video without an engine.
 class SdlDevice final : public DeviceServices {
 public:
+    // Under the app folder: what the camera and the library offer without --photos.
+    static constexpr const char* samplePhotoFolder = "Data/photos";
+
     SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
         std::filesystem::path appFolder, DesktopSettings settings);
 
