@@ -1,5 +1,5 @@
 #include "src/persian/Unicode.h"
-#include "tests/render/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 #include "platform/core/Utf8.h"
 #include "platform/display/Sprite.h"

@@ -1,4 +1,4 @@
-#include "tests/render/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -32,6 +32,44 @@ std::shared_ptr<BitmapData> frameOf(const DisplayObject& root, int width, int he
     Renderer renderer;
     renderer.renderFrame(root, width, height, Matrix());
     return renderer.frame();
+}
+
+// Two squares in a group drawn at the given alpha (64 by 64).
+std::shared_ptr<BitmapData> alphaGroup(double alpha)
+{
+    auto root = std::make_shared<Sprite>();
+    auto group = std::make_shared<Sprite>();
+    for (int i = 0; i < 2; ++i) {
+        auto square = std::make_shared<Shape>();
+        square->graphics().beginFill(i == 0 ? 0xFF0000 : 0x0000FF);
+        square->graphics().drawRect(0, 0, 32, 32);
+        square->setX(8 + i * 16);
+        square->setY(8 + i * 16);
+        group->addChild(square);
+    }
+    group->setAlpha(alpha);
+    root->addChild(group);
+    return frameOf(*root, 64, 64);
+}
+
+// "سلام خانه ۱۲" shaped and in visual order: the number, then the reversed words.
+constexpr const char* homeWithKha = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA7 \uFEE1\uFEFC\uFEB3";
+// The same with the initial kha (U+FEA7) drawn without its dot: an initial hah (U+FEA3).
+constexpr const char* homeWithHah = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA3 \uFEE1\uFEFC\uFEB3";
+
+// One line of presentation forms in an 18-unit black font on cream (160 by 32).
+std::shared_ptr<BitmapData> persianLine(const char* text)
+{
+    auto root = std::make_shared<Sprite>();
+    auto field = std::make_shared<TextField>();
+    field->setFieldWidth(160);
+    field->setFieldHeight(32);
+    field->setDefaultTextFormat({ .size = 18, .color = 0x000000 });
+    field->setBackground(true);
+    field->setBackgroundColor(0xFFFFEE);
+    field->setText(text);
+    root->addChild(field);
+    return frameOf(*root, 160, 32);
 }
 
 }
@@ -121,19 +159,7 @@ TEST(RendererGolden, masksClipByTheMaskShape)
 
 TEST(RendererGolden, containerAlphaReachesEveryChild)
 {
-    auto root = std::make_shared<Sprite>();
-    auto group = std::make_shared<Sprite>();
-    for (int i = 0; i < 2; ++i) {
-        auto square = std::make_shared<Shape>();
-        square->graphics().beginFill(i == 0 ? 0xFF0000 : 0x0000FF);
-        square->graphics().drawRect(0, 0, 32, 32);
-        square->setX(8 + i * 16);
-        square->setY(8 + i * 16);
-        group->addChild(square);
-    }
-    group->setAlpha(0.5);
-    root->addChild(group);
-    EXPECT_TRUE(matchesGolden(*frameOf(*root, 64, 64), "alpha-group"));
+    EXPECT_TRUE(matchesGolden(*alphaGroup(0.5), "alpha-group"));
 }
 
 TEST(RendererGolden, eraseBlendingCutsThroughWhatIsBelow)
@@ -204,17 +230,36 @@ TEST(RendererGolden, subtreeCapturedAtResolutionTwo)
 
 TEST(RendererGolden, persianLineInPresentationFormsDrawsLeftToRight)
 {
-    auto root = std::make_shared<Sprite>();
-    auto field = std::make_shared<TextField>();
-    field->setFieldWidth(160);
-    field->setFieldHeight(32);
-    field->setDefaultTextFormat({ .size = 18, .color = 0x000000 });
-    field->setBackground(true);
-    field->setBackgroundColor(0xFFFFEE);
-    // "سلام خانه ۱۲" shaped and in visual order: the number, then the reversed words.
-    field->setText("\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA7 \uFEE1\uFEFC\uFEB3");
-    root->addChild(field);
-    EXPECT_TRUE(matchesGolden(*frameOf(*root, 160, 32), "persian-line"));
+    EXPECT_TRUE(matchesGolden(*persianLine(homeWithKha), "persian-line"));
+}
+
+// The comparison itself: near-exact by default, so that small faults show.
+TEST(GoldenComparison, aPersianLetterMissingOneDotFails)
+{
+    auto golden = loadGolden("persian-line");
+    ASSERT_TRUE(golden);
+    EXPECT_TRUE(imagesMatch(*golden, *persianLine(homeWithKha)));
+    EXPECT_FALSE(imagesMatch(*golden, *persianLine(homeWithHah))) << "kha without its dot is hah";
+}
+
+TEST(GoldenComparison, anAlphaOfPointSixInsteadOfPointFiveFails)
+{
+    auto golden = loadGolden("alpha-group");
+    ASSERT_TRUE(golden);
+    EXPECT_TRUE(imagesMatch(*golden, *alphaGroup(0.5)));
+    EXPECT_FALSE(imagesMatch(*golden, *alphaGroup(0.6)));
+}
+
+TEST(GoldenComparison, aLooserToleranceNeedsItsReason)
+{
+    auto golden = loadGolden("alpha-group");
+    ASSERT_TRUE(golden);
+    auto lighter = alphaGroup(0.6);
+    EXPECT_FALSE(imagesMatch(*golden, *lighter, { .channel = 40, .pixelShare = 0.001, .reason = {} }));
+    EXPECT_TRUE(imagesMatch(*golden, *lighter,
+        { .channel = 40,
+            .pixelShare = 0.001,
+            .reason = "shows that a stated looser tolerance is honoured" }));
 }
 
 TEST(Renderer, anUnchangedFrameIsNotDrawnAgain)

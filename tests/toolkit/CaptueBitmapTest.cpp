@@ -1,6 +1,6 @@
 #include "src/toolkit/CaptueBitmap.h"
 
-#include "tests/render/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
