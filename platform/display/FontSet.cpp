@@ -21,18 +21,25 @@ std::shared_ptr<FontSet> FontSet::standard()
 {
     static const std::string noto = "/usr/share/fonts/truetype/noto/";
     static const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    // The app's icons: Material Icons glyphs at their private-use code points.
+    static const std::string icons
+        = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
     return std::make_shared<FontSet>(std::vector<FaceFile> {
         { noto + "NotoSans-Regular.ttf", FontStyle::Regular },
         { noto + "NotoSansArabic-Regular.ttf", FontStyle::Regular },
+        { icons, FontStyle::Regular },
         { dejavu + "DejaVuSans.ttf", FontStyle::Regular },
         { noto + "NotoSans-Bold.ttf", FontStyle::Bold },
         { noto + "NotoSansArabic-Bold.ttf", FontStyle::Bold },
+        { icons, FontStyle::Bold },
         { dejavu + "DejaVuSans-Bold.ttf", FontStyle::Bold },
         { noto + "NotoSans-Italic.ttf", FontStyle::Italic },
         { noto + "NotoSansArabic-Regular.ttf", FontStyle::Italic },
+        { icons, FontStyle::Italic },
         { dejavu + "DejaVuSans-Oblique.ttf", FontStyle::Italic },
         { noto + "NotoSans-BoldItalic.ttf", FontStyle::BoldItalic },
         { noto + "NotoSansArabic-Bold.ttf", FontStyle::BoldItalic },
+        { icons, FontStyle::BoldItalic },
         { dejavu + "DejaVuSans-BoldOblique.ttf", FontStyle::BoldItalic },
     });
 }

@@ -52,18 +52,35 @@ void LocalStore::moveAside()
         trace("Store", m_name, "is corrupt and opens empty; the old file is kept as", aside.string());
 }
 
-void LocalStore::set(std::string_view key, Value value) { m_values.set(key, std::move(value)); }
+void LocalStore::set(std::string_view key, Value value)
+{
+    m_values.set(key, std::move(value));
+    m_unwritten = true;
+}
 
-bool LocalStore::remove(std::string_view key) { return m_values.remove(key); }
+bool LocalStore::remove(std::string_view key)
+{
+    bool removed = m_values.remove(key);
+    m_unwritten = m_unwritten || removed;
+    return removed;
+}
 
-void LocalStore::clear() { m_values = {}; }
+void LocalStore::clear()
+{
+    m_values = {};
+    m_unwritten = true;
+}
 
 Result<void, FileError> LocalStore::flush()
 {
     std::string text = StoreFormat::encode(m_values);
     std::error_code ignored;
     fs::create_directories(m_file.parent_path(), ignored);
-    return AtomicFile::write(m_file, { reinterpret_cast<std::uint8_t const*>(text.data()), text.size() });
+    auto written
+        = AtomicFile::write(m_file, { reinterpret_cast<std::uint8_t const*>(text.data()), text.size() });
+    if (written)
+        m_unwritten = false;
+    return written;
 }
 
 Result<void, FileError> LocalStore::write(std::string_view key, Value value)

@@ -29,6 +29,8 @@ public:
     bool remove(std::string_view key);
     void clear();
 
+    // Whether set, remove or clear changed the values since the last successful flush.
+    bool hasUnwrittenChanges() const { return m_unwritten; }
     Result<void, FileError> flush();
     Result<void, FileError> write(std::string_view key, Value value);
 
@@ -39,6 +41,7 @@ private:
     std::filesystem::path m_file;
     std::string m_name;
     ValueObject m_values;
+    bool m_unwritten = false;
 };
 
 }

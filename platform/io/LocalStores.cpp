@@ -38,6 +38,19 @@ std::filesystem::path LocalStores::fileOf(std::string_view name, std::string_vie
     return m_folder / scopeFolder / (fileNameOf(name) + ".store");
 }
 
+Result<void, FileError> LocalStores::flushAll()
+{
+    Result<void, FileError> outcome {};
+    for (auto const& [key, store] : m_open) {
+        if (!store->hasUnwrittenChanges())
+            continue;
+        auto written = store->flush();
+        if (!written && outcome)
+            outcome = written;
+    }
+    return outcome;
+}
+
 std::shared_ptr<LocalStore> LocalStores::open(std::string_view name, std::string_view scope)
 {
     auto key = std::make_pair(std::string(name), std::string(scope));

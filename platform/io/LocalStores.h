@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+#include "platform/io/FileError.h"
 #include "platform/io/LocalStore.h"
 
 #include <filesystem>
@@ -19,6 +21,9 @@ public:
     // An empty scope is the app's default scope; "/" is the app-wide one.
     std::shared_ptr<LocalStore> open(std::string_view name, std::string_view scope = {});
     std::filesystem::path fileOf(std::string_view name, std::string_view scope = {}) const;
+    // Writes every open store with unwritten changes; the first failure is reported, and the
+    // other stores are still written.
+    Result<void, FileError> flushAll();
 
 private:
     std::filesystem::path m_folder;

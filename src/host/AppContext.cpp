@@ -1,5 +1,7 @@
 #include "src/host/AppContext.h"
 
+#include "platform/core/Trace.h"
+
 #include "platform/device/DeviceServices.h"
 #include "platform/display/Stage.h"
 #include "platform/io/HttpClient.h"
@@ -36,6 +38,9 @@ AppContext::~AppContext()
         m_facadeStates.pop_back();
     }
     m_http.reset();
+    // Nothing set during the run is lost at its end.
+    if (auto flushed = m_stores->flushAll(); !flushed)
+        rt::trace("AppContext: cannot write the stores:", flushed.error().message);
     m_stores.reset();
     m_roots.reset();
     s_current = nullptr;

@@ -1,12 +1,15 @@
-// zorvane: a window when a display is present, otherwise a headless run that writes a PNG of
-// the stage and says where. Options: --profile NAME, --headless, --out FILE, --ticks N,
-// --app DIR, --photos DIR, --position LAT,LNG. The app's own files go below
-// $XDG_DATA_HOME/zorvane (~/.local/share/zorvane).
+// zorvane: the app, in a window when a display is present, otherwise a headless run that plays
+// the intro, shows the home page and writes a PNG of the screen. Options: --profile NAME,
+// --headless, --out FILE, --ticks N (after the home page is ready), --app DIR, --photos DIR,
+// --position LAT,LNG, --domain URL (the listing service's base URL for this run). The app's
+// own files go below $XDG_DATA_HOME/zorvane (~/.local/share/zorvane).
 #include "src/host/AppContext.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "tools/demo/RuntimeDemo.h"
+#include "src/shell/appManager/App.h"
+#include "src/shell/contents/Config.h"
+#include "src/shell/support/MainLayout.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,18 +73,41 @@ app::AppContextSetup contextSetup(rt::EventLoop& loop, rt::DeviceServices& devic
         .storesFolder = data / "stores" };
 }
 
+constexpr rt::Size designSize { 768, 1024 };
+constexpr std::uint64_t maxStartTicks = 600;
+
+// The app's main clip on the context's stage, with the host's settings applied first.
+rt::Result<std::shared_ptr<app::App>, std::string> startApp(const std::vector<std::string>& arguments)
+{
+    if (auto domain = option(arguments, "--domain"))
+        app::Config::useDomain(*domain);
+    auto started = app::MainLayout::start();
+    if (!started)
+        std::cerr << "zorvane: " << started.error() << "\n";
+    return started;
+}
+
 int runHeadless(const std::vector<std::string>& arguments, const std::string& profile,
     const std::filesystem::path& appFolder)
 {
-    auto created = rt::HeadlessBackend::create({ .profileName = profile, .appFolder = appFolder });
+    auto const& device = rt::DeviceProfile::named(profile).value();
+    auto created = rt::HeadlessBackend::create({ .profileName = profile,
+        .appFolder = appFolder,
+        .design = designSize,
+        .screen = rt::Size { double(device.screenResolutionX()), double(device.screenResolutionY()) } });
     if (!created) {
         std::cerr << "zorvane: " << created.error() << "\n";
         return 1;
     }
     auto& backend = *created.value();
     app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
-    RuntimeDemo demo(backend.stage(), backend.device());
-    auto ticks = option(arguments, "--ticks").value_or("60");
+    auto started = startApp(arguments);
+    if (!started)
+        return 1;
+    auto const& shell = *started.value();
+    if (!backend.runTicksUntil([&shell] { return shell.appIsReady(); }, maxStartTicks))
+        std::cerr << "zorvane: the home page was not ready after " << maxStartTicks << " ticks\n";
+    auto ticks = option(arguments, "--ticks").value_or("30");
     backend.runTicks(std::strtoull(ticks.c_str(), nullptr, 10));
     auto out = std::filesystem::path(
         option(arguments, "--out").value_or(besideThisProgram("zorvane-stage.png").string()));
@@ -91,7 +117,7 @@ int runHeadless(const std::vector<std::string>& arguments, const std::string& pr
         return 1;
     }
     std::cout << "No display: ran headless (" << backend.device().profile().name()
-              << " profile) and wrote the stage to " << std::filesystem::absolute(out).string() << "\n";
+              << " profile) and wrote the home page to " << std::filesystem::absolute(out).string() << "\n";
     return 0;
 }
 
@@ -118,15 +144,19 @@ int main(int argc, char** argv)
         std::cerr << "zorvane: " << settings.error() << "\n";
         return 2;
     }
-    auto created = rt::SdlBackend::create(
-        { .profileName = profile.value().name(), .appFolder = appFolder, .settings = settings.value() });
+    auto created = rt::SdlBackend::create({ .profileName = profile.value().name(),
+        .appFolder = appFolder,
+        .design = designSize,
+        .settings = settings.value() });
     if (!created) {
         std::cerr << "zorvane: " << created.error() << "; running headless instead\n";
         return runHeadless(arguments, profile.value().name(), appFolder);
     }
     auto& backend = *created.value();
     app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
-    RuntimeDemo demo(backend.stage(), backend.device());
+    auto started = startApp(arguments);
+    if (!started)
+        return 1;
     backend.run();
     return 0;
 }

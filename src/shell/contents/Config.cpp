@@ -1,5 +1,6 @@
 #include "src/shell/contents/Config.h"
 
+#include "src/host/AppContext.h"
 #include "src/shell/contents/TextFile.h"
 #include "src/shell/support/XmlText.h"
 
@@ -13,6 +14,10 @@
 namespace app {
 
 namespace {
+
+    struct DomainOverride {
+        std::optional<std::string> url;
+    };
 
     bool isRectangleQuery(std::string_view key)
     {
@@ -66,6 +71,43 @@ void Config::load(std::string_view fileName)
         throw std::runtime_error("The settings file " + std::string(fileName)
             + " is not well-formed XML: " + root.error().message);
     apply(root.value());
+    if (auto const& domain = AppContext::current().facadeState<DomainOverride>().url)
+        moveToDomain(*domain);
+}
+
+void Config::useDomain(std::string url)
+{
+    AppContext::current().facadeState<DomainOverride>().url = std::move(url);
+}
+
+void Config::moveToDomain(std::string const& url)
+{
+    auto shipped = originOf(domain);
+    auto moved = originOf(url);
+    domain = url;
+    if (shipped.empty() || moved.empty())
+        return;
+    auto move = [&shipped, &moved](std::string& text) {
+        if (text.starts_with(shipped))
+            text = moved + text.substr(shipped.size());
+    };
+    move(wsdl);
+    move(version_controll_url);
+    for (auto& [key, value] : m_extras) {
+        if (auto* text = std::get_if<std::string>(&value))
+            move(*text);
+    }
+}
+
+std::string Config::originOf(std::string_view url)
+{
+    auto scheme = url.find("://");
+    if (scheme == std::string_view::npos)
+        return {};
+    auto path = url.find('/', scheme + 3);
+    if (path == std::string_view::npos)
+        return std::string(url) + "/";
+    return std::string(url.substr(0, path + 1));
 }
 
 void Config::apply(rt::XmlElement const& root)

@@ -38,8 +38,15 @@ public:
     std::string version_controll_url { defaultVersionUrl };
     bool activateURLCaller = false;
 
-    // Reads the file of the app's read-only folder; a missing file keeps every default.
+    // Reads the file of the app's read-only folder; a missing file keeps every default. A
+    // domain given by the host then replaces the file's, see useDomain.
     void load(std::string_view fileName);
+    // For this run: `domain` becomes the URL, and every text setting that starts with the
+    // origin of the shipped domain (scheme://host:port/) moves to the URL's origin.
+    static void useDomain(std::string url);
+    void moveToDomain(std::string const& url);
+    // "scheme://host:port/" of a URL, or the empty text when it has none.
+    static std::string originOf(std::string_view url);
     // Applies the children of a settings root element, in document order.
     void apply(rt::XmlElement const& root);
 

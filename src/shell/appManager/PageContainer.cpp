@@ -1,0 +1,106 @@
+#include "src/shell/appManager/PageContainer.h"
+
+#include "src/shell/appManager/App.h"
+#include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/DisplayPageInterface.h"
+#include "src/shell/appManager/MenuEvent.h"
+#include "src/shell/appManager/PageControllEvent.h"
+#include "src/shell/support/ShellArtwork.h"
+
+#include "src/host/AppContext.h"
+
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+
+namespace app {
+
+PageContainer::PageContainer() { stop(); }
+
+rt::MovieClip* PageContainer::pageClip() const { return dynamic_cast<rt::MovieClip*>(m_currentPage.get()); }
+
+void PageContainer::setUp(std::shared_ptr<AppEvent> const& event)
+{
+    removePage();
+    if (!event)
+        return;
+    auto made = std::dynamic_pointer_cast<rt::DisplayObject>(ShellArtwork::create(event->myType));
+    if (!made)
+        return;
+    m_currentPage = made;
+    m_pageReadyDispatched = false;
+    if (auto* clip = pageClip()) {
+        auto const& frameLabels = clip->labels();
+        m_middleFrame = !frameLabels.empty() ? frameLabels.front().frame
+            : clip->totalFrames() > 1        ? clip->totalFrames()
+                                             : 0;
+        m_finishFrame = clip->totalFrames();
+    }
+    addChild(made);
+    auto const* content = dynamic_cast<AppEventContent const*>(event.get());
+    if (content && content->pageData.scrollAble)
+        rt::stub("page scroller: a page that asks for scrolling shows unscrolled until ScrollKivra exists");
+    if (auto* page = dynamic_cast<DisplayPageInterface*>(made.get()); page && content)
+        page->setUp(content->pageData);
+    tellMenu();
+}
+
+void PageContainer::removePage()
+{
+    if (!m_currentPage)
+        return;
+    removeChild(*m_currentPage);
+    m_currentPage.reset();
+    m_middleFrame = m_finishFrame = 0;
+    m_menuWatch = {};
+}
+
+void PageContainer::tellMenu()
+{
+    if (auto menu = App::currentMenu()) {
+        m_currentPage->dispatchEvent(MenuEvent(MenuEvent::MENU_READY, menu));
+        return;
+    }
+    m_menuWatch = AppContext::current().stage().addEventListener(MenuEvent::MENU_READY, [this](rt::Event&) {
+        if (m_currentPage)
+            m_currentPage->dispatchEvent(MenuEvent(MenuEvent::MENU_READY, App::currentMenu()));
+    });
+}
+
+bool PageContainer::next()
+{
+    auto* clip = pageClip();
+    if (!clip)
+        return true;
+    if (App::skipAnimations())
+        clip->gotoAndStop(m_middleFrame);
+    if (clip->currentFrame() < m_middleFrame)
+        clip->gotoAndStop(clip->currentFrame() + 1);
+    else if (clip->currentFrame() > m_middleFrame)
+        clip->gotoAndStop(clip->currentFrame() - 1);
+    return clip->currentFrame() == m_middleFrame;
+}
+
+bool PageContainer::prev()
+{
+    auto* clip = pageClip();
+    if (!clip)
+        return true;
+    int end = m_middleFrame < m_finishFrame ? m_finishFrame : 1;
+    if (App::skipAnimations())
+        clip->gotoAndStop(end);
+    if (clip->currentFrame() < end)
+        clip->gotoAndStop(clip->currentFrame() + 1);
+    else if (clip->currentFrame() > end)
+        clip->gotoAndStop(clip->currentFrame() - 1);
+    return clip->currentFrame() == end;
+}
+
+void PageContainer::dispatchPageReadyEventOnceForPage()
+{
+    if (!m_currentPage || m_pageReadyDispatched)
+        return;
+    m_pageReadyDispatched = true;
+    m_currentPage->dispatchEvent(PageControllEvent(PageControllEvent::PAGE_ANIMATION_READY));
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "src/shell/appManager/AppEvent.h"
+
+#include "platform/core/Subscription.h"
+#include "platform/core/SubscriptionBag.h"
+#include "platform/display/MovieClip.h"
+
+#include <memory>
+
+namespace app {
+
+// The holder of the page on screen: makes the page class named by the event's type, adds it,
+// and hands it its page data; a type that names no class leaves the area empty.
+class PageContainer : public rt::MovieClip {
+public:
+    PageContainer();
+
+    // Removes the page shown; with an event, makes that event's page.
+    void setUp(std::shared_ptr<AppEvent> const& event = nullptr);
+    bool hadSelfAnim() const { return m_middleFrame != 0; }
+    // Steps the page's own opening (next) or closing (prev); true when it is over.
+    bool next();
+    bool prev();
+    void dispatchPageReadyEventOnceForPage();
+
+    std::shared_ptr<rt::DisplayObject> currentPage() const { return m_currentPage; }
+    int middleFrame() const { return m_middleFrame; }
+    int finishFrame() const { return m_finishFrame; }
+
+private:
+    void removePage();
+    void tellMenu();
+    rt::MovieClip* pageClip() const;
+
+    std::shared_ptr<rt::DisplayObject> m_currentPage;
+    int m_middleFrame = 0;
+    int m_finishFrame = 0;
+    bool m_pageReadyDispatched = false;
+    rt::Subscription m_menuWatch;
+    rt::SubscriptionBag m_subscriptions;
+};
+
+}

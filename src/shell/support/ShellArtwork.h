@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/artwork/ArtworkLibrary.h"
+
+#include <memory>
+#include <string_view>
+
+namespace app {
+
+// The artwork library the main layout came from, so that pages named by class are placed
+// from their drawn symbols; without one (or for a class without a symbol) the class registry
+// alone makes them.
+class ShellArtwork {
+public:
+    ShellArtwork() = delete;
+
+    static void use(std::shared_ptr<rt::ArtworkLibrary> library);
+    static std::shared_ptr<rt::ArtworkLibrary> library();
+    // A new instance of the class, or none for an empty or unknown name.
+    static std::shared_ptr<rt::Object> create(std::string_view qualifiedName);
+};
+
+}

@@ -1,0 +1,31 @@
+#include "src/shell/support/ShellDocument.h"
+
+#include "src/persian/Unicode.h"
+#include "src/shell/stageManager/StageManager.h"
+
+namespace app {
+
+AppWithContentSwitches ShellDocument::appSwitches()
+{
+    return { .supportsMultiLanguage = true,
+        .autoLanguageConvertEnabled = false,
+        .animagePageContents = false,
+        .autoChangeMusics = false,
+        .skipAllAnimations = false,
+        .manageStageManager = true,
+        .loadConfig = true };
+}
+
+ShellDocument::ShellDocument()
+    : AppWithContent(appSwitches())
+{
+    Unicode::estesna = Unicode::appEstesna;
+    StageManager::add("pageManagerMovie_css", { .y = -1 });
+    for (auto const* name : { "arm_css", "arm2_css", "back_css", "titleApp_css", "menu_css", "menu2Btn_css" })
+        StageManager::add(name, { .y = -1 });
+    StageManager::add("footer_css", { .y = 1 });
+    StageManager::add("about_css", { .y = -1 });
+    StageManager::add("favorit_css", { .y = -1 });
+}
+
+}

@@ -1,0 +1,26 @@
+#include "src/shell/support/ShellRegistrations.h"
+
+#include "src/shell/appManager/ContentNameDispatcher.h"
+#include "src/shell/appManager/Intro.h"
+#include "src/shell/appManager/MainAnim.h"
+#include "src/shell/appManager/PageContainer.h"
+#include "src/shell/appManager/PageManager.h"
+#include "src/shell/appManager/TitleManager.h"
+#include "src/shell/appManager/TitleText.h"
+
+#include "platform/core/ClassRegistry.h"
+
+namespace app {
+
+void addShellClasses(rt::ClassRegistry& registry)
+{
+    registry.add<MainAnim>("appManager.MainAnim");
+    registry.add<Intro>("appManager.Intro");
+    registry.add<PageManager>("appManager.PageManager");
+    registry.add<PageContainer>("appManager.PageContainer");
+    registry.add<TitleManager>("appManager.TitleManager");
+    registry.add<TitleText>("appManager.TitleText");
+    registry.add<ContentNameDispatcher>("appManager.ContentNameDispatcher");
+}
+
+}
