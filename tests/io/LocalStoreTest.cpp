@@ -85,6 +85,25 @@ namespace {
         EXPECT_FALSE(store->has("unflushed")) << "set() alone does not write";
     }
 
+    TEST_F(LocalStoreTest, flushAllWritesOnlyStoresWithChanges)
+    {
+        {
+            LocalStores stores(m_folder.path());
+            stores.open("changed")->set("a", 1);
+            stores.open("removed")->write("b", 2);
+            stores.open("removed")->remove("b");
+            stores.open("clean");
+            ASSERT_TRUE(stores.open("written")->write("c", 3).isOk());
+            ASSERT_TRUE(stores.flushAll().isOk());
+            EXPECT_FALSE(stores.open("changed")->hasUnwrittenChanges());
+            EXPECT_FALSE(std::filesystem::exists(stores.fileOf("clean")));
+        }
+        LocalStores stores(m_folder.path());
+        EXPECT_EQ(stores.open("changed")->get("a"), Value(1));
+        EXPECT_FALSE(stores.open("removed")->has("b"));
+        EXPECT_EQ(stores.open("written")->get("c"), Value(3));
+    }
+
     TEST_F(LocalStoreTest, sameNameAndScopeShareOneStoreAndScopesAreApart)
     {
         LocalStores stores(m_folder.path());

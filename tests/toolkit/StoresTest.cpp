@@ -7,6 +7,8 @@
 
 #include "platform/core/Trace.h"
 #include "platform/io/Files.h"
+#include "platform/io/LocalStore.h"
+#include "platform/io/LocalStores.h"
 
 #include <fstream>
 
@@ -34,7 +36,7 @@ namespace {
         EXPECT_EQ(GlobalStorage::load("ranked_id_2"), rt::Value(false));
         EXPECT_EQ(GlobalStorage::load("id_whatch_duration"), rt::Value(42));
         EXPECT_EQ(GlobalStorage::load("carried"), rt::Value("x")) << "the next flush took it along";
-        EXPECT_TRUE(GlobalStorage::load("lost").isNull()) << "never written to disk";
+        EXPECT_EQ(GlobalStorage::load("lost"), rt::Value("y")) << "the end of the run wrote it";
     }
 
     TEST_F(StoresTest, deleteForgetsOnlyInMemoryAndClearWritesNull)
@@ -43,8 +45,10 @@ namespace {
         ASSERT_TRUE(GlobalStorage::save("b", 2));
         GlobalStorage::Delete("a");
         EXPECT_TRUE(GlobalStorage::load("a").isNull());
+        auto file = stores().fileOf(GlobalStorage::storeName, "/");
+        EXPECT_NE(rt::LocalStore(file, "copy").get("a"), rt::Value()) << "Delete does not write at once";
         restart();
-        EXPECT_EQ(GlobalStorage::load("a"), rt::Value(1)) << "Delete does not write";
+        EXPECT_TRUE(GlobalStorage::load("a").isNull()) << "the end of the run writes it";
 
         GlobalStorage storage;
         ASSERT_TRUE(storage.Clear("b"));
@@ -125,7 +129,7 @@ namespace {
         last.setup("username");
         EXPECT_EQ(last.value(), "");
         last.setup("oxwklcbUyehfuv_6.3.0");
-        EXPECT_EQ(last.value(), "true") << "Delete does not write";
+        EXPECT_EQ(last.value(), "") << "the end of the run wrote the Delete";
     }
 
     TEST_F(StoresTest, aFailedSingleTextWriteKeepsTheValueForTheRun)
