@@ -5,6 +5,7 @@
 #include "src/shell/support/ShellArtwork.h"
 #include "src/shell/support/ShellDocument.h"
 #include "src/shell/support/ShellRegistrations.h"
+#include "src/toolkit/support/ToolkitRegistrations.h"
 
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,8 +19,10 @@ namespace app {
 void MainLayout::registerClasses()
 {
     auto& registry = rt::ClassRegistry::shared();
-    if (!registry.has("appManager.MainAnim"))
+    if (!registry.has("appManager.MainAnim")) {
+        addToolkitClasses(registry);
         addShellClasses(registry);
+    }
     if (!registry.has(documentClass))
         registry.add<ShellDocument>(std::string(documentClass));
 }

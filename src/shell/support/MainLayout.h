@@ -21,7 +21,8 @@ public:
     static constexpr std::string_view mainSymbol = "Main";
     static constexpr std::string_view documentClass = "zorvane";
 
-    // The shell's classes and, until the screens give one, the stand-in document class.
+    // The toolkit's and the shell's classes and, until the screens give one, the stand-in
+    // document class.
     static void registerClasses();
     // The placed main clip, or why it could not be made (a layout that does not read, or a
     // shell misconfiguration).
