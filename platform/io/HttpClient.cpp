@@ -418,10 +418,11 @@ void HttpClient::finish(std::shared_ptr<Transfer> transfer, int curlCode)
         return;
     }
     if (status >= 400) {
-        HttpError error { .kind = HttpErrorKind::Status,
-            .status = static_cast<int>(status),
-            .message = "The server answered with status " + std::to_string(status) };
-        queue(transfer, [error](Transfer& target) {
+        queue(transfer, [status](Transfer& target) {
+            HttpError error { .kind = HttpErrorKind::Status,
+                .status = static_cast<int>(status),
+                .message = "The server answered with status " + std::to_string(status),
+                .body = std::move(target.reception.body) };
             if (target.handlers.onError)
                 target.handlers.onError(error);
         });

@@ -45,6 +45,7 @@ struct HttpError {
     HttpErrorKind kind = HttpErrorKind::Connection;
     int status = 0; // the HTTP status when kind is Status
     std::string message {};
+    Bytes body {}; // what the server sent with an error status
 };
 
 }

@@ -126,16 +126,18 @@ namespace {
             std::string url;
             HttpErrorKind kind;
             int status;
+            std::string body;
         };
-        for (auto const& [url, kind, status] : std::vector<Case> {
-                 { m_server.url("/missing-page"), HttpErrorKind::Status, 404 },
-                 { m_server.url("/broken"), HttpErrorKind::Status, 500 },
-                 { m_server.url("/drop"), HttpErrorKind::Connection, 0 },
-                 { "http://127.0.0.1:" + std::to_string(closedPort) + "/x", HttpErrorKind::Connection, 0 },
-                 { "https://127.0.0.1:" + std::to_string(m_server.port()) + "/x", HttpErrorKind::Tls, 0 },
-                 { "file:///etc/passwd", HttpErrorKind::Malformed, 0 },
-                 { garbage.url("/x"), HttpErrorKind::Malformed, 0 },
-             }) {
+        for (auto const& [url, kind, status, body] :
+            std::vector<Case> {
+                { m_server.url("/missing-page"), HttpErrorKind::Status, 404, "not here" },
+                { m_server.url("/broken"), HttpErrorKind::Status, 500, "oops" },
+                { m_server.url("/drop"), HttpErrorKind::Connection, 0, "" },
+                { "http://127.0.0.1:" + std::to_string(closedPort) + "/x", HttpErrorKind::Connection, 0, "" },
+                { "https://127.0.0.1:" + std::to_string(m_server.port()) + "/x", HttpErrorKind::Tls, 0, "" },
+                { "file:///etc/passwd", HttpErrorKind::Malformed, 0, "" },
+                { garbage.url("/x"), HttpErrorKind::Malformed, 0, "" },
+            }) {
             Outcome outcome;
             auto request = m_client.send({ .url = url }, outcome.handlers());
             ASSERT_TRUE(runUntilDone(outcome)) << url;
@@ -143,6 +145,7 @@ namespace {
             EXPECT_FALSE(outcome.response);
             EXPECT_EQ(outcome.error->kind, kind) << url << ": " << outcome.error->message;
             EXPECT_EQ(outcome.error->status, status) << url;
+            EXPECT_EQ(std::string(outcome.error->body.begin(), outcome.error->body.end()), body) << url;
             EXPECT_FALSE(outcome.error->message.empty());
         }
     }
