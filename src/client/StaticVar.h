@@ -1,0 +1,24 @@
+#pragma once
+
+#include "src/client/restZorvService/RequestedData.h"
+#include "src/client/webservice/types/GetListFileContentResult.h"
+
+#include "platform/core/RecordField.h"
+
+#include <memory>
+
+namespace app {
+
+// What one screen hands the next for the run: the selected listing and the rows of the last
+// search (the very list object the search filled, or the favourites list).
+class StaticVar {
+public:
+    StaticVar() = delete;
+
+    static inline std::shared_ptr<GetListFileContentResult> contentInformation {};
+    static inline std::shared_ptr<ResultList<GetListFileContentResult>> GetListFileContentStaic
+        = std::make_shared<ResultList<GetListFileContentResult>>();
+    static inline rt::Text publicTitle {};
+};
+
+}

@@ -1,0 +1,74 @@
+#include "src/client/restZorvService/RestZorvService.h"
+
+#include "platform/core/Trace.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+    std::optional<std::string> s_domain;
+    bool s_warnedPlainHttp = false;
+
+    bool startsWith(std::string_view text, std::string_view prefix)
+    {
+        return text.substr(0, prefix.size()) == prefix;
+    }
+
+    std::string_view hostOf(std::string_view url)
+    {
+        auto const scheme = url.find("://");
+        if (scheme == std::string_view::npos)
+            return {};
+        std::string_view rest = url.substr(scheme + 3);
+        rest = rest.substr(0, rest.find_first_of("/?#"));
+        if (auto const at = rest.rfind('@'); at != std::string_view::npos)
+            rest = rest.substr(at + 1);
+        if (startsWith(rest, "["))
+            return rest.substr(0, rest.find(']') + 1);
+        return rest.substr(0, rest.find(':'));
+    }
+
+}
+
+void RestZorvService::setUp(std::string_view url)
+{
+    std::string domain(url);
+    if (domain.empty() || domain.back() != '/')
+        domain += '/';
+    s_domain = domain;
+    rt::trace("RestZorvService domain:", domain);
+    if (startsWith(domain, "http://") && !isLoopback(domain) && !s_warnedPlainHttp) {
+        s_warnedPlainHttp = true;
+        rt::trace("Warning: the web service is reached over plain http; passwords are not sent to it");
+    }
+}
+
+std::string const& RestZorvService::domain()
+{
+    if (!s_domain)
+        throw std::logic_error("You Should setUp RestService first!\nUse RestService.setUp() function.");
+    return *s_domain;
+}
+
+RestZorvEventDispatcher& RestZorvService::eventDispatcher()
+{
+    static auto const s_bus = std::make_shared<RestZorvEventDispatcher>();
+    return *s_bus;
+}
+
+bool RestZorvService::isSafeForSecrets()
+{
+    std::string const& url = domain();
+    return startsWith(url, "https://") || (startsWith(url, "http://") && isLoopback(url));
+}
+
+bool RestZorvService::isLoopback(std::string_view url)
+{
+    std::string_view const host = hostOf(url);
+    return host == "localhost" || host == "[::1]" || startsWith(host, "127.");
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "src/client/restZorvService/RestZorvEvent.h"
+#include "src/client/restZorvService/RestZorvService.h"
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/SubscriptionBag.h"
+
+#include "tests/support/TestServer.h"
+#include "tests/toolkit/RuntimeFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace app::test {
+
+// Every outcome type a dispatcher hears, in order, with its code.
+class OutcomeLog {
+public:
+    void listen(rt::EventDispatcher& dispatcher, bool withServerError = true)
+    {
+        for (auto type : { RestZorvEvent::SERVER_RESULT, RestZorvEvent::SERVER_RESULT_UPDATE,
+                 RestZorvEvent::SERVER_ERROR, RestZorvEvent::CONNECTION_ERROR }) {
+            if (type == RestZorvEvent::SERVER_ERROR && !withServerError)
+                continue;
+            m_bag.add(dispatcher.addEventListener(type, [this](rt::Event& event) {
+                auto const& outcome = dynamic_cast<RestZorvEvent const&>(event);
+                entries.push_back(
+                    outcome.type() + (outcome.errorCode ? " " + std::to_string(outcome.errorCode) : ""));
+            }));
+        }
+    }
+
+    std::vector<std::string> entries;
+
+private:
+    rt::SubscriptionBag m_bag;
+};
+
+// The app's runtime with a loopback service whose base URL ends in "Service.svc/".
+class ClientFixture : public RuntimeFixture {
+protected:
+    ClientFixture()
+    {
+        RestZorvService::setUp(m_server.url("/Service.svc/"));
+        m_bus.listen(RestZorvService::eventDispatcher());
+    }
+    ~ClientFixture() override { closeConnections(); }
+
+    // The service's habit: the JSON text wrapped in a JSON string literal.
+    static std::string wrapped(std::string const& json)
+    {
+        std::string out = "\"";
+        for (char c : json)
+            out += c == '"' ? std::string("\\\"") : std::string(1, c);
+        return out + "\"";
+    }
+
+    void answer(std::string const& endpoint, std::string body, int status = 200)
+    {
+        m_server.route("/Service.svc/" + endpoint, { .status = status, .body = std::move(body) });
+    }
+
+    // Waits (in real time, virtual clock still) until the log has grown to the count.
+    bool waitFor(OutcomeLog const& log, std::size_t count)
+    {
+        return runUntil([&log, count] { return log.entries.size() >= count; });
+    }
+
+    std::string closedServiceURL()
+    {
+        int port;
+        {
+            rt::test::TestServer closed;
+            port = closed.port();
+        }
+        return "http://127.0.0.1:" + std::to_string(port) + "/Service.svc/";
+    }
+
+    rt::test::TestServer m_server;
+    OutcomeLog m_bus;
+};
+
+}
