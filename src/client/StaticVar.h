@@ -15,10 +15,10 @@ class StaticVar {
 public:
     StaticVar() = delete;
 
-    static inline std::shared_ptr<GetListFileContentResult> contentInformation {};
-    static inline std::shared_ptr<ResultList<GetListFileContentResult>> GetListFileContentStaic
-        = std::make_shared<ResultList<GetListFileContentResult>>();
-    static inline rt::Text publicTitle {};
+    static std::shared_ptr<GetListFileContentResult>& contentInformation();
+    // An empty list at start.
+    static std::shared_ptr<ResultList<GetListFileContentResult>>& GetListFileContentStaic();
+    static rt::Text& publicTitle();
 };
 
 }

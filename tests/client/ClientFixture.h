@@ -6,8 +6,8 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/SubscriptionBag.h"
 
+#include "tests/support/AppContextFixture.h"
 #include "tests/support/TestServer.h"
-#include "tests/toolkit/RuntimeFixture.h"
 
 #include <string>
 #include <vector>
@@ -38,14 +38,22 @@ private:
 };
 
 // The app's runtime with a loopback service whose base URL ends in "Service.svc/".
-class ClientFixture : public RuntimeFixture {
+class ClientFixture : public AppContextFixture {
 protected:
     ClientFixture()
     {
-        RestZorvService::setUp(m_server.url("/Service.svc/"));
+        setUpService();
         m_bus.listen(RestZorvService::eventDispatcher());
     }
-    ~ClientFixture() override { closeConnections(); }
+    ~ClientFixture() override { endContext(); }
+
+    void setUpService() { RestZorvService::setUp(m_server.url("/Service.svc/")); }
+    // A new run of the app on the same folders, its service set up again.
+    void restartApp()
+    {
+        restart();
+        setUpService();
+    }
 
     // The service's habit: the JSON text wrapped in a JSON string literal.
     static std::string wrapped(std::string const& json)

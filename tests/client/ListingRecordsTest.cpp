@@ -47,8 +47,8 @@ namespace {
 
     TEST_F(ListingRecordsTest, detailsReportTheSelectedListingsCode)
     {
-        StaticVar::contentInformation = std::make_shared<GetListFileContentResult>();
-        StaticVar::contentInformation->IdCase = 501;
+        StaticVar::contentInformation() = std::make_shared<GetListFileContentResult>();
+        StaticVar::contentInformation()->IdCase = 501;
         auto details = loaded<GetFileInformation, GetFileInformationRequest>(
             "GetFileInformation", R"([{"IdCase":999,"NameCity":"تهران","Lat":35.7,"IdKindRequest":3}])");
         ASSERT_EQ(details->data->size(), 1u);

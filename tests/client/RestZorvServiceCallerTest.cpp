@@ -339,6 +339,36 @@ namespace {
             }
         };
         EXPECT_THROW(WithoutHolder(), std::invalid_argument);
+
+        restart();
+        EXPECT_THROW(RestZorvService::domain(), std::logic_error);
+        EXPECT_THROW(GetCabinet(), std::logic_error);
+    }
+
+    TEST_F(RestZorvServiceCallerTest, plainHttpOffLoopbackIsWarnedOfOnceAndKeepsSecretsBack)
+    {
+        struct Case {
+            std::string url;
+            bool isWarned;
+            bool isSafe;
+        };
+        for (auto const& [url, isWarned, isSafe] : std::vector<Case> {
+                 { "http://127.0.0.1:8080/Service.svc/", false, true },
+                 { "http://localhost/Service.svc/", false, true },
+                 { "http://[::1]:80/Service.svc/", false, true },
+                 { "https://listing.example/Service.svc/", false, true },
+                 { "http://listing.example/Service.svc/", true, false },
+                 { "http://127.0.0.1.listing.example/Service.svc/", true, false },
+             }) {
+            restart();
+            rt::TraceCapture capture;
+            RestZorvService::setUp(url);
+            RestZorvService::setUp(url);
+            auto warnings = std::count_if(capture.lines().begin(), capture.lines().end(),
+                [](std::string const& line) { return line.find("plain http") != std::string::npos; });
+            EXPECT_EQ(warnings, isWarned ? 1 : 0) << url;
+            EXPECT_EQ(RestZorvService::isSafeForSecrets(), isSafe) << url;
+        }
     }
 
 }

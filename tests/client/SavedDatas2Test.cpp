@@ -81,7 +81,7 @@ namespace {
         ASSERT_TRUE(waitForWrites());
         EXPECT_EQ(SavedDatas2::load("k"), "new");
         EXPECT_EQ(rowsFor("k"), 1);
-        restart();
+        restartApp();
         EXPECT_EQ(SavedDatas2::load("k"), "new");
     }
 
@@ -91,7 +91,7 @@ namespace {
         std::string const value = "\"'); delete from SAVED_DATA; --\"\n\t\u06a9";
         SavedDatas2::save(key, value);
         ASSERT_TRUE(waitForWrites());
-        restart();
+        restartApp();
         EXPECT_EQ(SavedDatas2::load(key), value);
         EXPECT_EQ(rowsFor(key), 1);
     }
@@ -101,7 +101,7 @@ namespace {
         double const saved = m_loop.wallClock();
         SavedDatas2::save("k", "answer");
         ASSERT_TRUE(waitForWrites());
-        restart();
+        restartApp();
         EXPECT_EQ(SavedDatas2::load("k", rt::Date(saved)), "answer") << "saved exactly at the limit";
         EXPECT_EQ(SavedDatas2::savedDate(), saved);
         EXPECT_FALSE(SavedDatas2::load("k", rt::Date(saved + 1)));
@@ -111,7 +111,7 @@ namespace {
     {
         double const future = m_loop.wallClock() + 10 * dayMs;
         plantEarlierRun("k", "from an earlier run", future);
-        restart();
+        restartApp();
         EXPECT_EQ(SavedDatas2::load("k", rt::Date(future - dayMs)), "from an earlier run");
         SavedDatas2::save("k", "this run");
         ASSERT_TRUE(waitForWrites());
@@ -154,7 +154,7 @@ namespace {
         double const now = m_loop.wallClock();
         for (auto [age, expectRequest] : { std::pair { 6.0, false }, std::pair { 8.0, true } }) {
             plantEarlierRun(RestServiceSaver::key("GetCabinet", ""), copy, now - age * dayMs);
-            restart();
+            restartApp();
             auto const before = m_server.requestCount();
             OutcomeLog log;
             auto caller = std::make_shared<GetCabinet>(
@@ -180,7 +180,7 @@ namespace {
         pid_t const child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            restart();
+            restartApp();
             for (int i = 0; i < 20; ++i)
                 SavedDatas2::save("key" + std::to_string(i), answerOf(i));
             bool const written = runUntil([] { return SavedDatas2::pendingWrites() == 0; });
@@ -189,7 +189,7 @@ namespace {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        restart();
+        restartApp();
         for (int i = 0; i < 20; ++i)
             EXPECT_EQ(SavedDatas2::load("key" + std::to_string(i)), answerOf(i)) << i;
     }
@@ -202,7 +202,7 @@ namespace {
         ASSERT_NE(child, -1);
         if (child == 0) {
             close(pipeEnds[0]);
-            restart();
+            restartApp();
             // Always one more answer queued, so the kill lands while one is being written.
             for (int i = 0;; ++i) {
                 SavedDatas2::save("key" + std::to_string(i), answerOf(i));
@@ -223,7 +223,7 @@ namespace {
         waitpid(child, &status, 0);
         close(pipeEnds[0]);
 
-        restart();
+        restartApp();
         {
             auto connection = rt::SqlConnection::open(databaseFile(SavedDatas2::writeFileName)).value();
             auto check = connection->execute("PRAGMA integrity_check");

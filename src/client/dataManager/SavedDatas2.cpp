@@ -1,7 +1,7 @@
 #include "src/client/dataManager/SavedDatas2.h"
 
 #include "src/client/dataManager/SavedDataQueeItem.h"
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Number.h"
@@ -40,7 +40,6 @@ namespace {
     };
 
     struct State {
-        unsigned generation = 0;
         bool isSetUp = false;
         std::string table { SavedDatas2::defaultTableName };
         std::unique_ptr<rt::SqlConnection> reader;
@@ -53,15 +52,7 @@ namespace {
         rt::Subscription writerWork;
     };
 
-    State& state()
-    {
-        static State s_state;
-        if (s_state.generation != AppRuntime::generation()) {
-            s_state = State {};
-            s_state.generation = AppRuntime::generation();
-        }
-        return s_state;
-    }
+    State& state() { return AppContext::current().facadeState<State>(); }
 
     bool isAllowedSuffix(std::string_view suffix)
     {
@@ -162,7 +153,8 @@ namespace {
     {
         s.isSetUp = true;
         // 1. The folder.
-        fs::path const folder = AppRuntime::roots().folder(rt::FileRoot::Storage) / SavedDatas2::folderName;
+        fs::path const folder
+            = AppContext::current().roots().folder(rt::FileRoot::Storage) / SavedDatas2::folderName;
         std::error_code error;
         fs::create_directories(folder, error);
         fs::path const readFile = folder / SavedDatas2::readFileName;
@@ -181,7 +173,7 @@ namespace {
         if (!fs::exists(writeFile, error) && s.reader)
             copyDatabase(readFile, writeFile);
         // 6. The writing connection; the queue waits until it has opened.
-        s.writer = std::make_unique<rt::AsyncSqlConnection>(AppRuntime::loop());
+        s.writer = std::make_unique<rt::AsyncSqlConnection>(AppContext::current().loop());
         s.writerWork = s.writer->open(writeFile, [](rt::Result<void, rt::SqlError> const& opened) {
             auto& now = state();
             if (!opened) {
@@ -268,8 +260,9 @@ std::optional<std::string> SavedDatas2::loadIfNewer(std::string_view id, std::op
 void SavedDatas2::save(std::string_view id, std::string_view data)
 {
     setUp();
-    state().queue.push_back(
-        { .id = std::string(id), .data = std::string(data), .date = AppRuntime::loop().wallClock() });
+    state().queue.push_back({ .id = std::string(id),
+        .data = std::string(data),
+        .date = AppContext::current().loop().wallClock() });
     startWritingWhenIdle();
 }
 

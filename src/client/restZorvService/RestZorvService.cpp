@@ -1,5 +1,7 @@
 #include "src/client/restZorvService/RestZorvService.h"
 
+#include "src/host/AppContext.h"
+
 #include "platform/core/Trace.h"
 
 #include <optional>
@@ -9,8 +11,12 @@ namespace app {
 
 namespace {
 
-    std::optional<std::string> s_domain;
-    bool s_warnedPlainHttp = false;
+    struct State {
+        std::optional<std::string> domain;
+        bool hasWarnedOfPlainHttp = false;
+    };
+
+    State& state() { return AppContext::current().facadeState<State>(); }
 
     bool startsWith(std::string_view text, std::string_view prefix)
     {
@@ -31,6 +37,21 @@ namespace {
         return rest.substr(0, rest.find(':'));
     }
 
+    // 127.0.0.0/8 written as four decimal parts.
+    bool isLoopbackAddress(std::string_view host)
+    {
+        if (!startsWith(host, "127."))
+            return false;
+        int dots = 0;
+        for (char c : host) {
+            if (c == '.')
+                ++dots;
+            else if (c < '0' || c > '9')
+                return false;
+        }
+        return dots == 3;
+    }
+
 }
 
 void RestZorvService::setUp(std::string_view url)
@@ -38,19 +59,21 @@ void RestZorvService::setUp(std::string_view url)
     std::string domain(url);
     if (domain.empty() || domain.back() != '/')
         domain += '/';
-    s_domain = domain;
+    auto& s = state();
+    s.domain = domain;
     rt::trace("RestZorvService domain:", domain);
-    if (startsWith(domain, "http://") && !isLoopback(domain) && !s_warnedPlainHttp) {
-        s_warnedPlainHttp = true;
+    if (startsWith(domain, "http://") && !isLoopback(domain) && !s.hasWarnedOfPlainHttp) {
+        s.hasWarnedOfPlainHttp = true;
         rt::trace("Warning: the web service is reached over plain http; passwords are not sent to it");
     }
 }
 
 std::string const& RestZorvService::domain()
 {
-    if (!s_domain)
+    auto const& s = state();
+    if (!s.domain)
         throw std::logic_error("You Should setUp RestService first!\nUse RestService.setUp() function.");
-    return *s_domain;
+    return *s.domain;
 }
 
 RestZorvEventDispatcher& RestZorvService::eventDispatcher()
@@ -68,7 +91,7 @@ bool RestZorvService::isSafeForSecrets()
 bool RestZorvService::isLoopback(std::string_view url)
 {
     std::string_view const host = hostOf(url);
-    return host == "localhost" || host == "[::1]" || startsWith(host, "127.");
+    return host == "localhost" || host == "[::1]" || isLoopbackAddress(host);
 }
 
 }

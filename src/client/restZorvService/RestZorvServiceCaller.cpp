@@ -5,7 +5,7 @@
 #include "src/client/restZorvService/RestServiceSaver.h"
 #include "src/client/restZorvService/RestZorvEvent.h"
 #include "src/client/restZorvService/RestZorvService.h"
-#include "src/host/AppRuntime.h"
+#include "src/host/AppContext.h"
 #include "src/persian/StringFunctions.h"
 #include "src/toolkit/Obj.h"
 
@@ -71,7 +71,7 @@ RestZorvServiceCaller::RestZorvServiceCaller(
     , m_myId(std::move(endpoint))
     , m_offlineDataIsOK(options.offlineDataIsOK)
     , m_instantOfflineData(options.instantOfflineData)
-    , m_offlineDate(options.offlineDate.value_or(rt::Date(AppRuntime::loop().wallClock())))
+    , m_offlineDate(options.offlineDate.value_or(rt::Date(AppContext::current().loop().wallClock())))
 {
     if (!requestedData)
         throw std::invalid_argument("Dont pass null value as RequestedData");
@@ -126,7 +126,7 @@ void RestZorvServiceCaller::useRecord(std::shared_ptr<rt::Record> const& record)
 
 void RestZorvServiceCaller::send()
 {
-    m_requestLoader = AppRuntime::http().send(m_pureRequest,
+    m_requestLoader = AppContext::current().http().send(m_pureRequest,
         { .onProgress = {},
             .onComplete
             = [this](rt::HttpResponse& response) { handleAnswer(response.text(), Source::Network); },
@@ -143,7 +143,7 @@ void RestZorvServiceCaller::send()
 void RestZorvServiceCaller::reLoad(double delayMs)
 {
     cansel();
-    m_timerId = AppRuntime::loop().setTimeout(delayMs, [this] { loadParam(); });
+    m_timerId = AppContext::current().loop().setTimeout(delayMs, [this] { loadParam(); });
 }
 
 void RestZorvServiceCaller::cansel()
@@ -154,7 +154,7 @@ void RestZorvServiceCaller::cansel()
 
 void RestZorvServiceCaller::changeOfflineDate(std::optional<rt::Date> date)
 {
-    m_offlineDate = date.value_or(rt::Date(AppRuntime::loop().wallClock()));
+    m_offlineDate = date.value_or(rt::Date(AppContext::current().loop().wallClock()));
 }
 
 bool RestZorvServiceCaller::decode(std::string const& raw)

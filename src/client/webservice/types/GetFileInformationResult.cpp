@@ -6,7 +6,7 @@ namespace app {
 
 double GetFileInformationResult::IdCase() const
 {
-    auto const& selected = StaticVar::contentInformation;
+    auto const& selected = StaticVar::contentInformation();
     return selected ? selected->IdCase : rt::NaN;
 }
 
