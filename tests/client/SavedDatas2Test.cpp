@@ -3,15 +3,20 @@
 #include "src/client/dataManager/SavedDatas2.h"
 #include "src/client/restZorvService/RestServiceSaver.h"
 #include "src/client/webservice/restServices/GetCabinet.h"
-#include "src/client/webservice/restServices/GetState.h"
+#include "src/host/AppContext.h"
 
+#include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/core/VirtualEventLoop.h"
 #include "platform/io/FileRoots.h"
 #include "platform/io/SqlConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +25,78 @@ namespace app::test {
 namespace {
 
     constexpr double dayMs = 24 * 3600 * 1000.0;
+
+    constexpr char const* childModeVariable = "ZORV_CACHE_CHILD_MODE";
+    constexpr char const* childFolderVariable = "ZORV_CACHE_CHILD_FOLDER";
+    constexpr char const* childPipeVariable = "ZORV_CACHE_CHILD_PIPE";
+
+    std::string childKey(int index) { return "key" + std::to_string(index); }
+
+    std::string childAnswer(int index)
+    {
+        std::string text = "\"[{\\\"fID\\\":" + std::to_string(index) + ",\\\"CabinetName\\\":\\\"";
+        text += std::string(50'000 + index % 7 * 1000, static_cast<char>('a' + index % 26));
+        return text + "\\\"}]\"";
+    }
+
+    // This test program again, running only the child test in the given mode over the folder.
+    // Spawned rather than forked: the parent has threads (the loopback server).
+    class ChildProcess {
+    public:
+        ChildProcess(std::string const& mode, std::filesystem::path const& folder)
+        {
+            if (pipe(m_pipe) != 0)
+                throw std::runtime_error("no pipe");
+            std::vector<std::string> environment;
+            for (char** entry = environ; *entry; ++entry)
+                environment.emplace_back(*entry);
+            environment.push_back(std::string(childModeVariable) + "=" + mode);
+            environment.push_back(std::string(childFolderVariable) + "=" + folder.string());
+            environment.push_back(std::string(childPipeVariable) + "=" + std::to_string(m_pipe[1]));
+            std::vector<char*> envp;
+            for (auto& entry : environment)
+                envp.push_back(entry.data());
+            envp.push_back(nullptr);
+            std::string program = "/proc/self/exe";
+            std::string filter = "--gtest_filter=SavedDatas2Child.*";
+            char* argv[] = { program.data(), filter.data(), nullptr };
+            posix_spawn_file_actions_t quiet;
+            posix_spawn_file_actions_init(&quiet);
+            posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            int const spawned = posix_spawn(&m_pid, program.c_str(), &quiet, nullptr, argv, envp.data());
+            posix_spawn_file_actions_destroy(&quiet);
+            if (spawned != 0)
+                throw std::runtime_error("cannot start the child");
+            close(m_pipe[1]);
+        }
+        ~ChildProcess()
+        {
+            if (m_pid > 0)
+                kill();
+            close(m_pipe[0]);
+        }
+
+        bool read(int& value)
+        {
+            return ::read(m_pipe[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+        }
+        int wait()
+        {
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        void kill()
+        {
+            ::kill(m_pid, SIGKILL);
+            wait();
+        }
+
+    private:
+        pid_t m_pid = 0;
+        int m_pipe[2] {};
+    };
 
     class SavedDatas2Test : public ClientFixture {
     protected:
@@ -51,13 +128,6 @@ namespace {
             ASSERT_TRUE(connection->execute("delete from SAVED_DATA where ID == @ID", { { "@ID", id } }));
             ASSERT_TRUE(connection->execute("insert into SAVED_DATA values (@ID, @VALUE, @DATE)",
                 { { "@ID", id }, { "@VALUE", value }, { "@DATE", static_cast<std::int64_t>(date) } }));
-        }
-
-        std::string answerOf(int index) const
-        {
-            std::string text = "\"[{\\\"fID\\\":" + std::to_string(index) + ",\\\"CabinetName\\\":\\\"";
-            text += std::string(50'000 + index % 7 * 1000, static_cast<char>('a' + index % 26));
-            return text + "\\\"}]\"";
         }
     };
 
@@ -177,51 +247,20 @@ namespace {
 
     TEST_F(SavedDatas2Test, aSecondProcessReadsWhatTheFirstWrote)
     {
-        pid_t const child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            restartApp();
-            for (int i = 0; i < 20; ++i)
-                SavedDatas2::save("key" + std::to_string(i), answerOf(i));
-            bool const written = runUntil([] { return SavedDatas2::pendingWrites() == 0; });
-            _exit(written ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ChildProcess child("write", m_folder.path());
+        ASSERT_EQ(child.wait(), 0);
         restartApp();
         for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(SavedDatas2::load("key" + std::to_string(i)), answerOf(i)) << i;
+            EXPECT_EQ(SavedDatas2::load(childKey(i)), childAnswer(i)) << i;
     }
 
     TEST_F(SavedDatas2Test, aCrashMidWriteLeavesOnlyWholeAnswers)
     {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        pid_t const child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            restartApp();
-            // Always one more answer queued, so the kill lands while one is being written.
-            for (int i = 0;; ++i) {
-                SavedDatas2::save("key" + std::to_string(i), answerOf(i));
-                SavedDatas2::save("key" + std::to_string(i + 1), answerOf(i + 1));
-                runUntil([] { return SavedDatas2::pendingWrites() <= 1; });
-                if (write(pipeEnds[1], &i, sizeof i) != sizeof i)
-                    _exit(1);
-            }
-        }
-        close(pipeEnds[1]);
+        ChildProcess child("writeUntilKilled", m_folder.path());
         int committed = -1;
-        while (committed < 30) {
-            ASSERT_EQ(
-                read(pipeEnds[0], &committed, sizeof committed), static_cast<ssize_t>(sizeof committed));
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeEnds[0]);
+        while (committed < 30)
+            ASSERT_TRUE(child.read(committed)) << "the child stopped early";
+        child.kill();
 
         restartApp();
         {
@@ -231,13 +270,52 @@ namespace {
             EXPECT_EQ(std::get<std::string>(check.value().rows.at(0).at(0)), "ok");
         }
         for (int i = 0; i <= committed + 5; ++i) {
-            auto stored = SavedDatas2::load("key" + std::to_string(i));
+            auto stored = SavedDatas2::load(childKey(i));
             if (i <= committed) {
                 ASSERT_TRUE(stored) << i;
             }
             if (stored) {
-                EXPECT_EQ(*stored, answerOf(i)) << i;
+                EXPECT_EQ(*stored, childAnswer(i)) << i;
             }
+        }
+    }
+
+    // The other side of the two tests above, started by them in a process of its own.
+    TEST(SavedDatas2Child, writesAnswersForItsParent)
+    {
+        char const* mode = std::getenv(childModeVariable);
+        char const* folder = std::getenv(childFolderVariable);
+        if (!mode || !folder)
+            GTEST_SKIP() << "runs only as the child of the answer cache's process tests";
+        std::filesystem::path const base(folder);
+        rt::VirtualEventLoop loop;
+        auto profile = rt::DeviceProfile::named("desktop").value();
+        auto descriptor = rt::ApplicationDescriptor::parse(sampleDescriptor).value();
+        rt::HeadlessDevice device(loop, profile, descriptor, base / "app");
+        AppContext context({ .loop = loop,
+            .device = device,
+            .stage = std::make_shared<rt::Stage>(loop, rt::Size { 540, 960 }, rt::Size { 540, 960 }),
+            .folders = { .application = base / "app",
+                .storage = base / "storage",
+                .documents = base / "documents",
+                .temporaryBase = base / "temporary" },
+            .storesFolder = base / "stores" });
+        auto const written = [&loop](std::size_t left) {
+            return loop.runUntil([left] { return SavedDatas2::pendingWrites() <= left; }, 10'000);
+        };
+        if (std::string_view(mode) == "write") {
+            for (int i = 0; i < 20; ++i)
+                SavedDatas2::save(childKey(i), childAnswer(i));
+            ASSERT_TRUE(written(0));
+            return;
+        }
+        int const reportTo = std::atoi(std::getenv(childPipeVariable));
+        // Always one more answer queued, so the kill lands while one is being written.
+        for (int i = 0; i < 10'000; ++i) {
+            SavedDatas2::save(childKey(i), childAnswer(i));
+            SavedDatas2::save(childKey(i + 1), childAnswer(i + 1));
+            ASSERT_TRUE(written(1));
+            ASSERT_EQ(write(reportTo, &i, sizeof i), static_cast<ssize_t>(sizeof i));
         }
     }
 
