@@ -10,6 +10,8 @@ namespace {
         std::shared_ptr<GetListFileContentResult> contentInformation {};
         std::shared_ptr<ResultList<GetListFileContentResult>> GetListFileContentStaic
             = std::make_shared<ResultList<GetListFileContentResult>>();
+        std::shared_ptr<PageData> newsPageData {};
+        std::shared_ptr<PageData> knowPageData {};
         rt::Text publicTitle {};
     };
 
@@ -26,6 +28,10 @@ std::shared_ptr<ResultList<GetListFileContentResult>>& StaticVar::GetListFileCon
 {
     return state().GetListFileContentStaic;
 }
+
+std::shared_ptr<PageData>& StaticVar::newsPageData() { return state().newsPageData; }
+
+std::shared_ptr<PageData>& StaticVar::knowPageData() { return state().knowPageData; }
 
 rt::Text& StaticVar::publicTitle() { return state().publicTitle; }
 

@@ -86,6 +86,25 @@ namespace {
         EXPECT_EQ(m_server.requests().back().body, R"({"a1":35.5,"a2":51.25})");
     }
 
+    TEST_F(ListingRecordsTest, theHandOverLivesForTheRunAndHoldsTheSearchListItself)
+    {
+        EXPECT_TRUE(StaticVar::GetListFileContentStaic()->empty());
+        EXPECT_FALSE(StaticVar::contentInformation());
+        EXPECT_FALSE(StaticVar::newsPageData());
+        auto search = loaded<GetListFileContent, GetListFileContentRequest>(
+            "GetListFileContent", R"([{"IdCase":1},{"IdCase":2}])");
+        StaticVar::GetListFileContentStaic() = search->data;
+        answer("GetListFileContent", wrapped(R"([{"IdCase":3}])"));
+        OutcomeLog log;
+        log.listen(*search);
+        search->load(std::make_shared<GetListFileContentRequest>());
+        ASSERT_TRUE(waitFor(log, 1));
+        ASSERT_EQ(StaticVar::GetListFileContentStaic()->size(), 1u) << "the very list the search refills";
+        EXPECT_EQ(StaticVar::GetListFileContentStaic()->front()->IdCase, 3);
+        restart();
+        EXPECT_TRUE(StaticVar::GetListFileContentStaic()->empty()) << "a new run starts empty";
+    }
+
     TEST_F(ListingRecordsTest, aSummaryCloneCopiesAllTenFields)
     {
         GetListFileContentResult original;
