@@ -219,5 +219,35 @@ namespace {
         EXPECT_FALSE(paper->isDrawing());
     }
 
+    TEST_F(PaperTest, anImportedDrawingReplacesTheStrokesAndCancellingDropsTheOpenOnes)
+    {
+        auto paper = makePaper(photo(100, 100), { 0, 0, 100, 100 });
+        stroke(*paper, 10, 50, 20, 0xFF0000, 4);
+        auto drawing = std::make_shared<rt::Bitmap>(
+            rt::BitmapData::create(10, 10, { .transparent = true, .fillColor = 0xFF00FF00 }).value());
+        drawing->setPosition({ 30, 30 });
+        paper->importBitmap(drawing);
+        EXPECT_TRUE(paper->penLayer().graphics().isEmpty());
+        EXPECT_EQ(&paper->flattenedDrawing(), drawing.get());
+        EXPECT_TRUE(drawing->smoothing());
+        EXPECT_DOUBLE_EQ(drawing->x(), 30);
+
+        paper->startDraw(0x0000FF, 4, 60, 60);
+        paper->lineTo(90, 60);
+        m_loop.advanceTicks(2);
+        paper->canselCurrentOpenDraw();
+        EXPECT_FALSE(paper->isDrawing());
+        EXPECT_TRUE(paper->penLayer().graphics().isEmpty());
+        EXPECT_FALSE(paper->rewind());
+
+        paper->setBackVisible(false);
+        auto exported
+            = paper->exportBitmap({ .exportMinArea = false, .withBackGround = true, .resolution = 1 });
+        ASSERT_TRUE(exported);
+        // Without the photo only the imported drawing shows.
+        EXPECT_EQ(exported->bitmapData()->pixel32(10, 10) >> 24, 0u);
+        EXPECT_TRUE(close(exported->bitmapData()->pixel32(35, 35), 0xFF00FF00, 4));
+    }
+
 }
 }
