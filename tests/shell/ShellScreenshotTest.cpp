@@ -1,6 +1,6 @@
 #include "tests/shell/ShellRun.h"
 
-#include "tests/render/GoldenImage.h"
+#include "tests/support/GoldenImage.h"
 
 namespace app::test {
 
