@@ -1,6 +1,7 @@
 #include "platform/display/StyledText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace rt {
 
@@ -50,9 +51,17 @@ void StyledText::replace(std::size_t begin, std::size_t end, const StyledText& w
 {
     begin = std::min(begin, size());
     end = std::clamp(end, begin, size());
+    // Formats are interned once per run of one format, not once per character.
     std::vector<std::uint32_t> ids(with.size());
-    for (std::size_t i = 0; i < with.size(); ++i)
-        ids[i] = intern(with.formatAt(i));
+    std::optional<std::uint32_t> previous;
+    std::uint32_t previousId = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        if (previous != with.m_formatOf[i]) {
+            previous = with.m_formatOf[i];
+            previousId = intern(with.formatAt(i));
+        }
+        ids[i] = previousId;
+    }
     m_text.replace(begin, end - begin, with.m_text);
     m_formatOf.erase(m_formatOf.begin() + static_cast<std::ptrdiff_t>(begin),
         m_formatOf.begin() + static_cast<std::ptrdiff_t>(end));

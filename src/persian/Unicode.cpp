@@ -3,6 +3,9 @@
 #include "src/persian/UnicodeLaCorrector.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/display/HtmlText.h"
+#include "platform/display/TextField.h"
+#include "src/persian/support/RightToLeftLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -89,14 +92,14 @@ namespace {
         return letter(isolated, isolated + 1, isolated + 3, isolated + 2);
     }
 
+    char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
     bool startsWithIgnoringCase(std::string_view text, size_t at, std::string_view pattern)
     {
         if (text.size() - at < pattern.size())
             return false;
         for (size_t index = 0; index < pattern.size(); ++index) {
-            auto left = static_cast<unsigned char>(text[at + index]);
-            auto right = static_cast<unsigned char>(pattern[index]);
-            if (std::tolower(left) != std::tolower(right))
+            if (asciiLower(text[at + index]) != asciiLower(pattern[index]))
                 return false;
         }
         return true;
@@ -543,6 +546,9 @@ std::string Unicode::htmlCorrect(std::string_view html, int linkColor, bool repl
         linkOpening = std::string("<FONT COLOR=\"#") + colour + "\">";
         linkClosing = "</FONT>";
     }
+    // Every pattern but one begins a tag.
+    if (html.find('<') == std::string_view::npos)
+        return replaceAll(html, ";\">", "\">");
     std::string text = replaceTags(html, { "<div", "</div" }, "");
     text = replaceTags(text, { "<br", "</br" }, "\n");
     text = replaceAll(text, "<a", linkOpening + "<A", LetterCase::Exact);
@@ -567,6 +573,318 @@ std::string Unicode::htmlCorrect(std::string_view html, int linkColor, bool repl
     for (auto [name, size] : sizes)
         text = replaceAll(text, "<span style=\"font-size:" + std::string(name) + "\">", fontSizeTag(size));
     return replaceTags(text, { "<span" }, "<FONT>");
+}
+
+}
+
+namespace app {
+
+namespace {
+
+    std::vector<std::string_view> splitAt(std::string_view text, char separator)
+    {
+        std::vector<std::string_view> parts;
+        size_t begin = 0;
+        while (true) {
+            size_t end = text.find(separator, begin);
+            parts.push_back(
+                text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+            if (end == std::string_view::npos)
+                return parts;
+            begin = end + 1;
+        }
+    }
+
+    std::string upperCase(std::string_view text)
+    {
+        std::string out(text);
+        for (char& c : out)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+
+    // The attribute the first set flag names.
+    std::string_view attributeName(bool color, bool size, bool align, bool leading)
+    {
+        if (color)
+            return "COLOR=\"";
+        if (size)
+            return "SIZE=\"";
+        if (align)
+            return "ALIGN=\"";
+        if (leading)
+            return "LEADING=\"";
+        return {};
+    }
+
+    // Positions of tags' insides, so that splitters and joining points in them are skipped.
+    std::vector<bool> insideTags(const std::u32string& text)
+    {
+        std::vector<bool> inside(text.size(), false);
+        bool open = false;
+        for (size_t index = 0; index < text.size(); ++index) {
+            if (text[index] == U'<')
+                open = true;
+            inside[index] = open;
+            if (text[index] == U'>')
+                open = false;
+        }
+        return inside;
+    }
+
+}
+
+std::string Unicode::shapedText(std::string_view htmlText)
+{
+    // Entities are shaped as the characters they stand for.
+    bool hasEntity = htmlText.find('&') != std::string_view::npos;
+    std::u32string decoded
+        = hasEntity ? rt::HtmlText::parse(htmlText, {}).text() : rt::Utf8::decode(htmlText);
+    std::u32string shaped = toUnicode(std::u32string_view(decoded));
+    bool needsEscape = shaped.find_first_of(U"&<>") != std::u32string::npos;
+    return needsEscape ? rt::HtmlText::escape(shaped) : rt::Utf8::encode(shaped);
+}
+
+std::string Unicode::shapedPieces(const std::vector<support::HtmlPiece>& pieces)
+{
+    struct Level {
+        std::string opening;
+        std::vector<std::string> outputs;
+    };
+    auto joinedBackwards = [](const Level& level) {
+        std::string out = level.opening;
+        for (auto piece = level.outputs.rbegin(); piece != level.outputs.rend(); ++piece)
+            out += *piece;
+        return out;
+    };
+    std::vector<Level> levels(1);
+    for (const support::HtmlPiece& piece : pieces) {
+        switch (piece.kind) {
+        case support::HtmlPiece::Kind::Text:
+            levels.back().outputs.push_back(shapedText(piece.text));
+            break;
+        case support::HtmlPiece::Kind::Opening:
+            levels.push_back({ piece.text, {} });
+            break;
+        case support::HtmlPiece::Kind::Closing:
+            if (levels.size() == 1)
+                break; // a stray closing tag
+            std::string element = joinedBackwards(levels.back()) + piece.text;
+            levels.pop_back();
+            levels.back().outputs.push_back(std::move(element));
+            break;
+        }
+    }
+    while (levels.size() > 1) {
+        std::string element
+            = joinedBackwards(levels.back()) + "</" + support::tagName(levels.back().opening) + ">";
+        levels.pop_back();
+        levels.back().outputs.push_back(std::move(element));
+    }
+    return joinedBackwards(levels.front());
+}
+
+std::string Unicode::HTMLUnicode(std::string_view html)
+{
+    return shapedPieces(support::dialectPieces(htmlCorrect(html)));
+}
+
+std::string Unicode::entersCorrection(std::string_view text)
+{
+    std::string lineFeeds(text);
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', '\n');
+    std::string out;
+    out.reserve(lineFeeds.size());
+    for (size_t at = 0; at < lineFeeds.size(); ++at) {
+        out += lineFeeds[at];
+        if (lineFeeds[at] == '\n' && at + 1 < lineFeeds.size() && lineFeeds[at + 1] == '\n')
+            ++at;
+    }
+    return out;
+}
+
+void Unicode::HTMLfastUnicodeOnLines(
+    rt::TextField& field, std::string_view text, bool justify, std::uint32_t maxLines)
+{
+    std::string paragraphs = entersCorrection(text);
+    std::vector<std::string> shaped;
+    std::vector<std::string> carried;
+    for (std::string_view paragraph : splitAt(paragraphs, '\n')) {
+        std::string html;
+        for (const std::string& opening : carried)
+            html += opening;
+        html += htmlCorrect(paragraph);
+        std::vector<support::HtmlPiece> pieces = support::dialectPieces(html);
+        carried = support::openingsLeftOpen(pieces);
+        shaped.push_back(shapedPieces(pieces));
+    }
+    support::fillWithRightToLeftLines(field, shaped, { .justify = justify, .maxLines = maxLines });
+}
+
+void Unicode::fastUnicodeOnLines(rt::TextField& field, std::string_view text, bool)
+{
+    HTMLfastUnicodeOnLines(field, text, false);
+}
+
+void Unicode::justHTML(rt::TextField& field, std::string_view html, bool autoSize)
+{
+    if (autoSize)
+        field.setAutoSize(rt::TextFieldAutoSize::Center);
+    field.setHtmlText(html);
+}
+
+std::pair<std::string, std::string> Unicode::htmlSplit(std::string_view text, size_t position)
+{
+    std::u32string all = rt::Utf8::decode(text);
+    position = std::min(position, all.size());
+    std::u32string first = all.substr(0, position);
+    size_t tagStart = first.rfind(U'<');
+    if (tagStart != std::u32string::npos && first.find(U'>', tagStart) == std::u32string::npos) {
+        position = tagStart;
+        first.resize(position);
+    }
+    std::string firstHalf = rt::Utf8::encode(first);
+    std::string upper = upperCase(firstHalf);
+    size_t opened = 0;
+    size_t closed = 0;
+    for (size_t at = upper.find("<FONT"); at != std::string::npos; at = upper.find("<FONT", at + 1))
+        ++opened;
+    for (size_t at = upper.find("</FONT"); at != std::string::npos; at = upper.find("</FONT", at + 1))
+        ++closed;
+    for (size_t open = closed; open < opened; ++open)
+        firstHalf += "</FONT>";
+    return { firstHalf, rt::Utf8::encode(all.substr(position)) };
+}
+
+size_t Unicode::getLastSplit(std::string_view text)
+{
+    std::u32string all = rt::Utf8::decode(text);
+    std::vector<bool> inside = insideTags(all);
+    for (size_t index = all.size() < 3 ? 0 : all.size() - 3; index > 0; --index) {
+        bool isSplitter
+            = std::any_of(splitters.begin(), splitters.end(), [&all, index](const std::string& splitter) {
+                  return rt::Utf8::decode(splitter) == all.substr(index, 1);
+              });
+        if (isSplitter && !inside[index])
+            return index;
+    }
+    return 0;
+}
+
+std::string Unicode::getPorp(std::string_view html, bool color, bool size, bool align, bool leading)
+{
+    std::string_view name = attributeName(color, size, align, leading);
+    std::string upper = upperCase(html);
+    size_t at = name.empty() ? std::string::npos : upper.find(name);
+    if (at == std::string::npos)
+        return {};
+    size_t begin = at + name.size();
+    size_t end = upper.find('"', begin);
+    return upper.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+std::string Unicode::setPorp(
+    std::string_view html, std::string_view value, bool color, bool size, bool align, bool leading)
+{
+    std::string_view name = attributeName(color, size, align, leading);
+    std::string out(html);
+    if (name.empty())
+        return out;
+    for (size_t at = upperCase(out).find(name); at != std::string::npos;
+         at = upperCase(out).find(name, at + 1)) {
+        size_t begin = at + name.size();
+        size_t end = out.find('"', begin);
+        if (end == std::string::npos)
+            break;
+        out.replace(begin, end - begin, value);
+    }
+    return out;
+}
+
+std::string Unicode::TagName(std::string_view tag)
+{
+    size_t begin = tag.starts_with("</") ? 2 : (tag.starts_with("<") ? 1 : 0);
+    size_t end = tag.find_first_of(" >", begin);
+    return std::string(
+        tag.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+}
+
+std::vector<size_t> Unicode::getChars(std::string_view text, std::string_view character)
+{
+    constexpr size_t limit = 101;
+    std::u32string all = rt::Utf8::decode(text);
+    std::u32string wanted = rt::Utf8::decode(character);
+    std::vector<size_t> positions;
+    if (wanted.empty())
+        return positions;
+    for (size_t at = all.find(wanted, 1); at != std::u32string::npos && positions.size() < limit;
+         at = all.find(wanted, at + 1))
+        positions.push_back(at);
+    return positions;
+}
+
+// A tatweel between a letter that joins the one after it and one that joins the one before it,
+// outside tags and not before another tatweel.
+std::string Unicode::putJUnicode(std::string_view text)
+{
+    std::u32string all = rt::Utf8::decode(text);
+    std::vector<bool> inside = insideTags(all);
+    std::vector<size_t> points;
+    for (size_t index = 1; index < all.size(); ++index) {
+        if (!inside[index - 1] && !inside[index] && (QRTfindeType(all[index - 1]) & 2)
+            && (QRTfindeType(all[index]) & 1) && all[index] != tatweel)
+            points.push_back(index);
+    }
+    if (points.empty())
+        return std::string(text);
+    std::uniform_int_distribution<size_t> pick(0, points.size() - 1);
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(points[pick(m_tatweelPoints)]), tatweel);
+    return rt::Utf8::encode(all);
+}
+
+std::string Unicode::justifyUnicode(rt::TextField& field, std::string_view text)
+{
+    constexpr int maxTatweels = 40;
+    std::string fitted = HTMLUnicode(text);
+    std::string longer(text);
+    for (int count = 0; count < maxTatweels; ++count) {
+        longer = putJUnicode(longer);
+        std::string shaped = HTMLUnicode(longer);
+        field.setHtmlText(shaped);
+        if (field.numLines() > 1)
+            break;
+        fitted = shaped;
+    }
+    return fitted;
+}
+
+void Unicode::UnicodeSet(rt::TextField& field, std::string_view text, bool justify, bool autoSize)
+{
+    if (autoSize)
+        field.setAutoSize(rt::TextFieldAutoSize::Center);
+    std::string alignment = rt::textAlignName(field.defaultTextFormat().align.value_or(rt::TextAlign::Left));
+    std::string paragraphs;
+    std::string remaining(text);
+    while (!remaining.empty()) {
+        size_t length = rt::Utf8::decode(remaining).size();
+        size_t lineLength = length;
+        for (size_t grown = 1; grown <= length; ++grown) {
+            field.setHtmlText(HTMLUnicode(htmlSplit(remaining, grown).first));
+            if (field.numLines() > 1) {
+                size_t split = getLastSplit(htmlSplit(remaining, grown).first);
+                lineLength = split > 0 ? split + 1 : std::max<size_t>(1, grown - 1);
+                break;
+            }
+        }
+        auto [line, rest] = htmlSplit(remaining, lineLength);
+        if (line.empty()) {
+            std::tie(line, rest) = htmlSplit(remaining, length);
+        }
+        std::string shaped = justify && !rest.empty() ? justifyUnicode(field, line) : HTMLUnicode(line);
+        paragraphs += "<P ALIGN=\"CENTER\">" + shaped + "</P>";
+        remaining = rest;
+    }
+    field.setHtmlText(setPorp(paragraphs, upperCase(alignment), false, false, true, false));
 }
 
 }

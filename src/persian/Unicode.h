@@ -1,13 +1,20 @@
 #pragma once
 
 #include "src/persian/support/BidiResolution.h"
+#include "src/persian/support/DialectHtml.h"
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+namespace rt {
+class TextField;
+}
 
 namespace app {
 
@@ -48,6 +55,32 @@ public:
     static std::string htmlCorrect(
         std::string_view html, int linkColor = -1, bool replacePwithEnter = false, int fontSizeIs = 20);
 
+    // One line of HTML shaped into visual order: texts and elements reversed at every level,
+    // each element keeping its own text. Only the dialect's tags pass; an element left open is
+    // closed at the end and a closing tag without an open element is dropped.
+    std::string HTMLUnicode(std::string_view html);
+    // Fills the field with the text's paragraphs shaped, broken into right-to-left lines that
+    // fit its width and, with `justify`, widened; at most `maxLines` lines. An element open at
+    // a paragraph's end is closed there and opened again at the next paragraph's start.
+    void HTMLfastUnicodeOnLines(rt::TextField& field, std::string_view text, bool justify = true,
+        std::uint32_t maxLines = 4294967295u);
+    void fastUnicodeOnLines(rt::TextField& field, std::string_view text, bool detectLanguage = true);
+    // Carriage returns become line feeds, then every pair of line feeds one.
+    static std::string entersCorrection(std::string_view text);
+
+    // The older line breaker, which grows each line one character at a time.
+    void UnicodeSet(rt::TextField& field, std::string_view text, bool justify = false, bool autoSize = true);
+    std::string justifyUnicode(rt::TextField& field, std::string_view text);
+    std::string putJUnicode(std::string_view text);
+    static void justHTML(rt::TextField& field, std::string_view html, bool autoSize = true);
+    static std::pair<std::string, std::string> htmlSplit(std::string_view text, size_t position);
+    static size_t getLastSplit(std::string_view text);
+    static std::string getPorp(std::string_view html, bool color, bool size, bool align, bool leading);
+    static std::string setPorp(
+        std::string_view html, std::string_view value, bool color, bool size, bool align, bool leading);
+    static std::string TagName(std::string_view tag);
+    static std::vector<size_t> getChars(std::string_view text, std::string_view character = " ");
+
 private:
     struct Entry {
         std::u32string forms;
@@ -70,6 +103,8 @@ private:
     bool isLeftToRightAt(const std::u32string& text, size_t index);
     char32_t forcedParenthesis(const std::u32string& text, size_t index);
     void flushRun(std::u32string& reversedResult, std::u32string& run) const;
+    std::string shapedPieces(const std::vector<support::HtmlPiece>& pieces);
+    std::string shapedText(std::string_view htmlText);
 
     std::vector<Entry> m_QRTlistChr;
     std::array<int16_t, tableLimit> m_entryIndex;
@@ -82,6 +117,8 @@ private:
     std::vector<support::BidiClass> m_classes;
     std::u32string m_reversed;
     std::u32string m_run;
+    // The older breaker's random joining points, the same on every run.
+    std::minstd_rand m_tatweelPoints { 1 };
 };
 
 }
