@@ -24,6 +24,8 @@ namespace {
 std::shared_ptr<ScrollKivra> ScrollKivra::create(std::shared_ptr<rt::DisplayObjectContainer> target,
     rt::Rectangle maskArea, std::optional<rt::Rectangle> targetArea, ScrollKivraOptions options)
 {
+    if (!target)
+        return nullptr;
     auto scroller = std::make_shared<ScrollKivra>(Key {}, target, maskArea, targetArea, options);
     scroller->listenForLocks();
     if (target->isOnStage()) {

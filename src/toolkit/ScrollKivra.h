@@ -70,7 +70,7 @@ public:
 
     // `maskArea` is the window in the parent's space; `targetArea` the scrollable area in the
     // content's own space (none: the content's size now). Sets up at once when the content is
-    // on the stage, else when it is next added to it.
+    // on the stage, else when it is next added to it. None without a content.
     static std::shared_ptr<ScrollKivra> create(std::shared_ptr<rt::DisplayObjectContainer> target,
         rt::Rectangle maskArea, std::optional<rt::Rectangle> targetArea = std::nullopt,
         ScrollKivraOptions options = {});

@@ -418,6 +418,7 @@ TEST_F(ScrollKivraTest, aScrollerWaitsForItsContentToReachTheStage)
     EXPECT_FALSE(scroller->isSetUp());
     page->addChild(content);
     EXPECT_TRUE(scroller->isSetUp());
+    EXPECT_EQ(ScrollKivra::create(nullptr, window), nullptr);
 }
 
 TEST_F(ScrollKivraTest, aRowAboveANestedScrollerHearsTheLockUntilRelease)
