@@ -17,7 +17,7 @@ enum class FramePhase {
     TimersDue, // timers due at the frame's instant have fired (no hooks run here)
     Input, // the backend delivers queued touch, mouse and key input
     FrameTicks, // "enterFrame" on every live display object
-    Timelines, // clips advance their frames and run frame actions ("exitFrame" after)
+    Timelines, // clips advance their frames and run frame actions
     Render, // the stage is drawn
 };
 
