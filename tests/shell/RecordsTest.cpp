@@ -2,6 +2,8 @@
 
 #include "src/shell/contents/ParagData.h"
 
+#include "platform/display/Sprite.h"
+
 #include <cmath>
 
 namespace app::test {
@@ -141,6 +143,34 @@ TEST(PageData, exportReadsBackToTheSameRecord)
 TEST(ParagData, textFormNamesBothParts)
 {
     EXPECT_EQ(ParagData("متن", "a.jpg").toString(), "[content = متن , imageURL = a.jpg]");
+}
+
+}
+
+namespace app::test {
+
+using ImageLoadTest = ShellFixture;
+
+TEST_F(ImageLoadTest, loadTargetShowsThePictureInTheRecordsOwnHolder)
+{
+    ImageData picture;
+    picture.targURL = "Data/artwork/pictures/badge.png";
+    auto holder = picture.loadTarget();
+    EXPECT_EQ(holder->numChildren(), 0) << "the picture arrives on a later turn";
+    m_loop.runUntilIdle();
+    EXPECT_EQ(holder->numChildren(), 1);
+    EXPECT_EQ(picture.loadTarget(), holder) << "loading again empties the same holder";
+    EXPECT_EQ(holder->numChildren(), 0);
+    EXPECT_NE(picture.clone().loadTarget(), holder);
+
+    ImageData text;
+    text.targURL = "Data/config.xml";
+    auto empty = text.loadTarget();
+    m_loop.runUntilIdle();
+    EXPECT_EQ(empty->numChildren(), 0) << "bytes that are no picture show nothing";
+    ImageData outside;
+    outside.targURL = "../outside.png";
+    EXPECT_EQ(outside.loadTarget()->numChildren(), 0);
 }
 
 }

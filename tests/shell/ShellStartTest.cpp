@@ -6,6 +6,7 @@
 #include "src/shell/appManager/TitleText.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/TextFile.h"
+#include "src/toolkit/ScrollKivra.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/EventType.h"
@@ -168,6 +169,29 @@ TEST_F(ShellRun, aPageClassIsMadeAddedAndSetUpOnce)
     EXPECT_EQ(m_shell->pageManagerObject()->pageContainer().currentPage(), nullptr);
     EXPECT_EQ(m_shell->pageManagerObject()->currentFrame(), 1) << "the page area stays closed at home";
     EXPECT_EQ(m_shell->titleManager()->title().text(), "");
+}
+
+TEST_F(ShellRun, aPageThatAsksForScrollingGetsAScroller)
+{
+    registerCountingPage();
+    prepare();
+    writeData("data.xml", R"(<app><page id="home"><type>home</type></page>
+        <page id="sized"><type>tests.shell.CountingPage</type><scroll w="700" h="3000"/></page>
+        <page id="plain"><type>tests.shell.CountingPage</type></page></app>)");
+    place();
+    ASSERT_TRUE(m_backend->runTicksUntil([this] { return m_shell->appIsReady(); }, 600));
+    auto& container = m_shell->pageManagerObject()->pageContainer();
+    navigate("sized", 1);
+    settle();
+    auto scroller = container.scrollerMC();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->isSetUp());
+    auto page = container.currentPage();
+    EXPECT_NE(page->mask(), nullptr) << "the scroller clips the page to the content rectangle";
+    navigate("plain", 1);
+    settle();
+    EXPECT_EQ(container.scrollerMC(), nullptr);
+    EXPECT_EQ(page->mask(), nullptr) << "the old page's scroller is unloaded";
 }
 
 TEST_F(ShellRun, backKeyGoesBackAndLeavesTheAppAtHome)

@@ -2,12 +2,14 @@
 
 #include "src/shell/appManager/App.h"
 #include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/AppWithContent.h"
 #include "src/shell/appManager/DisplayPageInterface.h"
 #include "src/shell/appManager/MenuEvent.h"
 #include "src/shell/appManager/PageControllEvent.h"
 #include "src/shell/support/ShellArtwork.h"
 
 #include "src/host/AppContext.h"
+#include "src/toolkit/ScrollKivra.h"
 
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
@@ -38,7 +40,7 @@ void PageContainer::setUp(std::shared_ptr<AppEvent> const& event)
     addChild(made);
     auto const* content = dynamic_cast<AppEventContent const*>(event.get());
     if (content && content->pageData.scrollAble)
-        rt::stub("page scroller: a page that asks for scrolling shows unscrolled until ScrollKivra exists");
+        wrapInScroller(content->pageData);
     if (auto* page = dynamic_cast<DisplayPageInterface*>(made.get()); page && content)
         page->setUp(content->pageData);
     tellMenu();
@@ -49,9 +51,27 @@ void PageContainer::removePage()
     if (!m_currentPage)
         return;
     removeChild(*m_currentPage);
+    if (m_scrollerMC)
+        m_scrollerMC->unLoad();
+    m_scrollerMC.reset();
     m_currentPage.reset();
     m_middleFrame = m_finishFrame = 0;
     m_menuWatch = {};
+}
+
+void PageContainer::wrapInScroller(PageData const& page)
+{
+    auto content = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(m_currentPage);
+    if (!content)
+        return;
+    std::optional<rt::Rectangle> area;
+    if (page.scrollWidth != 0 && page.scrollHeight != 0)
+        area = rt::Rectangle(0, 0, page.scrollWidth, page.scrollHeight);
+    m_scrollerMC = ScrollKivra::create(content, AppWithContent::contentRect(), area,
+        { .FreeScrollOnTarget_TD = !area,
+            .FreeScrollOnTarget_LR = false,
+            .activeEffect = page.scrollEffect,
+            .RevertY = false });
 }
 
 void PageContainer::tellMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/shell/appManager/AppEvent.h"
+#include "src/shell/contents/PageData.h"
 
 #include "platform/core/Subscription.h"
 #include "platform/core/SubscriptionBag.h"
@@ -9,6 +10,8 @@
 #include <memory>
 
 namespace app {
+
+class ScrollKivra;
 
 // The holder of the page on screen: makes the page class named by the event's type, adds it,
 // and hands it its page data; a type that names no class leaves the area empty.
@@ -27,9 +30,12 @@ public:
     std::shared_ptr<rt::DisplayObject> currentPage() const { return m_currentPage; }
     int middleFrame() const { return m_middleFrame; }
     int finishFrame() const { return m_finishFrame; }
+    // The scroller of a page that asks for scrolling, or none.
+    std::shared_ptr<ScrollKivra> const& scrollerMC() const { return m_scrollerMC; }
 
 private:
     void removePage();
+    void wrapInScroller(PageData const& page);
     void tellMenu();
     rt::MovieClip* pageClip() const;
 
@@ -37,6 +43,7 @@ private:
     int m_middleFrame = 0;
     int m_finishFrame = 0;
     bool m_pageReadyDispatched = false;
+    std::shared_ptr<ScrollKivra> m_scrollerMC;
     rt::Subscription m_menuWatch;
     rt::SubscriptionBag m_subscriptions;
 };

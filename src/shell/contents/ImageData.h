@@ -4,8 +4,13 @@
 #include "platform/core/Object.h"
 #include "platform/io/XmlElement.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace rt {
+class Sprite;
+}
 
 namespace app {
 
@@ -23,8 +28,17 @@ public:
     double x = rt::NaN;
     double y = rt::NaN;
 
-    ImageData clone() const { return *this; }
+    // A copy with a holder of its own.
+    ImageData clone() const;
     std::string exportElement() const;
+    // Empties this record's holder, starts loading the picture at targURL (a web address, or
+    // a file of the app folder) into it and returns the holder at once. The bytes are decoded
+    // as a picture only; a failed load leaves the holder empty and traces the target.
+    std::shared_ptr<rt::Sprite> loadTarget();
+
+private:
+    struct Load;
+    std::shared_ptr<Load> m_load;
 };
 
 }

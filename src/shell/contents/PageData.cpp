@@ -73,6 +73,14 @@ PageData::PageData(rt::XmlElement const& element)
     }
 }
 
+PageData PageData::clone() const
+{
+    PageData copy = *this;
+    for (auto& picture : copy.images)
+        picture = picture.clone();
+    return copy;
+}
+
 std::string PageData::exportElement() const
 {
     std::string out = "<page id=\"" + XmlText::escape(id) + "\">";

@@ -43,7 +43,7 @@ public:
     std::shared_ptr<rt::Object> dynamicData {};
 
     // Links and pictures are copied deeply; dynamicData is the same reference.
-    PageData clone() const { return *this; }
+    PageData clone() const;
     std::string exportElement() const;
 };
 
