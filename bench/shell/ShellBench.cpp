@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
