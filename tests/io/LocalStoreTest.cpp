@@ -90,7 +90,7 @@ namespace {
         {
             LocalStores stores(m_folder.path());
             stores.open("changed")->set("a", 1);
-            stores.open("removed")->write("b", 2);
+            ASSERT_TRUE(stores.open("removed")->write("b", 2).isOk());
             stores.open("removed")->remove("b");
             stores.open("clean");
             ASSERT_TRUE(stores.open("written")->write("c", 3).isOk());
