@@ -1,6 +1,7 @@
 // JSON reading and writing of Value, on nlohmann-json's SAX parser (keeps key order and
 // builds Values directly).
 #include "platform/core/JsonError.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Number.h"
 #include "platform/core/Record.h"
 #include "platform/core/Value.h"
@@ -32,7 +33,10 @@ namespace {
         {
             return place(Value(static_cast<double>(value)));
         }
-        bool number_float(json::number_float_t value, const std::string&) { return place(Value(value)); }
+        bool number_float(json::number_float_t value, const std::string& token)
+        {
+            return place(Value(JsonText::infinityOf(token).value_or(value)));
+        }
         bool string(std::string& value) { return place(m_hook ? m_hook(value) : Value(std::move(value))); }
         bool binary(json::binary_t&) { return place(Value::null()); }
 
@@ -254,7 +258,9 @@ namespace {
 Value Value::fromJson(std::string_view text, const JsonReadHook& hook)
 {
     ValueBuilder builder(hook);
-    nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    auto rewritten = JsonText::asScriptReads(text);
+    std::string_view readable = rewritten ? std::string_view(*rewritten) : text;
+    nlohmann::json::sax_parse(readable.begin(), readable.end(), &builder);
     return builder.take();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,21 @@ public:
     friend bool operator==(const ValueObject& a, const ValueObject& b);
 
 private:
+    // Objects with more keys than this find them through a hash index (open addressing over
+    // the key positions), so building or reading an object of many keys stays linear.
+    static constexpr std::size_t indexedFrom = 16;
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t position = 0; // key index + 1; 0 is an empty slot
+    };
+
     std::size_t indexOf(std::string_view key) const;
+    void rebuildIndex();
+    void addToIndex(std::size_t position, std::uint32_t hash);
 
     std::vector<std::string> m_keys;
     std::vector<Value> m_values;
+    std::vector<Slot> m_index; // empty while the object is small
 };
 
 }

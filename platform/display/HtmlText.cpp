@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -147,8 +148,9 @@ namespace {
     // nothing when it is no entity we know.
     std::optional<std::pair<char32_t, std::size_t>> entity(std::u32string_view source, std::size_t at)
     {
-        std::size_t semicolon = source.find(U';', at);
-        if (semicolon == std::u32string_view::npos || semicolon - at > 10)
+        // Only a short window is searched, so text of many "&" stays linear.
+        std::size_t semicolon = source.substr(0, std::min(source.size(), at + 11)).find(U';', at);
+        if (semicolon == std::u32string_view::npos)
             return std::nullopt;
         std::u32string_view name = source.substr(at + 1, semicolon - at - 1);
         std::size_t length = semicolon - at + 1;
@@ -171,8 +173,11 @@ namespace {
             auto [end, error]
                 = std::from_chars(digits.data(), digits.data() + digits.size(), value, isHex ? 16 : 10);
             if (error == std::errc {} && end == digits.data() + digits.size() && !digits.empty()
-                && value <= 0x10FFFF)
-                return std::pair { static_cast<char32_t>(value), length };
+                && value <= 0x10FFFF) {
+                // A surrogate or NUL is no character: it reads as U+FFFD.
+                bool isCharacter = value != 0 && (value < 0xD800 || value > 0xDFFF);
+                return std::pair { isCharacter ? static_cast<char32_t>(value) : char32_t(0xFFFD), length };
+            }
         }
         return std::nullopt;
     }
@@ -230,11 +235,20 @@ namespace {
             char32_t first = m_source[at + 1];
             bool opensTag = first == U'/' || first == U'!' || first == U'?'
                 || (upper(first) >= U'A' && upper(first) <= U'Z');
-            std::size_t close = m_source.find(U'>', at + 1);
+            std::size_t close = nextClose(at + 1);
             if (!opensTag || close == std::u32string_view::npos)
                 return at;
             handle(parseTag(m_source.substr(at + 1, close - at - 1)));
             return close + 1;
+        }
+
+        // The first ">" at or after `from`; positions only grow, so the search never rescans.
+        std::size_t nextClose(std::size_t from)
+        {
+            if (m_close == std::u32string_view::npos || m_close < from)
+                m_close = m_isCloseMissing ? std::u32string_view::npos : m_source.find(U'>', from);
+            m_isCloseMissing = m_close == std::u32string_view::npos;
+            return m_close;
         }
 
         void handle(const Tag& tag)
@@ -251,6 +265,9 @@ namespace {
                 close(tag.name);
                 return;
             }
+            // Deeper tags are dropped (their text kept), so unclosed tags cost no more than text.
+            if (m_open.size() >= HtmlText::maxNesting)
+                return;
             if (tag.name == U"P") {
                 bool needsBreak = (!m_out.isEmpty() || !m_pending.empty())
                     && lastCharacter() != StyledText::s_paragraphBreak;
@@ -258,6 +275,7 @@ namespace {
                     m_pending.push_back(StyledText::s_paragraphBreak);
             }
             m_open.push_back({ tag.name, m_format });
+            ++m_openCount[tag.name];
             change(tag);
         }
 
@@ -300,12 +318,17 @@ namespace {
 
         void close(const std::u32string& name)
         {
+            // Closing a tag that is not open costs nothing, however many others are.
+            if (m_openCount[name] == 0)
+                return;
             auto open = std::find_if(
                 m_open.rbegin(), m_open.rend(), [&name](const auto& entry) { return entry.first == name; });
             if (open == m_open.rend())
                 return;
             flush();
             m_format = open->second;
+            for (auto closed = std::next(open).base(); closed != m_open.end(); ++closed)
+                --m_openCount[closed->first];
             m_open.erase(std::next(open).base(), m_open.end());
             if (name == U"P") {
                 m_pendingBreak = true;
@@ -354,6 +377,9 @@ namespace {
         StyledText m_out;
         std::u32string m_pending;
         std::vector<std::pair<std::u32string, TextFormat>> m_open;
+        std::map<std::u32string, std::size_t> m_openCount;
+        std::size_t m_close = std::u32string_view::npos;
+        bool m_isCloseMissing = false;
         bool m_pendingBreak = false;
         TextFormat m_breakFormat;
     };
@@ -428,6 +454,10 @@ std::string HtmlText::escape(std::u32string_view text)
             break;
         case U'"':
             out += U"&quot;";
+            break;
+        case U'\n':
+            // A raw line feed would read back as a paragraph break.
+            out += U"&#10;";
             break;
         default:
             out.push_back(c);

@@ -12,6 +12,9 @@ namespace rt {
 // tag is dropped and its text kept; a "<" that opens no tag is text.
 class HtmlText {
 public:
+    // Tags open inside more than this many others are dropped; their text is kept.
+    static constexpr std::size_t maxNesting = 256;
+
     // Text between tags takes `base` changed by the open tags.
     static StyledText parse(std::string_view html, const TextFormat& base);
     // The characters [begin, end) as HTML that parse() turns back into the same formats.

@@ -76,6 +76,21 @@ Result<void, FileError> AtomicFile::write(
     return staged.value().commit();
 }
 
+void AtomicFile::removeLeftovers(fs::path const& folder)
+{
+    constexpr std::string_view marker = ".tmp-";
+    constexpr std::size_t uniquePart = 6; // the XXXXXX of mkostemp
+    std::error_code error;
+    for (auto const& entry : fs::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        auto at = name.rfind(marker);
+        bool isLeftover = at != std::string::npos && at > 0 && name.size() == at + marker.size() + uniquePart
+            && entry.is_regular_file(error);
+        if (isLeftover)
+            fs::remove(entry.path(), error);
+    }
+}
+
 AtomicFile::AtomicFile(fs::path target, fs::path temporary, Durability durability)
     : m_target(std::move(target))
     , m_temporary(std::move(temporary))

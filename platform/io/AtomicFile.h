@@ -35,6 +35,9 @@ public:
     AtomicFile& operator=(AtomicFile&&) = delete;
     ~AtomicFile();
 
+    // Removes the temporary files a killed write left in folder (not below it).
+    static void removeLeftovers(std::filesystem::path const& folder);
+
     Result<void, FileError> commit();
     std::filesystem::path const& temporaryPath() const { return m_temporary; }
 

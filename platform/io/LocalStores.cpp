@@ -1,10 +1,35 @@
 #include "platform/io/LocalStores.h"
 
+#include "platform/io/AtomicFile.h"
+
+#include <array>
+#include <sodium.h>
+
 namespace rt {
 
 namespace {
 
-    // Any name becomes one safe file name: bytes outside [A-Za-z0-9_-] are written as %XX.
+    // A file name the system takes with ".store" and a temporary file's suffix added.
+    constexpr std::size_t maxFileName = 200;
+
+    std::string shortHash(std::string_view text)
+    {
+        std::array<unsigned char, 16> hash {};
+        (void)sodium_init();
+        crypto_generichash(hash.data(), hash.size(), reinterpret_cast<unsigned char const*>(text.data()),
+            text.size(), nullptr, 0);
+        static constexpr char hex[] = "0123456789abcdef";
+        std::string result;
+        for (unsigned char byte : hash) {
+            result.push_back(hex[byte >> 4]);
+            result.push_back(hex[byte & 15]);
+        }
+        return result;
+    }
+
+    // Any name becomes one safe file name: bytes outside [A-Za-z0-9_-] are written as %XX. A
+    // name too long for the file system keeps its start and ends in "%~" and a hash of it all
+    // ("%~" never comes out of the encoding, so the two forms cannot meet).
     std::string fileNameOf(std::string_view text)
     {
         static constexpr char hex[] = "0123456789ABCDEF";
@@ -22,6 +47,8 @@ namespace {
                 name.push_back(hex[c & 15]);
             }
         }
+        if (name.size() > maxFileName)
+            name = name.substr(0, maxFileName - 34) + "%~" + shortHash(text);
         return name;
     }
 
@@ -30,6 +57,12 @@ namespace {
 LocalStores::LocalStores(std::filesystem::path folder)
     : m_folder(std::move(folder))
 {
+    // A write killed between its temporary file and the rename leaves the temporary file.
+    std::error_code error;
+    for (auto const& scope : std::filesystem::directory_iterator(m_folder, error)) {
+        if (scope.is_directory(error))
+            AtomicFile::removeLeftovers(scope.path());
+    }
 }
 
 std::filesystem::path LocalStores::fileOf(std::string_view name, std::string_view scope) const

@@ -5,8 +5,12 @@
 #include "platform/io/Files.h"
 #include "platform/io/StoreFormat.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -19,30 +23,62 @@ namespace {
     // Bound into every ciphertext, so a file from another purpose does not decrypt as this one.
     constexpr std::string_view associatedData = "zorv protected store 1";
 
-    Result<std::array<std::uint8_t, ProtectedStore::keySize>, FileError> loadOrMakeKey(fs::path const& file)
+    // The first free "<file>.<what>-N": every file kept aside keeps its own name.
+    fs::path asideName(fs::path const& file, std::string const& what)
     {
-        std::array<std::uint8_t, ProtectedStore::keySize> key {};
-        if (Files::exists(file)) {
-            struct stat status { };
-            if (::stat(file.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
-                ::chmod(file.c_str(), 0600);
-                trace("The protected store's key file was readable by others; it is now owner-only");
-            }
-            auto bytes = Files::read(file);
-            if (!bytes.isOk())
-                return fail(bytes.error());
-            if (bytes.value().size() == key.size()) {
-                std::copy(bytes.value().begin(), bytes.value().end(), key.begin());
-                sodium_memzero(bytes.value().data(), bytes.value().size());
-                return key;
-            }
-            trace("The protected store's key file is damaged; a new key is made");
+        for (int attempt = 1;; ++attempt) {
+            fs::path aside = file;
+            aside += "." + what + "-" + std::to_string(attempt);
+            std::error_code ignored;
+            if (!fs::exists(fs::symlink_status(aside, ignored)))
+                return aside;
         }
-        randombytes_buf(key.data(), key.size());
-        auto written = AtomicFile::write(file, key, AtomicFile::secret);
-        if (!written.isOk())
-            return fail(written.error());
-        return key;
+    }
+
+    using Key = std::array<std::uint8_t, ProtectedStore::keySize>;
+
+    // Reads the key through a descriptor that never follows a link: a link, a file that is
+    // not a regular one or a file of the wrong size is unusable and kept aside, never replaced.
+    Result<Key, FileError> loadOrMakeKey(fs::path const& file)
+    {
+        Key key {};
+        int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor < 0 && errno == ENOENT) {
+            randombytes_buf(key.data(), key.size());
+            auto written = AtomicFile::write(file, key, AtomicFile::secret);
+            if (!written.isOk())
+                return fail(written.error());
+            return key;
+        }
+        std::string problem;
+        struct stat status { };
+        if (descriptor < 0)
+            problem = errno == ELOOP ? "is a symbolic link"
+                                     : std::string("cannot be opened: ") + std::strerror(errno);
+        else if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+            problem = "is not a regular file";
+        else if (static_cast<std::size_t>(status.st_size) != key.size())
+            problem
+                = "has " + std::to_string(status.st_size) + " bytes instead of " + std::to_string(key.size());
+        if (problem.empty() && (status.st_mode & 077) != 0) {
+            ::fchmod(descriptor, 0600);
+            trace("The protected store's key file was readable by others; it is now owner-only");
+        }
+        if (problem.empty() && ::read(descriptor, key.data(), key.size()) != static_cast<ssize_t>(key.size()))
+            problem = "could not be read";
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (problem.empty())
+            return key;
+        sodium_memzero(key.data(), key.size());
+        fs::path aside = asideName(file, "unusable");
+        std::error_code moved;
+        fs::rename(file, aside, moved);
+        std::string message = "The protected store's key file " + problem + "; the key is unusable";
+        message += moved ? " and the file could not be moved aside"
+                         : " and the file is kept as " + aside.string();
+        trace(message);
+        return fail(FileError { FileErrorKind::Failed, message });
     }
 
 }
@@ -56,6 +92,7 @@ Result<std::unique_ptr<ProtectedStore>, FileError> ProtectedStore::open(fs::path
     if (code)
         return fail(FileError {
             FileErrorKind::Failed, "Could not make the folder " + folder.string() + ": " + code.message() });
+    AtomicFile::removeLeftovers(folder);
     auto key = loadOrMakeKey(folder / keyFileName);
     if (!key.isOk())
         return fail(key.error());
@@ -106,8 +143,7 @@ void ProtectedStore::load()
         m_values = std::move(*values);
         return;
     }
-    fs::path aside = dataFile();
-    aside += ".unreadable";
+    fs::path aside = asideName(dataFile(), "unreadable");
     std::error_code ignored;
     fs::rename(dataFile(), aside, ignored);
     trace("The protected store could not be opened with this installation's key; it opens empty and the old "

@@ -22,7 +22,8 @@ namespace {
         case SQLITE_BLOB: {
             auto* data = static_cast<std::uint8_t const*>(sqlite3_column_blob(statement, column));
             SqlBlob blob;
-            blob.bytes.assign(data, data + sqlite3_column_bytes(statement, column));
+            if (data)
+                blob.bytes.assign(data, data + sqlite3_column_bytes(statement, column));
             return blob;
         }
         default:
@@ -44,6 +45,8 @@ namespace {
                 else if constexpr (std::is_same_v<Held, std::string>)
                     return sqlite3_bind_text64(
                         statement, index, held.data(), held.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                else if (held.bytes.empty())
+                    return sqlite3_bind_zeroblob(statement, index, 0); // a null pointer would bind NULL
                 else
                     return sqlite3_bind_blob64(
                         statement, index, held.bytes.data(), held.bytes.size(), SQLITE_TRANSIENT);

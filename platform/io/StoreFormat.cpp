@@ -2,6 +2,8 @@
 
 #include "platform/io/Base64.h"
 
+#include "platform/core/JsonError.h"
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -16,7 +18,6 @@ namespace {
     const std::string s_dateTag = std::string(1, tagMark) + "date";
     const std::string s_bytesTag = std::string(1, tagMark) + "bytes";
     const std::string s_numberTag = std::string(1, tagMark) + "number";
-    constexpr std::size_t maxDepth = 512;
 
     Json tagged(std::string const& tag, Json value)
     {
@@ -34,9 +35,13 @@ namespace {
 
     Json objectToJson(ValueObject const& object)
     {
+        // The keys are distinct, so they are appended without the ordered map's linear search.
         Json json = Json::object();
+        auto& members
+            = static_cast<std::vector<std::pair<std::string const, Json>>&>(json.get_ref<Json::object_t&>());
+        members.reserve(object.size());
         for (std::size_t i = 0; i < object.size(); ++i)
-            json[escapedKey(object.keyAt(i))] = toJson(object.valueAt(i));
+            members.emplace_back(escapedKey(object.keyAt(i)), toJson(object.valueAt(i)));
         return json;
     }
 
@@ -79,29 +84,29 @@ namespace {
         return nullptr;
     }
 
-    std::optional<Value> fromJson(Json const& json, std::size_t depth);
+    std::optional<Value> untagged(Value&& value);
 
-    std::optional<Value> fromTagged(std::string const& tag, Json const& payload)
+    std::optional<Value> fromTagged(std::string const& tag, Value&& payload)
     {
         if (tag == s_undefinedTag)
             return Value();
         if (tag == s_dateTag) {
-            if (payload.is_null())
+            if (payload.isNull())
                 return Value(Date());
-            if (payload.is_number())
-                return Value(Date(payload.get<double>()));
+            if (payload.isNumber())
+                return Value(Date(payload.asNumber()));
             return std::nullopt;
         }
         if (tag == s_bytesTag) {
-            if (!payload.is_string())
+            if (!payload.isText())
                 return std::nullopt;
-            auto bytes = Base64::decode(payload.get<std::string>());
+            auto bytes = Base64::decode(payload.asText());
             if (!bytes)
                 return std::nullopt;
             return Value(std::move(*bytes));
         }
-        if (tag == s_numberTag && payload.is_string()) {
-            auto text = payload.get<std::string>();
+        if (tag == s_numberTag && payload.isText()) {
+            auto const& text = payload.asText();
             if (text == "NaN")
                 return Value(std::nan(""));
             if (text == "Infinity" || text == "-Infinity")
@@ -110,52 +115,49 @@ namespace {
         return std::nullopt;
     }
 
-    std::optional<Value> fromJson(Json const& json, std::size_t depth)
+    // Plain JSON values back to what they stand for: tagged objects and escaped keys.
+    // Value::fromJson caps the nesting, so the recursion is bounded.
+    std::optional<Value> untagged(Value&& value)
     {
-        if (depth > maxDepth)
-            return std::nullopt;
-        switch (json.type()) {
-        case Json::value_t::null:
-            return Value::null();
-        case Json::value_t::boolean:
-            return Value(json.get<bool>());
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return Value(json.get<double>());
-        case Json::value_t::string:
-            return Value(json.get<std::string>());
-        case Json::value_t::array: {
-            ValueList list;
-            for (auto const& item : json) {
-                auto value = fromJson(item, depth + 1);
-                if (!value)
+        if (value.isList()) {
+            for (auto& item : value.asList()) {
+                auto plain = untagged(std::move(item));
+                if (!plain)
                     return std::nullopt;
-                list.push_back(std::move(*value));
+                item = std::move(*plain);
             }
-            return Value(std::move(list));
+            return std::move(value);
         }
-        case Json::value_t::object: {
-            if (json.size() == 1) {
-                auto const& key = json.begin().key();
-                if (!key.empty() && key.front() == tagMark && (key.size() < 2 || key[1] != tagMark))
-                    return fromTagged(key, json.begin().value());
-            }
-            ValueObject object;
-            for (auto const& [key, item] : json.items()) {
-                bool isEscaped = !key.empty() && key.front() == tagMark;
-                if (isEscaped && (key.size() < 2 || key[1] != tagMark))
-                    return std::nullopt;
-                auto value = fromJson(item, depth + 1);
-                if (!value)
-                    return std::nullopt;
-                object.set(isEscaped ? key.substr(1) : key, std::move(*value));
-            }
-            return Value(std::move(object));
+        if (!value.isObject())
+            return std::move(value);
+        auto& json = value.asObject();
+        if (json.size() == 1) {
+            auto const& key = json.keyAt(0);
+            if (!key.empty() && key.front() == tagMark && (key.size() < 2 || key[1] != tagMark))
+                return fromTagged(key, std::move(json.valueAt(0)));
         }
-        default:
-            return std::nullopt;
+        bool hasEscapedKey = false;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            auto const& key = json.keyAt(i);
+            bool isEscaped = !key.empty() && key.front() == tagMark;
+            if (isEscaped && (key.size() < 2 || key[1] != tagMark))
+                return std::nullopt;
+            hasEscapedKey = hasEscapedKey || isEscaped;
+            auto item = untagged(std::move(json.valueAt(i)));
+            if (!item)
+                return std::nullopt;
+            json.valueAt(i) = std::move(*item);
         }
+        if (!hasEscapedKey)
+            return std::move(value);
+        ValueObject object;
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            auto const& key = json.keyAt(i);
+            bool isEscaped = !key.empty() && key.front() == tagMark;
+            object.set(isEscaped ? std::string_view(key).substr(1) : std::string_view(key),
+                std::move(json.valueAt(i)));
+        }
+        return Value(std::move(object));
     }
 
 }
@@ -168,10 +170,15 @@ std::string StoreFormat::encode(ValueObject const& values)
 
 std::optional<ValueObject> StoreFormat::decode(std::string_view text)
 {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    Value json;
+    try {
+        json = Value::fromJson(text);
+    } catch (JsonError const&) {
         return std::nullopt;
-    auto value = fromJson(json, 0);
+    }
+    if (!json.isObject())
+        return std::nullopt;
+    auto value = untagged(std::move(json));
     if (!value || !value->isObject())
         return std::nullopt;
     return std::move(value->asObject());

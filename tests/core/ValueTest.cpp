@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -93,8 +94,8 @@ TEST(Json, readsEveryKindInOrderAndWritesItBack)
 
 TEST(Json, malformedTextRaisesACatchableError)
 {
-    for (const char* bad :
-        { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "\"\xFF\"" }) {
+    for (const char* bad : { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "[1e400",
+             "\"\\uD800", "\xFF" }) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(rt::Value::fromJson(bad), rt::JsonError);
     }
@@ -150,6 +151,68 @@ TEST(Json, repeatedKeyKeepsFirstPlaceAndLastValue)
 {
     rt::Value value = rt::Value::fromJson(R"({"a":1,"b":2,"a":3})");
     EXPECT_EQ(value.toJson(), R"({"a":3,"b":2})");
+}
+
+TEST(Json, readsWhatTheScriptEngineReadsWhereStrictJsonWouldRefuse)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* json;
+        rt::Value expected;
+    };
+    const Case cases[] = {
+        { R"(["\uD800"])", rt::Value(rt::ValueList { rt::Value("\uFFFD") }) },
+        { R"("a\uDC00b")", rt::Value("a\uFFFDb") },
+        { R"("\uD83D\uDE00")", rt::Value("\U0001F600") },
+        { R"("\uD83D\u0041")", rt::Value("\uFFFDA") },
+        { R"("\uD83D")", rt::Value("\uFFFD") },
+        { "\"x\xFFy\xC0\xAF\xED\xA0\x80\"", rt::Value("x\uFFFDy\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD") },
+        { "\"\xE2\x82\"", rt::Value("\uFFFD\uFFFD") },
+        { "1e400", rt::Value(infinity) },
+        { "[-1e400,1e-400,1.5e3]",
+            rt::Value(rt::ValueList { rt::Value(-infinity), rt::Value(0.0), rt::Value(1500.0) }) },
+        { "[0e-999999,-0e-999999,1]",
+            rt::Value(rt::ValueList { rt::Value(0.0), rt::Value(0.0), rt::Value(1.0) }) },
+        { R"({"1e400":"1e400"})", rt::Value::fromJson(R"({"1e400":"1e400"})") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(rt::Value::fromJson(c.json), c.expected);
+    }
+    EXPECT_EQ(rt::Value::fromJson(R"({"price":1e400,"title":"\uD800 ok"})").toJson(),
+        "{\"price\":null,\"title\":\"\uFFFD ok\"}");
+}
+
+TEST(Json, objectsWithManyKeysReadAndLookUpByName)
+{
+    std::string json = "{";
+    for (int i = 0; i < 20'000; ++i)
+        json += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    json += ",\"k7\":-1}";
+    rt::Value value = rt::Value::fromJson(json);
+    auto& object = value.asObject();
+    ASSERT_EQ(object.size(), 20'000u);
+    EXPECT_EQ(object.keyAt(7), "k7");
+    EXPECT_EQ(object.get("k7"), rt::Value(-1.0));
+    EXPECT_EQ(object.get("k19999"), rt::Value(19999.0));
+    EXPECT_TRUE(object.remove("k0"));
+    EXPECT_EQ(object.get("k19999"), rt::Value(19999.0));
+    EXPECT_FALSE(object.has("k0"));
+    for (int i = 1; i < 100; ++i)
+        object.remove("k" + std::to_string(i));
+    EXPECT_EQ(object.size(), 19'900u);
+    EXPECT_EQ(object.keyAt(0), "k100");
+    EXPECT_EQ(object.get("k19995"), rt::Value(19995.0));
+    object.set("k0", rt::Value(0.0));
+    EXPECT_EQ(object.keyAt(19'900), "k0");
+    rt::ValueObject small;
+    for (int i = 0; i < 20; ++i)
+        small.set("s" + std::to_string(i), rt::Value(double(i)));
+    for (int i = 0; i < 15; ++i)
+        small.remove("s" + std::to_string(i));
+    EXPECT_EQ(small.get("s17"), rt::Value(17.0));
+    small.set("s3", rt::Value(3.0));
+    EXPECT_EQ(small.keyAt(5), "s3");
 }
 
 }

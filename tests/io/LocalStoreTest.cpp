@@ -121,6 +121,44 @@ namespace {
             << "a name cannot leave the folder";
     }
 
+    TEST_F(LocalStoreTest, namesTooLongForTheFileSystemStillStore)
+    {
+        std::string const longName(300, 'x');
+        std::string const otherLongName = longName + "y";
+        std::string const persianName = std::string(100, 'a')
+            + "\u06A9\u0644\u06CC\u062F\u0647\u0627\u06CC \u0630\u062E\u06CC\u0631\u0647";
+        {
+            LocalStores stores(m_folder.path());
+            for (auto const& name : { longName, otherLongName, persianName }) {
+                EXPECT_LE(stores.fileOf(name).filename().string().size(), 210u) << name;
+                ASSERT_TRUE(stores.open(name)->write("value", Value(name)).isOk()) << name;
+                ASSERT_TRUE(stores.open("x", name)->write("value", Value(name)).isOk()) << name;
+            }
+            EXPECT_NE(stores.fileOf(longName), stores.fileOf(otherLongName));
+            EXPECT_EQ(stores.fileOf("short").filename(), "short.store");
+        }
+        LocalStores stores(m_folder.path());
+        for (auto const& name : { longName, otherLongName, persianName }) {
+            EXPECT_EQ(stores.open(name)->get("value"), Value(name));
+            EXPECT_EQ(stores.open("x", name)->get("value"), Value(name));
+        }
+    }
+
+    TEST_F(LocalStoreTest, temporaryFilesOfAKilledWriteGoWhenTheFolderIsOpened)
+    {
+        {
+            LocalStores stores(m_folder.path());
+            ASSERT_TRUE(stores.open("kept")->write("a", 1).isOk());
+        }
+        auto folder = m_folder / "default";
+        ASSERT_TRUE(Files::write(folder / "kept.store.tmp-AbC123", bytesOf("half")).isOk());
+        ASSERT_TRUE(Files::write(folder / "notes.tmp-1", bytesOf("not ours")).isOk());
+        LocalStores stores(m_folder.path());
+        EXPECT_FALSE(Files::exists(folder / "kept.store.tmp-AbC123"));
+        EXPECT_TRUE(Files::exists(folder / "notes.tmp-1"));
+        EXPECT_EQ(stores.open("kept")->get("a"), Value(1));
+    }
+
     TEST_F(LocalStoreTest, aCorruptFileOpensEmptyAndIsKeptAside)
     {
         LocalStores stores(m_folder.path());

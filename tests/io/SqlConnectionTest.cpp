@@ -68,6 +68,17 @@ namespace {
             (std::vector<SqlValue> { std::monostate {}, std::int64_t(-5), 2.5, "text"s, blob }));
     }
 
+    TEST_F(SqlConnectionTest, anEmptyBlobIsStoredAsAnEmptyBlobNotNull)
+    {
+        auto database = open("empty.db");
+        run(*database, "CREATE TABLE t (value)");
+        run(*database, "INSERT INTO t VALUES (@VALUE)", { { "@VALUE", SqlBlob {} } });
+        EXPECT_EQ(rows(*database, "SELECT typeof(value), value FROM t")[0],
+            (std::vector<SqlValue> { "blob"s, SqlBlob {} }));
+        EXPECT_EQ(
+            rows(*database, "SELECT count(*) FROM t WHERE value IS NULL")[0][0], SqlValue(std::int64_t(0)));
+    }
+
     TEST_F(SqlConnectionTest, reportsErrorsAsValues)
     {
         auto database = open("errors.db");

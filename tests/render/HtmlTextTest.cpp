@@ -48,6 +48,9 @@ TEST(HtmlText, breaksEntitiesAndBadMarkup)
         { "<font color=>x", "x" },
         { "x<!-- note -->y", "xy" },
         { "<", "<" },
+        { "&#xD800;&#xdfff;&#55296;&#0;", "\uFFFD\uFFFD\uFFFD\uFFFD" },
+        { "a&#10;b&#xA;c", "a\nb\nc" },
+        { "&#x1F600;&#x10FFFF;&#x110000;", "\U0001F600\U0010FFFF&#x110000;" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(plain(HtmlText::parse(c.html, TextFormat::defaults())), c.text) << c.html;
@@ -103,13 +106,40 @@ TEST(HtmlText, writingAndParsingKeepsEveryCharactersFormat)
     EXPECT_EQ(part.formatAt(4), link);
 }
 
+TEST(HtmlText, tagsNestedTooDeeplyAreDroppedWithTheirTextKept)
+{
+    std::string html;
+    for (std::size_t i = 0; i < HtmlText::maxNesting; ++i)
+        html += "<I>";
+    html += "<B>deep</B>";
+    for (std::size_t i = 0; i < HtmlText::maxNesting; ++i)
+        html += "</I>";
+    html += "after";
+    auto text = HtmlText::parse(html, TextFormat::defaults());
+    ASSERT_EQ(plain(text), "deepafter");
+    EXPECT_EQ(text.formatAt(0).italic, true);
+    EXPECT_EQ(text.formatAt(0).bold, false) << "the tag past the limit is dropped";
+    EXPECT_EQ(text.formatAt(4).italic, false);
+}
+
+TEST(HtmlText, lineFeedsInTheTextComeBackAsLineFeeds)
+{
+    StyledText original;
+    original.append(U"one\ntwo\rthree\n", TextFormat::defaults());
+    std::string html = HtmlText::write(original);
+    EXPECT_EQ(html.find('\n'), std::string::npos) << html;
+    EXPECT_EQ(HtmlText::parse(html, TextFormat::defaults()).text(), original.text()) << html;
+    auto read = HtmlText::parse("a&#10;b", TextFormat::defaults());
+    EXPECT_EQ(HtmlText::parse(HtmlText::write(read), TextFormat::defaults()).text(), U"a\nb");
+}
+
 TEST(HtmlText, arbitraryMarkupParsesAndItsTextRoundTrips)
 {
     // Deterministic scraps of the dialect, broken markup and multi-byte text glued at random.
     const std::string pieces[] = { "<", ">", "</", "<P ALIGN=\"right\">", "</P>", "<B>", "</B>",
         "<FONT SIZE=\"", "\">", "<FONT COLOR='#12'>", "</FONT>", "<A HREF=\"x&amp;y\">", "</A>", "<BR>", "&",
         "&#", "&#x633;", "&lt;", ";", "\"", "=", " ", "\r", "\n", "\u0633", "\uFEFC", "a", "\xFF", "<!--",
-        "-->", "<TEXTFORMAT LEADING=\"2\">", "</TEXTFORMAT>" };
+        "-->", "<TEXTFORMAT LEADING=\"2\">", "</TEXTFORMAT>", "&#10;", "&#xD800;", "&#13;" };
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;

@@ -3,6 +3,7 @@
 #include "src/toolkit/JSONParser.h"
 
 #include "platform/core/JsonError.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Value.h"
 
 #include <nlohmann/json.hpp>
@@ -70,9 +71,9 @@ namespace {
         {
             return scalar(rt::Value(static_cast<double>(value)));
         }
-        bool number_float(number_float_t value, std::string const&) override
+        bool number_float(number_float_t value, std::string const& token) override
         {
-            return scalar(rt::Value(value));
+            return scalar(rt::Value(rt::JsonText::infinityOf(token).value_or(value)));
         }
         bool string(string_t& value) override { return scalar(JSONParser::readString(value)); }
         bool binary(binary_t&) override { return scalar(rt::Value::null()); }
@@ -171,7 +172,9 @@ namespace {
 RecordListReader::Outcome RecordListReader::read(std::string_view text, rt::RecordType const& elementType)
 {
     Reader reader(elementType);
-    nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+    auto rewritten = rt::JsonText::asScriptReads(text);
+    std::string_view readable = rewritten ? std::string_view(*rewritten) : text;
+    nlohmann::json::sax_parse(readable.begin(), readable.end(), &reader);
     return reader.take();
 }
 
