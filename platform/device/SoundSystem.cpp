@@ -1,11 +1,11 @@
 #include "platform/device/SoundSystem.h"
 
 #include "platform/device/Mp3Decoder.h"
+#include "platform/io/FileRoots.h"
+#include "platform/io/Files.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace rt {
 
@@ -17,16 +17,25 @@ SoundSystem::SoundSystem(EventLoop& loop, std::filesystem::path appFolder)
 
 Result<std::filesystem::path> SoundSystem::resolve(const std::string& url) const
 {
-    constexpr std::string_view fileScheme = "file://";
-    if (url.starts_with(fileScheme))
-        return std::filesystem::path(url.substr(fileScheme.size()));
-    if (url.find("://") != std::string::npos)
+    std::filesystem::path path;
+    if (url.starts_with("file:")) {
+        auto local = FileRoots::fromFileUrl(url);
+        if (!local)
+            return fail("The sound URL " + url + " is not a local file URL");
+        path = *local;
+    } else if (url.find("://") != std::string::npos) {
         return fail("Sounds load from the app folder or a file URL, not " + url);
-    std::filesystem::path relative(url);
-    if (relative.is_absolute()
-        || std::ranges::any_of(relative, [](const auto& part) { return part == ".."; }))
+    } else {
+        std::filesystem::path relative(url);
+        if (relative.is_absolute() || url.find('\0') != std::string::npos
+            || std::ranges::any_of(relative, [](const auto& part) { return part == ".."; }))
+            return fail("The sound path " + url + " leaves the app folder");
+        path = m_appFolder / relative;
+    }
+    // Like every other local read: the real location (links resolved) lies in the app folder.
+    if (!FileRoots::isReallyInside(m_appFolder, path))
         return fail("The sound path " + url + " leaves the app folder");
-    return m_appFolder / relative;
+    return path;
 }
 
 Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
@@ -35,19 +44,16 @@ Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
     auto path = resolve(url);
     if (!path) {
         outcome = fail(path.error());
+    } else if (auto size = Files::size(path.value()); size.isOk() && size.value() > maxFileBytes) {
+        outcome = fail("The sound " + url + " is larger than " + std::to_string(maxFileBytes) + " bytes");
+    } else if (auto bytes = Files::read(path.value()); !bytes.isOk()) {
+        outcome = fail("Cannot read the sound " + path.value().string() + ": " + bytes.error().message);
     } else {
-        std::ifstream input(path.value(), std::ios::binary);
-        if (!input) {
-            outcome = fail("Cannot read the sound " + path.value().string());
-        } else {
-            std::vector<std::uint8_t> bytes(
-                (std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-            auto decoded = Mp3Decoder::decode(bytes);
-            if (decoded)
-                outcome = std::make_shared<const DecodedSound>(std::move(decoded).value());
-            else
-                outcome = fail(decoded.error() + " (" + url + ")");
-        }
+        auto decoded = Mp3Decoder::decode(bytes.value());
+        if (decoded)
+            outcome = std::make_shared<const DecodedSound>(std::move(decoded).value());
+        else
+            outcome = fail(decoded.error() + " (" + url + ")");
     }
     return m_loop.post([onLoaded = std::move(onLoaded), outcome = std::move(outcome)] { onLoaded(outcome); });
 }

@@ -27,6 +27,9 @@ class SoundSystem {
 public:
     using LoadCallback = std::function<void(Result<std::shared_ptr<const DecodedSound>>)>;
 
+    // Larger sound files are refused (a quarter of an hour of MP3 at 320 kbit/s fits).
+    static constexpr std::uint64_t maxFileBytes = 40ull << 20;
+
     SoundSystem(EventLoop& loop, std::filesystem::path appFolder);
     virtual ~SoundSystem() = default;
 

@@ -22,9 +22,19 @@ namespace {
         jpeg_error_mgr base;
         std::jmp_buf jump;
         bool isTruncated = false;
+        jpeg_progress_mgr progress;
+        int maxScans = 0;
     };
 
     void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+
+    // A progressive file of many tiny scans takes seconds to decode: past the limit it fails.
+    void jpegProgress(j_common_ptr info)
+    {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > errors->maxScans)
+            std::longjmp(errors->jump, 1);
+    }
 
     void jpegMessage(j_common_ptr info, int level)
     {
@@ -153,6 +163,9 @@ std::optional<RasterImage> ImageCodec::decodeJpeg(
         return std::nullopt;
     }
     jpeg_create_decompress(info.get());
+    errors->maxScans = limits.maxJpegScans;
+    errors->progress.progress_monitor = jpegProgress;
+    info->progress = &errors->progress;
     jpeg_mem_src(info.get(), bytes.data(), bytes.size());
     jpeg_read_header(info.get(), TRUE);
     if (exceedsLimits(info->image_width, info->image_height, limits)) {

@@ -13,6 +13,7 @@ enum class ImageFormat { Unknown, Jpeg, Png };
 
 struct DecodeLimits {
     std::uint64_t maxPixels = 40'000'000;
+    int maxJpegScans = 100; // progressive JPEG scans (a usual file has about ten)
 };
 
 struct PictureSize {

@@ -79,6 +79,9 @@ namespace {
     {
         EXPECT_TRUE(loadNow("Data/sounds/tune.mp3"));
         EXPECT_TRUE(loadNow("file://" + (m_folder / "Data/sounds/tune.mp3").string()));
+        std::filesystem::copy_file(m_folder / "Data/sounds/tune.mp3", m_folder / "Data/sounds/my tune.mp3");
+        EXPECT_TRUE(loadNow("file://localhost" + (m_folder / "Data/sounds/my%20tune.mp3").string()));
+        EXPECT_TRUE(loadNow("Data/sounds/my tune.mp3"));
         struct Case {
             const char* url;
             const char* reason;
@@ -88,7 +91,17 @@ namespace {
             { "../outside.mp3", "leaves the app folder" },
             { "/etc/passwd", "leaves the app folder" },
             { "http://example.org/a.mp3", "not http://example.org/a.mp3" },
+            { "/dev/zero", "leaves the app folder" },
+            { "file:///dev/zero", "leaves the app folder" },
+            { "file:///etc/passwd", "leaves the app folder" },
+            { "file://otherhost/etc/passwd", "not a local file URL" },
+            { "Data/sounds/outside.mp3", "leaves the app folder" },
+            { "Data/sounds/huge.mp3", "larger than 41943040 bytes" },
         };
+        std::filesystem::create_symlink("/dev/zero", m_folder / "Data/sounds/outside.mp3");
+        std::filesystem::resize_file(
+            (std::ofstream(m_folder / "Data/sounds/huge.mp3"), m_folder / "Data/sounds/huge.mp3"),
+            SoundSystem::maxFileBytes + 1);
         for (const auto& testCase : refused) {
             auto outcome = loadNow(testCase.url);
             ASSERT_FALSE(outcome) << testCase.url;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <jpeglib.h>
 
 namespace rt {
 namespace {
@@ -87,6 +89,55 @@ namespace {
         png[16] = 0x00, png[17] = 0x00, png[18] = 0xea, png[19] = 0x60;
         png[20] = 0x00, png[21] = 0x00, png[22] = 0xea, png[23] = 0x60;
         EXPECT_FALSE(ImageCodec::decode(png));
+    }
+
+    // A 16 x 16 grey progressive JPEG whose scans send one coefficient band and one bit at a
+    // time: `bits` levels of DC and of each of the 63 AC bands.
+    std::vector<std::uint8_t> progressiveJpeg(int bits)
+    {
+        std::vector<jpeg_scan_info> scans;
+        for (int level = bits - 1; level >= 0; --level) {
+            int previous = level == bits - 1 ? 0 : level + 1;
+            scans.push_back({ 1, { 0 }, 0, 0, previous, level });
+            for (int band = 1; band < 64; ++band)
+                scans.push_back({ 1, { 0 }, band, band, previous, level });
+        }
+        jpeg_compress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = 16;
+        info.image_height = 16;
+        info.input_components = 1;
+        info.in_color_space = JCS_GRAYSCALE;
+        jpeg_set_defaults(&info);
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+        jpeg_start_compress(&info, TRUE);
+        std::vector<std::uint8_t> row(16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * 16 ^ y * 8);
+            JSAMPROW rows[] = { row.data() };
+            jpeg_write_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        std::vector<std::uint8_t> bytes(buffer, buffer + size);
+        std::free(buffer);
+        return bytes;
+    }
+
+    TEST(ImageCodec, progressiveJpegScansAreLimited)
+    {
+        auto fewScans = progressiveJpeg(1); // 64 scans
+        auto manyScans = progressiveJpeg(3); // 192 scans
+        EXPECT_TRUE(ImageCodec::decode(fewScans));
+        EXPECT_FALSE(ImageCodec::decode(manyScans));
+        EXPECT_TRUE(ImageCodec::decode(manyScans, { .maxJpegScans = 200 }));
     }
 
     TEST(ImageCodec, refusesToEncodeAnInconsistentImage)
