@@ -161,7 +161,8 @@ double Date::timezoneOffset() const { return isValid() ? -localOffsetAt(m_time) 
 
 double Date::localOffsetAt(double timeMs)
 {
-    if (!std::isfinite(timeMs))
+    // Only instants a date can hold (and the day around them) are converted to seconds.
+    if (!std::isfinite(timeMs) || std::abs(timeMs) > maxTime + 2 * msPerDay)
         return 0;
     // tzset() picks up a TZ changed since the last call (tests switch zones).
     tzset();

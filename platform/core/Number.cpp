@@ -1,5 +1,7 @@
 #include "platform/core/Number.h"
 
+#include "platform/core/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,23 +13,13 @@ namespace {
     constexpr double twoTo32 = 4294967296.0;
     constexpr double twoTo31 = 2147483648.0;
 
-    // Length of the blank UTF-8 sequence starting at `at`, or 0.
+    // Length of the blank UTF-8 sequence starting at `at`, or 0; a malformed or overlong
+    // sequence is no blank.
     std::size_t spaceLengthAt(std::string_view text, std::size_t at)
     {
-        auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-        unsigned char lead = byte(at);
-        if (lead < 0x80)
-            return isWhiteSpace(lead) ? 1 : 0;
-        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || at + length > text.size())
-            return 0;
-        char32_t code = lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(at + i) & 0xC0) != 0x80)
-                return 0;
-            code = (code << 6) | (byte(at + i) & 0x3F);
-        }
-        return isWhiteSpace(code) ? length : 0;
+        auto decoded = Utf8::decodeAt(text, at);
+        bool isBlank = isWhiteSpace(decoded.codePoint) && (decoded.codePoint != 0xFFFD);
+        return isBlank ? decoded.length : 0;
     }
 
     // Length of the blank UTF-8 sequence that ends just before `end`, or 0.

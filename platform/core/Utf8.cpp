@@ -10,43 +10,43 @@ namespace {
 
 }
 
+Utf8::Decoded Utf8::decodeAt(std::string_view text, std::size_t at)
+{
+    auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return { lead, 1 };
+    size_t length = 0;
+    char32_t codePoint = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, codePoint = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, codePoint = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, codePoint = lead & 0x07, minimum = 0x10000;
+    }
+    bool valid = length != 0 && at + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+        auto byte = static_cast<unsigned char>(text[at + k]);
+        valid = isContinuation(byte);
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+    valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF
+        && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+    if (!valid)
+        return { replacementCharacter, 1 };
+    return { codePoint, length };
+}
+
 std::u32string Utf8::decode(std::string_view text)
 {
     std::u32string out;
     out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        char32_t codePoint = 0;
-        char32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            auto byte = static_cast<unsigned char>(text[i + k]);
-            valid = isContinuation(byte);
-            codePoint = (codePoint << 6) | (byte & 0x3F);
-        }
-        valid = valid && codePoint >= minimum && codePoint <= 0x10FFFF
-            && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
-        if (!valid) {
-            out.push_back(replacementCharacter);
-            ++i;
-            continue;
-        }
-        out.push_back(codePoint);
-        i += length;
+    for (size_t i = 0; i < text.size();) {
+        auto decoded = decodeAt(text, i);
+        out.push_back(decoded.codePoint);
+        i += decoded.length;
     }
     return out;
 }

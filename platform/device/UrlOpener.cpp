@@ -26,6 +26,61 @@ namespace {
         return std::isalpha(static_cast<unsigned char>(scheme.front())) ? scheme : std::string {};
     }
 
+    int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    std::string percentDecoded(std::string_view text)
+    {
+        std::string decoded;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
+                && hexValue(text[i + 2]) >= 0) {
+                decoded.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+                i += 2;
+            } else {
+                decoded.push_back(text[i]);
+            }
+        }
+        return decoded;
+    }
+
+    // U+202A..U+202E (embeddings and overrides) and U+2066..U+2069 (isolates) in UTF-8: they
+    // make a link read differently from where it leads.
+    bool hasBidiControl(std::string_view text)
+    {
+        for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+            auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]),
+                 c = static_cast<unsigned char>(text[i + 2]);
+            if (a == 0xE2 && ((b == 0x80 && c >= 0xAA && c <= 0xAE) || (b == 0x81 && c >= 0xA6 && c <= 0xA9)))
+                return true;
+        }
+        return false;
+    }
+
+    // A mail link that asks the mail program to attach a file ("attach=", "attachment=").
+    bool asksForAttachment(std::string_view decodedMailto)
+    {
+        auto query = decodedMailto.find('?');
+        while (query != std::string_view::npos) {
+            auto name = decodedMailto.substr(query + 1);
+            std::string lowered;
+            for (char c : name.substr(0, name.find('=')))
+                lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lowered.starts_with("attach"))
+                return true;
+            query = decodedMailto.find('&', query + 1);
+        }
+        return false;
+    }
+
 }
 
 const std::vector<std::string>& UrlOpener::allowedSchemes()
@@ -56,6 +111,13 @@ Result<void> UrlOpener::check(std::string_view url)
         return fail("\"" + std::string(url) + "\" names no host");
     if (rest.empty())
         return fail("\"" + std::string(url) + "\" is empty after its scheme");
+    std::string decoded = percentDecoded(url);
+    if (hasBidiControl(url) || hasBidiControl(decoded))
+        return fail(std::string("The URL holds a bidirectional control character"));
+    if ((scheme == "http" || scheme == "https") && url.find('\\') != std::string_view::npos)
+        return fail(std::string("The web address holds a backslash; write it with \"/\" or encode it"));
+    if (scheme == "mailto" && asksForAttachment(decoded))
+        return fail(std::string("A mail link may not attach files"));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/io/AtomicFile.h"
 
 #include <array>
+#include <functional>
 #include <sodium.h>
 
 namespace rt {
@@ -15,7 +16,8 @@ namespace {
     std::string shortHash(std::string_view text)
     {
         std::array<unsigned char, 16> hash {};
-        (void)sodium_init();
+        if (sodium_init() < 0)
+            return std::to_string(std::hash<std::string_view> {}(text));
         crypto_generichash(hash.data(), hash.size(), reinterpret_cast<unsigned char const*>(text.data()),
             text.size(), nullptr, 0);
         static constexpr char hex[] = "0123456789abcdef";

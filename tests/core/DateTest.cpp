@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -114,6 +116,23 @@ TEST(Date, utcFieldsBeforeTheEpochAndInvalidDates)
     EXPECT_TRUE(std::isnan(rt::Date().hours()));
     EXPECT_EQ(rt::Date().toString(), "Invalid Date");
     EXPECT_EQ(rt::Date(), rt::Date());
+}
+
+// Values past what a date holds never reach a conversion to an integer (UBSan checks casts).
+TEST(Date, valuesOutOfRangeGiveInvalidDatesOrNoOffset)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double bad : { 1e300, -1e300, infinity, -infinity, 8.64e15 + 1, 1e19 }) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(rt::Date(bad).isValid());
+        EXPECT_EQ(rt::Date::localOffsetAt(bad), 0);
+        EXPECT_FALSE(rt::Date::fromLocal({ bad, 0, 1 }).isValid());
+        EXPECT_FALSE(rt::Date::fromUtc({ 2000, bad, 1 }).isValid());
+        EXPECT_FALSE(rt::Date::fromUtc({ 2000, 0, bad }).isValid());
+        EXPECT_FALSE(rt::Date::fromLocal({ 2000, 0, 1, bad }).isValid());
+    }
+    EXPECT_TRUE(rt::Date(8.64e15).isValid());
+    EXPECT_EQ(rt::Date(8.64e15).utcFullYear(), 275760);
 }
 
 }

@@ -96,3 +96,37 @@ TEST(Number, whiteSpaceIsTheScriptsBlanksAndLineBreaks)
              0x202A, 0x2060, 0xFFFD })
         EXPECT_FALSE(rt::isWhiteSpace(letter)) << std::hex << static_cast<std::uint32_t>(letter);
 }
+
+TEST(Number, malformedOrOverlongUtf8IsNoBlank)
+{
+    struct Case {
+        const char* text;
+        double expected; // NaN when the text is not a number
+    };
+    const Case cases[] = {
+        { "\xC2\xA0 12 \xE3\x80\x80", 12 }, // no-break space and ideographic space
+        { "\xC0\xA0"
+          "12",
+            rt::NaN }, // an overlong space
+        { "12\xC0\xA0", rt::NaN },
+        { "\xE0\x80\xA0"
+          "12",
+            rt::NaN }, // an overlong space in three bytes
+        { "12\xF0\x80\x80\xA0", rt::NaN },
+        { "\xA0"
+          "12",
+            rt::NaN }, // a lone continuation byte
+        { "12\xE2\x80", rt::NaN }, // a cut sequence
+        { "\xE2\x80\xA8"
+          "7\xE2\x80\xA9",
+            7 }, // line and paragraph separators
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = rt::toNumber(c.text);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(value)) << value;
+        else
+            EXPECT_EQ(value, c.expected);
+    }
+}

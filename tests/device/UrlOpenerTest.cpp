@@ -37,6 +37,17 @@ namespace {
             { "https://example.org/a b", false },
             { "https://example.org/\n--x", false },
             { "", false },
+            { "mailto:a@example.org?subject=hi&body=x", true },
+            { "mailto:a@example.org?attach=/etc/passwd", false },
+            { "mailto:a@example.org?subject=x&Attachment=~/.ssh/id_rsa", false },
+            { "mailto:a@example.org?subject=x&%61ttach=/home", false },
+            { "https://example.org/\xE2\x80\xAEgpj.exe", false },
+            { "https://example.org/%E2%80%AEgpj.exe", false },
+            { "https://example.org/%E2%81%A6x", false },
+            { "https://example.org/\u062E\u0627\u0646\u0647", true },
+            { "https://example.org\\@evil.example/", false },
+            { "http:\\\\evil.example\\x", false },
+            { "https://example.org/a%5Cb", true },
         };
         for (const auto& testCase : cases) {
             RecordingUrlOpener opener;
