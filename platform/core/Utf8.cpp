@@ -84,8 +84,8 @@ std::string Utf8::encode(std::u32string_view codePoints)
 std::size_t Utf8::countCodePoints(std::string_view text)
 {
     std::size_t count = 0;
-    for (char byte : text)
-        count += !isContinuation(static_cast<unsigned char>(byte));
+    for (std::size_t at = 0; at < text.size(); ++count)
+        at += decodeAt(text, at).length;
     return count;
 }
 

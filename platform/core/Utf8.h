@@ -19,8 +19,8 @@ public:
     static Decoded decodeAt(std::string_view text, std::size_t at);
     static std::string encode(std::u32string_view codePoints);
     static void append(std::string& out, char32_t codePoint);
-    // The bytes that do not continue a sequence: the code points of well-formed text, without
-    // decoding it.
+    // The number of code points decode() gives (a malformed byte counts as one), without
+    // building them.
     static std::size_t countCodePoints(std::string_view text);
 };
 

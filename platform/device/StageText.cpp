@@ -8,17 +8,13 @@ namespace rt {
 
 namespace {
 
-    bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
     int codePointCount(std::string_view text) { return static_cast<int>(Utf8::countCodePoints(text)); }
 
     // Byte offset of the character at the given index (the end when past it).
     std::size_t byteOffset(std::string_view text, int index)
     {
         std::size_t offset = 0;
-        for (int seen = 0; offset < text.size(); ++offset) {
-            if (isContinuationByte(text[offset]))
-                continue;
+        for (int seen = 0; offset < text.size(); offset += Utf8::decodeAt(text, offset).length) {
             if (seen++ == index)
                 return offset;
         }

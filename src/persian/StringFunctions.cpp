@@ -152,15 +152,24 @@ namespace {
         return out;
     }
 
+    // Left to right, replacements not searched again; one pass that builds the result, so
+    // many matches stay linear.
     std::u32string replaceAll(
         std::u32string text, std::u32string_view pattern, std::u32string_view replacement)
     {
-        size_t at = 0;
-        while ((at = text.find(pattern, at)) != std::u32string::npos) {
-            text.replace(at, pattern.size(), replacement);
-            at += replacement.size();
+        size_t at = text.find(pattern);
+        if (at == std::u32string::npos)
+            return text;
+        std::u32string out;
+        out.reserve(text.size());
+        size_t copied = 0;
+        for (; at != std::u32string::npos; at = text.find(pattern, copied)) {
+            out.append(text, copied, at - copied);
+            out.append(replacement);
+            copied = at + pattern.size();
         }
-        return text;
+        out.append(text, copied);
+        return out;
     }
 
     bool isDiacritic(char32_t character)

@@ -362,10 +362,15 @@ bool Unicode::isLeftToRightAt(const std::u32string& text, size_t index)
 {
     char32_t character = text[index];
     bool leftToRight;
+    if (index == 0)
+        m_floatingRunEnd = 0;
     if (contains(floatingChars, character)) {
-        size_t ahead = index + 1;
-        while (ahead < text.size() && contains(floatingChars, text[ahead]))
-            ++ahead;
+        if (m_floatingRunEnd <= index) {
+            m_floatingRunEnd = index + 1;
+            while (m_floatingRunEnd < text.size() && contains(floatingChars, text[m_floatingRunEnd]))
+                ++m_floatingRunEnd;
+        }
+        size_t ahead = m_floatingRunEnd;
         if (ahead == text.size())
             leftToRight = lastRtlStatus;
         else if (contains(notSureChars, text[ahead]))

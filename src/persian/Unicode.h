@@ -119,6 +119,9 @@ private:
     std::u32string m_run;
     // The older breaker's random joining points, the same on every run.
     std::minstd_rand m_tatweelPoints { 1 };
+    // Smart mode: where the run of floating characters being read ends, so a long run is
+    // scanned once.
+    size_t m_floatingRunEnd = 0;
 };
 
 }

@@ -25,20 +25,23 @@ TEST(Utf8, encodesCodePointsThatHaveNoUtf8FormAsReplacementCharacters)
         << "every boundary of the sequence lengths";
 }
 
-TEST(Utf8, countsCodePointsByTheirLeadBytes)
+TEST(Utf8, countsTheCodePointsDecodingGives)
 {
     struct Case {
         std::string_view text;
         std::size_t count;
     };
     const Case cases[] = {
-        { "", 0 },
-        { "abc", 3 },
-        { "\u0633\u0644\u0627\u0645", 4 },
-        { "a\U0001F600", 2 },
-        { "\xC3", 1 },
-        { "\x80\xBF", 0 },
+        { "", 0 }, { "abc", 3 }, { "\u0633\u0644\u0627\u0645", 4 }, { "a\U0001F600", 2 }, { "\xC3", 1 },
+        { "\x80\xBF", 2 }, { "\xC0\xAF", 2 }, // overlong
+        { "\xED\xA0\x80", 3 }, // a surrogate
+        { "\xE2\x82", 2 }, // cut short
+        { "a\xF4\x90\x80\x80"
+          "b",
+            6 }, // past U+10FFFF
     };
-    for (const Case& one : cases)
+    for (const Case& one : cases) {
         EXPECT_EQ(Utf8::countCodePoints(one.text), one.count) << one.text;
+        EXPECT_EQ(Utf8::decode(one.text).size(), one.count) << "counting and decoding agree: " << one.text;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/Trace.h"
+#include "platform/core/Utf8.h"
 #include "platform/io/FileRoots.h"
 #include "platform/io/Files.h"
 #include "platform/io/HttpClient.h"
@@ -60,16 +61,13 @@ namespace {
     }
 
     // The last `count` code points of a UTF-8 text.
+    // Counted as rt::Utf8 decodes (a malformed byte is one code point).
     std::string lastCodePoints(std::string const& text, std::size_t count)
     {
-        std::size_t at = text.size();
-        std::size_t taken = 0;
-        while (at > 0 && taken < count) {
-            --at;
-            if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-                ++taken;
-        }
-        return text.substr(at);
+        std::vector<std::size_t> starts;
+        for (std::size_t at = 0; at < text.size(); at += rt::Utf8::decodeAt(text, at).length)
+            starts.push_back(at);
+        return starts.size() <= count ? text : text.substr(starts[starts.size() - count]);
     }
 
     bool containsPdf(std::optional<std::string> const& extension)
