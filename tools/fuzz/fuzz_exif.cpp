@@ -1,12 +1,8 @@
-#include "platform/io/ExifReader.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "tools/fuzz/FuzzReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    auto orientation = rt::ExifReader::orientation({ data, size });
-    if (orientation && (*orientation < 1 || *orientation > 8))
+    if (rt::fuzz::readExif({ data, size }) == rt::fuzz::Outcome::Broken)
         __builtin_trap();
     return 0;
 }

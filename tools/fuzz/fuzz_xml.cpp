@@ -1,12 +1,8 @@
-#include "platform/io/XmlReader.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "tools/fuzz/FuzzReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    auto parsed = rt::XmlReader::parse({ reinterpret_cast<char const*>(data), size });
-    if (parsed.isOk())
-        (void)parsed.value().childrenNamed("page");
+    if (rt::fuzz::readXml({ data, size }) == rt::fuzz::Outcome::Broken)
+        __builtin_trap();
     return 0;
 }

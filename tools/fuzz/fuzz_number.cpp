@@ -1,0 +1,8 @@
+#include "tools/fuzz/FuzzReaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    if (rt::fuzz::readNumber({ data, size }) == rt::fuzz::Outcome::Broken)
+        __builtin_trap();
+    return 0;
+}
