@@ -25,7 +25,7 @@ for target in "${targets[@]}"; do
     echo "== $target for ${seconds}s"
     if (cd "$work" && "$build/$target" -max_total_time="$seconds" -max_len=65536 -timeout=1 -rss_limit_mb=2048 \
         "${dirs[@]}") >"$work/log.txt" 2>&1; then
-        echo "   no finding ($(grep -o 'cov: [0-9]*' "$work/log.txt" | tail -1), $(grep -o '#[0-9]*' "$work/log.txt" | tail -1 | tr -d '#') runs)"
+        echo "   no finding: $(grep -E '^Done' "$work/log.txt" | tail -1), $(grep -o 'cov: [0-9]*' "$work/log.txt" | tail -1)"
     else
         echo "   FINDING: see $work/log.txt"
         findings=$((findings + 1))
