@@ -15,34 +15,29 @@ std::string SplitNumberRange::split(const rt::Value& value, int groupSize, std::
     if ((!fromRight && direction != LEFT) || groupSize < 1)
         return text;
 
-    // Groups are cut by position (never by erasing from the front), so small groups stay linear.
+    // Groups are found by arithmetic on positions (never by cutting the text), so small
+    // groups stay linear. Group k of `count` runs left to right; only the leftmost group is
+    // short when counting from the right, only the rightmost when counting from the left.
     std::u32string codePoints = rt::Utf8::decode(text);
     auto size = static_cast<size_t>(groupSize);
-    std::vector<std::u32string_view> groups;
-    std::u32string_view rest = codePoints;
-    while (rest.size() > size) {
-        if (fromRight) {
-            groups.push_back(rest.substr(rest.size() - size));
-            rest.remove_suffix(size);
-        } else {
-            groups.push_back(rest.substr(0, size));
-            rest.remove_prefix(size);
-        }
-    }
-    if (!rest.empty())
-        groups.push_back(rest);
-    if (fromRight)
-        std::reverse(groups.begin(), groups.end());
-    if (options.reverse)
-        std::reverse(groups.begin(), groups.end());
+    size_t length = codePoints.size();
+    size_t count = (length + size - 1) / size;
+    size_t head = fromRight ? length - (count - 1) * size : size;
+    auto startOf = [&](size_t k) { return k == 0 ? 0 : (fromRight ? head + (k - 1) * size : k * size); };
 
     std::string joined;
-    joined.reserve(text.size() + groups.size() * separator.size());
-    for (size_t index = 0; index < groups.size(); ++index) {
-        if (index > 0)
+    joined.reserve(text.size() + count * separator.size());
+    for (size_t j = 0; j < count; ++j) {
+        size_t k = options.reverse ? count - 1 - j : j;
+        if (j > 0)
             joined += separator;
-        for (char32_t codePoint : groups[index])
-            rt::Utf8::append(joined, codePoint);
+        size_t end = k + 1 == count ? length : startOf(k + 1);
+        for (size_t i = startOf(k); i < end; ++i) {
+            if (codePoints[i] < 0x80)
+                joined.push_back(static_cast<char>(codePoints[i]));
+            else
+                rt::Utf8::append(joined, codePoints[i]);
+        }
     }
     return joined;
 }
