@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/io/SqlConnection.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace listing {
+
+enum class SeedPolicy { KeepExisting, Reset };
+
+// The service's SQLite database: created and seeded on first start, shared by the handler
+// threads (one connection behind a mutex). Values reach SQL only as bound parameters.
+class ListingDatabase {
+public:
+    static rt::Result<std::unique_ptr<ListingDatabase>> open(std::filesystem::path const&, SeedPolicy);
+
+    rt::Result<rt::SqlRows, rt::SqlError> run(std::string_view sql, rt::SqlBindings const& = {});
+    // Runs the writes of fill in one transaction; any failure rolls all of them back.
+    rt::Result<void, std::string> transaction(std::function<rt::Result<void, std::string>(rt::SqlConnection&)> const& fill);
+
+    std::filesystem::path const& path() const { return m_connection->path(); }
+
+private:
+    explicit ListingDatabase(std::unique_ptr<rt::SqlConnection>);
+
+    std::mutex m_mutex;
+    std::unique_ptr<rt::SqlConnection> m_connection;
+};
+
+// Reads of SQL values as the answers need them.
+std::int64_t sqlInteger(rt::SqlValue const&, std::int64_t fallback = 0);
+double sqlNumber(rt::SqlValue const&, double fallback = 0);
+std::string sqlText(rt::SqlValue const&);
+bool isSqlNull(rt::SqlValue const&);
+
+}
