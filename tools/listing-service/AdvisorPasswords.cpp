@@ -26,7 +26,8 @@ std::vector<std::uint8_t> AdvisorPasswords::newSalt()
     return salt;
 }
 
-std::vector<std::uint8_t> AdvisorPasswords::digest(std::vector<std::uint8_t> const& salt, std::string_view password)
+std::vector<std::uint8_t> AdvisorPasswords::digest(
+    std::vector<std::uint8_t> const& salt, std::string_view password)
 {
     initialise();
     std::vector<std::uint8_t> result(digestSize);
@@ -35,11 +36,12 @@ std::vector<std::uint8_t> AdvisorPasswords::digest(std::vector<std::uint8_t> con
     return result;
 }
 
-bool AdvisorPasswords::matches(
-    std::vector<std::uint8_t> const& salt, std::vector<std::uint8_t> const& expected, std::string_view password)
+bool AdvisorPasswords::matches(std::vector<std::uint8_t> const& salt,
+    std::vector<std::uint8_t> const& expected, std::string_view password)
 {
     auto actual = digest(salt, password);
-    return expected.size() == actual.size() && sodium_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+    return expected.size() == actual.size()
+        && sodium_memcmp(actual.data(), expected.data(), actual.size()) == 0;
 }
 
 }

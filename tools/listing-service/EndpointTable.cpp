@@ -13,7 +13,10 @@ EndpointTable::EndpointTable(ListingDatabase& database, MediaLibrary& media)
     InformationEndpoints::addTo(*this);
 }
 
-void EndpointTable::add(std::string name, Handler handler) { m_handlers[std::move(name)] = std::move(handler); }
+void EndpointTable::add(std::string name, Handler handler)
+{
+    m_handlers[std::move(name)] = std::move(handler);
+}
 
 Handler const* EndpointTable::find(std::string_view name) const
 {

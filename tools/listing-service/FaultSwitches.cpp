@@ -87,9 +87,8 @@ void FaultSwitches::waitForRelease()
 {
     std::unique_lock lock(m_mutex);
     auto generation = m_generation;
-    bool isReleased = m_wake.wait_for(lock, longestStall, [this, generation] {
-        return m_isStopping || m_generation != generation || m_pendingReleases > 0;
-    });
+    bool isReleased = m_wake.wait_for(lock, longestStall,
+        [this, generation] { return m_isStopping || m_generation != generation || m_pendingReleases > 0; });
     if (isReleased && !m_isStopping && m_generation == generation)
         --m_pendingReleases;
 }

@@ -35,8 +35,9 @@ namespace {
           "(@w3 IS NULL OR instr(search_key, @w3) > 0) AND (@w4 IS NULL OR instr(search_key, @w4) > 0) AND "
           "(@w5 IS NULL OR instr(search_key, @w5) > 0) AND (@w6 IS NULL OR instr(search_key, @w6) > 0) "
           "ORDER BY id DESC LIMIT 200";
-    constexpr std::string_view selectNewsItem = "SELECT id, DateNews, SubjectNews, body_start, inline_picture, "
-                                                "body_end, has_picture FROM news WHERE id = @id";
+    constexpr std::string_view selectNewsItem
+        = "SELECT id, DateNews, SubjectNews, body_start, inline_picture, "
+          "body_end, has_picture FROM news WHERE id = @id";
     constexpr std::string_view selectInquiryTypes
         = "SELECT id, name FROM lookups WHERE list = 'GetInquiryType' ORDER BY id";
     constexpr std::string_view selectInquiryType
@@ -46,10 +47,14 @@ namespace {
     constexpr std::string_view insertInquiry = "INSERT INTO inquiries (type, email, mobile, text, received) "
                                                "VALUES (@type, @email, @mobile, @text, @received)";
     constexpr std::string_view insertNotification
-        = "INSERT INTO notifications (location, deal_kind, property_kind, price, mobile, email, rent, received) "
+        = "INSERT INTO notifications (location, deal_kind, property_kind, price, mobile, email, rent, "
+          "received) "
           "VALUES (@location, @deal, @property, @price, @mobile, @email, @rent, @received)";
 
-    SqlValue orNull(std::optional<std::string> value) { return value ? SqlValue(std::move(*value)) : SqlValue(); }
+    SqlValue orNull(std::optional<std::string> value)
+    {
+        return value ? SqlValue(std::move(*value)) : SqlValue();
+    }
     SqlValue orNull(std::optional<std::int64_t> value) { return value ? SqlValue(*value) : SqlValue(); }
     SqlValue orNull(std::optional<double> value) { return value ? SqlValue(*value) : SqlValue(); }
 
@@ -76,7 +81,8 @@ namespace {
         SqlBindings bindings;
         for (int i = 0; i < searchWords; ++i) {
             bindings.emplace_back("@w" + std::to_string(i + 1),
-                i < static_cast<int>(words.size()) ? SqlValue(words[static_cast<std::size_t>(i)]) : SqlValue());
+                i < static_cast<int>(words.size()) ? SqlValue(words[static_cast<std::size_t>(i)])
+                                                   : SqlValue());
         }
         return bindings;
     }
@@ -91,8 +97,9 @@ namespace {
         json answer = json::array();
         for (auto const& row : rows.rows) {
             auto id = sqlInteger(row[0]);
-            answer.push_back({ { "IdNews", id }, { "DateNews", sqlText(row[1]) }, { "SubjectNews", sqlText(row[2]) },
-                { "ImageNews", newsPicture(mediaBase, id, sqlInteger(row[3]) != 0) } });
+            answer.push_back(
+                { { "IdNews", id }, { "DateNews", sqlText(row[1]) }, { "SubjectNews", sqlText(row[2]) },
+                    { "ImageNews", newsPicture(mediaBase, id, sqlInteger(row[3]) != 0) } });
         }
         return answer;
     }
@@ -160,8 +167,8 @@ namespace {
         if (!isAcceptable)
             return Answer::wrapped(result(1));
         rowsOrThrow(call.database.run(insertInquiry,
-            { { "@type", *type }, { "@email", orNull(email) }, { "@mobile", orNull(mobile) }, { "@text", *text },
-                { "@received", nowMs() } }));
+            { { "@type", *type }, { "@email", orNull(email) }, { "@mobile", orNull(mobile) },
+                { "@text", *text }, { "@received", nowMs() } }));
         return Answer::wrapped(result(0));
     }
 
@@ -175,13 +182,15 @@ namespace {
         auto mobile = in.text("a5", 30);
         auto email = in.text("a6", 200);
         auto rent = in.criterion("a7");
-        bool isAcceptable = looksLikeEmail(email) && (!dealKind || exists(call.database, selectDealKind, *dealKind));
+        bool isAcceptable
+            = looksLikeEmail(email) && (!dealKind || exists(call.database, selectDealKind, *dealKind));
         if (!isAcceptable)
             return Answer::wrapped(result(1));
         rowsOrThrow(call.database.run(insertNotification,
-            { { "@location", orNull(location) }, { "@deal", orNull(dealKind) }, { "@property", orNull(propertyKind) },
-                { "@price", orNull(price) }, { "@mobile", orNull(mobile) }, { "@email", orNull(email) },
-                { "@rent", orNull(rent) }, { "@received", nowMs() } }));
+            { { "@location", orNull(location) }, { "@deal", orNull(dealKind) },
+                { "@property", orNull(propertyKind) }, { "@price", orNull(price) },
+                { "@mobile", orNull(mobile) }, { "@email", orNull(email) }, { "@rent", orNull(rent) },
+                { "@received", nowMs() } }));
         return Answer::wrapped(result(0));
     }
 
@@ -190,7 +199,8 @@ namespace {
 void InformationEndpoints::addTo(EndpointTable& table)
 {
     table.add("GetDataKnown", [](Call const& call) {
-        return Answer::wrapped(articleRows(rowsOrThrow(call.database.run(selectArticlePage, pageBindings(call.variables)))));
+        return Answer::wrapped(
+            articleRows(rowsOrThrow(call.database.run(selectArticlePage, pageBindings(call.variables)))));
     });
     table.add("GetDataKnownSearch", [](Call const& call) {
         auto words = wordBindings(call.variables);
@@ -203,11 +213,13 @@ void InformationEndpoints::addTo(EndpointTable& table)
         auto rows = rowsOrThrow(call.database.run(selectArticle, { { "@id", id } }));
         json answer = json::array();
         for (auto const& row : rows.rows)
-            answer.push_back({ { "IdKnow", sqlInteger(row[0]) }, { "BodyKnow", sqlText(row[1]) }, { "CountView", sqlInteger(row[2]) } });
+            answer.push_back({ { "IdKnow", sqlInteger(row[0]) }, { "BodyKnow", sqlText(row[1]) },
+                { "CountView", sqlInteger(row[2]) } });
         return Answer::wrapped(std::move(answer));
     });
     table.add("GetDataNews", [](Call const& call) {
-        return Answer::wrapped(newsRows(rowsOrThrow(call.database.run(selectNewsPage, pageBindings(call.variables))), call.mediaBase));
+        return Answer::wrapped(newsRows(
+            rowsOrThrow(call.database.run(selectNewsPage, pageBindings(call.variables))), call.mediaBase));
     });
     table.add("GetDataNewsSearch", [](Call const& call) {
         auto words = wordBindings(call.variables);

@@ -46,12 +46,18 @@ rt::Result<std::unique_ptr<ListingDatabase>> ListingDatabase::open(
         std::filesystem::create_directories(path.parent_path(), error);
     if (policy == SeedPolicy::Reset)
         setAside(path);
-    {
-        auto existing = openConnection(path);
-        if (existing && hasCurrentSeed(*existing.value()))
-            return std::unique_ptr<ListingDatabase>(new ListingDatabase(std::move(existing.value())));
+    // An existing file with the current seed is used as it is; any other is set aside.
+    if (std::filesystem::exists(path, error)) {
+        {
+            auto existing = openConnection(path);
+            if (existing && hasCurrentSeed(*existing.value())) {
+                std::unique_ptr<ListingDatabase> database(new ListingDatabase(std::move(existing.value())));
+                database->openMoreConnections();
+                return database;
+            }
+        }
+        setAside(path);
     }
-    setAside(path);
     auto fresh = openConnection(path);
     if (!fresh)
         return rt::fail(fresh.error());
@@ -66,36 +72,67 @@ rt::Result<std::unique_ptr<ListingDatabase>> ListingDatabase::open(
     });
     if (!seeded)
         return rt::fail(seeded.error());
+    database->openMoreConnections();
     return database;
 }
 
 ListingDatabase::ListingDatabase(std::unique_ptr<rt::SqlConnection> connection)
-    : m_connection(std::move(connection))
+    : m_path(connection->path())
 {
-    // A crash of the service can lose the last answer's write, never the file.
-    (void)m_connection->execute("PRAGMA journal_mode = WAL");
-    (void)m_connection->execute("PRAGMA synchronous = NORMAL");
+    configure(*connection);
+    m_connections[0].sql = std::move(connection);
 }
 
-rt::Result<rt::SqlRows, rt::SqlError> ListingDatabase::run(std::string_view sql, rt::SqlBindings const& bindings)
+void ListingDatabase::configure(rt::SqlConnection& connection)
 {
-    std::lock_guard lock(m_mutex);
-    return m_connection->execute(sql, bindings);
+    // A crash of the service can lose the last answer's write, never the file.
+    (void)connection.execute("PRAGMA journal_mode = WAL");
+    (void)connection.execute("PRAGMA synchronous = NORMAL");
+    (void)connection.execute("PRAGMA busy_timeout = 10000");
+}
+
+void ListingDatabase::openMoreConnections()
+{
+    for (std::size_t i = 1; i < connectionCount; ++i) {
+        auto opened = rt::SqlConnection::open(m_path, rt::SqlOpenMode::ReadWrite);
+        if (!opened)
+            break; // fewer connections only make the service slower
+        configure(*opened.value());
+        m_connections[i].sql = std::move(opened.value());
+    }
+}
+
+rt::Result<rt::SqlRows, rt::SqlError> ListingDatabase::run(
+    std::string_view sql, rt::SqlBindings const& bindings)
+{
+    // Any idle connection will do; when all are busy, wait for the next one in turn.
+    for (auto& connection : m_connections) {
+        if (connection.sql && connection.mutex.try_lock()) {
+            std::lock_guard lock(connection.mutex, std::adopt_lock);
+            return connection.sql->execute(sql, bindings);
+        }
+    }
+    auto& connection = m_connections[m_next++ % connectionCount];
+    auto& chosen = connection.sql ? connection : m_connections[0];
+    std::lock_guard lock(chosen.mutex);
+    return chosen.sql->execute(sql, bindings);
 }
 
 rt::Result<void, std::string> ListingDatabase::transaction(
     std::function<rt::Result<void, std::string>(rt::SqlConnection&)> const& fill)
 {
-    std::lock_guard lock(m_mutex);
-    if (auto begun = m_connection->begin(); !begun)
+    auto& connection = m_connections[0];
+    std::lock_guard lock(connection.mutex);
+    auto& sql = *connection.sql;
+    if (auto begun = sql.execute("BEGIN IMMEDIATE"); !begun)
         return rt::fail("A transaction cannot start: " + begun.error().message);
-    auto filled = fill(*m_connection);
+    auto filled = fill(sql);
     if (!filled) {
-        (void)m_connection->rollback();
+        (void)sql.execute("ROLLBACK");
         return filled;
     }
-    if (auto committed = m_connection->commit(); !committed) {
-        (void)m_connection->rollback();
+    if (auto committed = sql.execute("COMMIT"); !committed) {
+        (void)sql.execute("ROLLBACK");
         return rt::fail("The transaction cannot be committed: " + committed.error().message);
     }
     return {};

@@ -43,12 +43,14 @@ namespace {
           "(@minRent IS NULL OR Price2 >= @minRent) AND (@maxRent IS NULL OR Price2 <= @maxRent) "
           "ORDER BY date_order DESC, id DESC";
     constexpr std::string_view selectListing = "SELECT * FROM listings WHERE id = @id";
-    constexpr std::string_view selectPositions = "SELECT id, Lat, Lon FROM listings WHERE Lat <> 0 OR Lon <> 0";
+    constexpr std::string_view selectPositions
+        = "SELECT id, Lat, Lon FROM listings WHERE Lat <> 0 OR Lon <> 0";
     constexpr std::string_view selectLookupName = "SELECT name FROM lookups WHERE list = @list AND id = @id";
     constexpr std::string_view selectPlace
         = "SELECT p.name, c.name, r.name FROM ranges r JOIN cities c ON c.id = r.city "
           "JOIN provinces p ON p.id = c.province WHERE r.id = @range AND c.id = @city AND p.id = @province";
-    constexpr std::string_view selectAdvisor = "SELECT salt, digest, agency FROM advisors WHERE user_name = @user";
+    constexpr std::string_view selectAdvisor
+        = "SELECT salt, digest, agency FROM advisors WHERE user_name = @user";
     constexpr std::string_view selectNextListing = "SELECT coalesce(max(id), 0) + 1 FROM listings";
     constexpr std::string_view insertPhoto
         = "INSERT INTO uploaded_photos (listing, slot, jpeg) VALUES (@listing, @slot, @jpeg)";
@@ -81,7 +83,9 @@ namespace {
         auto words = PersianText::searchWords(in.text("a1").value_or(""));
         for (int i = 0; i < locationWords; ++i) {
             auto key = "@w" + std::to_string(i + 1);
-            bindings.emplace_back(key, i < static_cast<int>(words.size()) ? SqlValue(words[static_cast<std::size_t>(i)]) : SqlValue());
+            bindings.emplace_back(key,
+                i < static_cast<int>(words.size()) ? SqlValue(words[static_cast<std::size_t>(i)])
+                                                   : SqlValue());
         }
         bindings.insert(bindings.end(),
             {
@@ -130,7 +134,8 @@ namespace {
         double code = call.variables.requiredNumber("a1", "listing code");
         if (code != std::floor(code) || code < 1 || code > 1e12)
             return Answer::wrapped(json::array());
-        auto rows = rowsOrThrow(call.database.run(selectListing, { { "@id", static_cast<std::int64_t>(code) } }));
+        auto rows
+            = rowsOrThrow(call.database.run(selectListing, { { "@id", static_cast<std::int64_t>(code) } }));
         if (rows.rows.empty())
             return Answer::wrapped(json::array());
         auto const& row = rows.rows[0];
@@ -149,7 +154,8 @@ namespace {
             if (detail.name == "Lat") {
                 for (int slot = 1; slot <= Schema::maxPhotos; ++slot) {
                     bool has = mask & (1 << (slot - 1));
-                    record[std::string(Schema::photoKeys[slot - 1])] = has ? photoUrl(call.mediaBase, id, slot) : "";
+                    record[std::string(Schema::photoKeys[slot - 1])]
+                        = has ? photoUrl(call.mediaBase, id, slot) : "";
                 }
             }
             auto const& value = column(detail.name);
@@ -166,7 +172,8 @@ namespace {
         double dLat = (lat2 - lat1) * toRadians;
         double dLon = (lon2 - lon1) * toRadians;
         double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-            + std::cos(lat1 * toRadians) * std::cos(lat2 * toRadians) * std::sin(dLon / 2) * std::sin(dLon / 2);
+            + std::cos(lat1 * toRadians) * std::cos(lat2 * toRadians) * std::sin(dLon / 2)
+                * std::sin(dLon / 2);
         return 2 * earthRadius * std::asin(std::min(1.0, std::sqrt(a)));
     }
 
@@ -240,20 +247,26 @@ namespace {
         json m_photos = json::array();
     };
 
-    std::string lookupName(ListingDatabase& database, std::string_view list, std::optional<double> id, std::string_view field)
+    std::string lookupName(
+        ListingDatabase& database, std::string_view list, std::optional<double> id, std::string_view field)
     {
         if (!id || *id == 0)
             return {};
         if (*id != std::floor(*id))
-            throw BadRequest(std::string(field) + " must be the whole id of an entry of " + std::string(list) + ".");
-        auto rows = rowsOrThrow(database.run(selectLookupName,
-            { { "@list", std::string(list) }, { "@id", static_cast<std::int64_t>(*id) } }));
+            throw BadRequest(
+                std::string(field) + " must be the whole id of an entry of " + std::string(list) + ".");
+        auto rows = rowsOrThrow(database.run(
+            selectLookupName, { { "@list", std::string(list) }, { "@id", static_cast<std::int64_t>(*id) } }));
         if (rows.rows.empty())
-            throw BadRequest(std::string(field) + " " + shortestText(*id) + " is not an entry of " + std::string(list) + ".");
+            throw BadRequest(std::string(field) + " " + shortestText(*id) + " is not an entry of "
+                + std::string(list) + ".");
         return sqlText(rows.rows[0][0]);
     }
 
-    std::string flagText(RequestVariables const& in, std::string const& name) { return in.flag(name) ? "true" : "false"; }
+    std::string flagText(RequestVariables const& in, std::string const& name)
+    {
+        return in.flag(name) ? "true" : "false";
+    }
 
     SqlValue numberFromText(std::optional<std::string> const& text)
     {
@@ -264,12 +277,16 @@ namespace {
         auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
         if (error != std::errc() || end != key.data() + key.size() || !std::isfinite(value))
             return {};
-        return value == std::floor(value) && std::fabs(value) < 1e15 ? SqlValue(static_cast<std::int64_t>(value)) : SqlValue(value);
+        return value == std::floor(value) && std::fabs(value) < 1e15
+            ? SqlValue(static_cast<std::int64_t>(value))
+            : SqlValue(value);
     }
 
     SqlValue wholeOrReal(double value)
     {
-        return value == std::floor(value) && std::fabs(value) < 1e15 ? SqlValue(static_cast<std::int64_t>(value)) : SqlValue(value);
+        return value == std::floor(value) && std::fabs(value) < 1e15
+            ? SqlValue(static_cast<std::int64_t>(value))
+            : SqlValue(value);
     }
 
     std::vector<std::vector<std::uint8_t>> decodePhotos(json const& photos)
@@ -290,7 +307,8 @@ namespace {
             if (text.size() > maxPhotoBytes / 3 * 4 + 4)
                 throw BadRequest(where + " is larger than " + std::to_string(maxPhotoBytes >> 20) + " MB.");
             auto bytes = rt::Base64::decode(text);
-            if (!bytes || rt::ImageCodec::sniff(*bytes) != rt::ImageFormat::Jpeg || !rt::ImageCodec::decodeJpeg(*bytes))
+            if (!bytes || rt::ImageCodec::sniff(*bytes) != rt::ImageFormat::Jpeg
+                || !rt::ImageCodec::decodeJpeg(*bytes))
                 throw BadRequest(where + " is not a Base64 JPEG picture.");
             decoded.push_back(std::move(*bytes));
         }
@@ -312,9 +330,12 @@ namespace {
         auto province = in.requiredInteger("IdState", "province", 1, 1'000'000);
         auto city = in.requiredInteger("IdCity", "city", 1, 1'000'000);
         auto district = in.requiredInteger("IdRange", "district", 1, 1'000'000);
-        auto dealName = lookupName(database, "GetDataRequestKind", static_cast<double>(dealKind), "IdKindRequest");
-        auto kindName = lookupName(database, "GetDataRequestCase", static_cast<double>(propertyKind), "IdKindCase");
-        auto place = rowsOrThrow(database.run(selectPlace, { { "@range", district }, { "@city", city }, { "@province", province } }));
+        auto dealName
+            = lookupName(database, "GetDataRequestKind", static_cast<double>(dealKind), "IdKindRequest");
+        auto kindName
+            = lookupName(database, "GetDataRequestCase", static_cast<double>(propertyKind), "IdKindCase");
+        auto place = rowsOrThrow(database.run(
+            selectPlace, { { "@range", district }, { "@city", city }, { "@province", province } }));
         if (place.rows.empty())
             throw BadRequest("IdRange, IdCity and IdState do not name a district of a city of a province.");
         auto area = in.requiredNumber("Metraj", "floor area");
@@ -350,7 +371,9 @@ namespace {
             { "@IdState", province },
             { "@IdCity", city },
             { "@IdRange", district },
-            { "@place_key", PersianText::searchKey(sqlText(names[0]) + sqlText(names[1]) + sqlText(names[2]) + confine.value_or("")) },
+            { "@place_key",
+                PersianText::searchKey(
+                    sqlText(names[0]) + sqlText(names[1]) + sqlText(names[2]) + confine.value_or("")) },
             { "@date_order", today },
             { "@photo_mask", mask },
             { "@email", optionalValue(in.text("EmailAddress", 200)) },
@@ -377,11 +400,14 @@ namespace {
             { "@Storage", flagText(in, "Storage") },
             { "@Elevator", flagText(in, "Elevator") },
             { "@NameKindRoof", lookupName(database, "GetRoof", in.number("KindRoof"), "KindRoof") },
-            { "@NameKindKitchen", lookupName(database, "GetKitchen", in.number("KindKitchen"), "KindKitchen") },
-            { "@NameKindCabinet", lookupName(database, "GetCabinet", in.number("KindCabinet"), "KindCabinet") },
+            { "@NameKindKitchen",
+                lookupName(database, "GetKitchen", in.number("KindKitchen"), "KindKitchen") },
+            { "@NameKindCabinet",
+                lookupName(database, "GetCabinet", in.number("KindCabinet"), "KindCabinet") },
             { "@Gas", flagText(in, "Gas") },
             { "@NameWindows", lookupName(database, "GetWindows", in.number("Windows"), "Windows") },
-            { "@NamekindService", lookupName(database, "GetService", in.number("kindService"), "kindService") },
+            { "@NamekindService",
+                lookupName(database, "GetService", in.number("kindService"), "kindService") },
             { "@Furned", flagText(in, "Furned") },
             { "@Age", numberFromText(in.text("Age", 30)) },
             { "@Confine", confine.value_or("") },
@@ -425,13 +451,17 @@ namespace {
                 return rt::fail(inserted.error().message);
             for (std::size_t i = 0; i < photos.size(); ++i) {
                 auto saved = sql.execute(insertPhoto,
-                    { { "@listing", listing }, { "@slot", static_cast<std::int64_t>(i + 1) }, { "@jpeg", rt::SqlBlob { std::move(photos[i]) } } });
+                    { { "@listing", listing }, { "@slot", static_cast<std::int64_t>(i + 1) },
+                        { "@jpeg", rt::SqlBlob { std::move(photos[i]) } } });
                 if (!saved)
                     return rt::fail(saved.error().message);
             }
-            auto received = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+            auto received = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
             auto kept = sql.execute(insertSubmission,
-                { { "@listing", listing }, { "@body", submission.scalars().dump(-1, ' ', false, json::error_handler_t::replace) },
+                { { "@listing", listing },
+                    { "@body", submission.scalars().dump(-1, ' ', false, json::error_handler_t::replace) },
                     { "@received", static_cast<std::int64_t>(received) } });
             if (!kept)
                 return rt::fail(kept.error().message);

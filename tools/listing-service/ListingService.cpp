@@ -24,14 +24,16 @@ namespace {
     constexpr std::string_view selectPhotoMask = "SELECT photo_mask FROM listings WHERE id = @id";
     constexpr std::string_view selectUploadedPhoto
         = "SELECT jpeg FROM uploaded_photos WHERE listing = @listing AND slot = @slot";
-    constexpr std::string_view selectNewsPictures = "SELECT has_picture, inline_picture FROM news WHERE id = @id";
+    constexpr std::string_view selectNewsPictures
+        = "SELECT has_picture, inline_picture FROM news WHERE id = @id";
 
     // Whole decimal numbers only, as the media paths write them.
     std::optional<std::int64_t> wholeNumber(std::string_view text)
     {
         std::int64_t value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-' || text[0] == '+')
+        if (error != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-'
+            || text[0] == '+')
             return std::nullopt;
         return value;
     }
@@ -74,7 +76,8 @@ namespace {
         if (name.empty() || name.size() > longest)
             return false;
         return std::all_of(name.begin(), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+                || c == '.';
         });
     }
 
@@ -92,7 +95,8 @@ namespace {
 
     bool hasPersianLetters(std::string const& text)
     {
-        return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        return std::any_of(
+            text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     }
 
     // The answer of the revision-th changed call: Persian texts of the first record get the
@@ -136,11 +140,12 @@ rt::Result<std::unique_ptr<ListingService>> ListingService::start(ServiceSetting
     auto database = ListingDatabase::open(settings.database, settings.seed);
     if (!database)
         return rt::fail(database.error());
-    std::unique_ptr<ListingService> service(new ListingService(std::move(settings), std::move(database.value())));
+    std::unique_ptr<ListingService> service(
+        new ListingService(std::move(settings), std::move(database.value())));
     auto& server = *service->m_server;
-    service->m_port = service->m_settings.port == 0 ? server.bind_to_any_port("127.0.0.1")
+    service->m_port = service->m_settings.port == 0                  ? server.bind_to_any_port("127.0.0.1")
         : server.bind_to_port("127.0.0.1", service->m_settings.port) ? service->m_settings.port
-                                                                      : -1;
+                                                                     : -1;
     if (service->m_port <= 0)
         return rt::fail("No loopback port could be bound"
             + (service->m_settings.port ? " at " + std::to_string(service->m_settings.port) : std::string())
@@ -166,10 +171,12 @@ ListingService::ListingService(ServiceSettings settings, std::unique_ptr<Listing
     m_server->set_payload_max_length(largestBody);
     m_server->set_keep_alive_max_count(100000);
     m_server->set_tcp_nodelay(true);
-    m_server->set_exception_handler([](httplib::Request const&, httplib::Response& response, std::exception_ptr) {
-        answerText(response, 500, "The service failed on this request.");
-    });
-    auto handler = [this](httplib::Request const& request, httplib::Response& response) { route(request, response); };
+    m_server->set_exception_handler(
+        [](httplib::Request const&, httplib::Response& response, std::exception_ptr) {
+            answerText(response, 500, "The service failed on this request.");
+        });
+    auto handler
+        = [this](httplib::Request const& request, httplib::Response& response) { route(request, response); };
     m_server->Get(".*", handler);
     m_server->Post(".*", handler);
 }
@@ -188,6 +195,8 @@ void ListingService::stop()
 std::string ListingService::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 std::string ListingService::serviceUrl() const { return baseUrl() + std::string(servicePath); }
 std::string ListingService::versionFolderUrl() const { return baseUrl() + std::string(versionPath); }
+
+std::vector<std::string> ListingService::endpointNames() const { return m_endpoints->names(); }
 
 std::vector<LoggedRequest> ListingService::requests() const
 {
@@ -208,8 +217,8 @@ std::string ListingService::mediaBase(httplib::Request const& request) const
     // Pictures are addressed through the host the client used, when it is a plain host name.
     auto host = request.get_header_value("Host");
     bool isPlain = !host.empty() && host.size() <= 100 && std::all_of(host.begin(), host.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'
-            || c == ':' || c == '[' || c == ']';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '-' || c == ':' || c == '[' || c == ']';
     });
     return isPlain ? "http://" + host : baseUrl();
 }
@@ -228,7 +237,8 @@ void ListingService::route(httplib::Request const& request, httplib::Response& r
     answerText(response, 404, "Nothing is served at " + std::string(path.substr(0, 200)) + ".");
 }
 
-void ListingService::serveEndpoint(std::string const& name, httplib::Request const& request, httplib::Response& response)
+void ListingService::serveEndpoint(
+    std::string const& name, httplib::Request const& request, httplib::Response& response)
 {
     auto const* handler = m_endpoints->find(name);
     if (!handler)
@@ -262,10 +272,12 @@ void ListingService::serveEndpoint(std::string const& name, httplib::Request con
 
     try {
         json body;
-        RequestVariables variables = RequestVariables::fromQuery({ request.params.begin(), request.params.end() });
+        RequestVariables variables
+            = RequestVariables::fromQuery({ request.params.begin(), request.params.end() });
         if (request.method == "POST") {
             if (isNestedTooDeeply(request.body))
-                throw BadRequest("The body nests deeper than " + std::to_string(largestJsonNesting) + " levels.");
+                throw BadRequest(
+                    "The body nests deeper than " + std::to_string(largestJsonNesting) + " levels.");
             body = json::parse(request.body, nullptr, false);
             if (body.is_discarded() || !body.is_object())
                 throw BadRequest("The body must be a JSON object in UTF-8.");
@@ -288,24 +300,27 @@ void ListingService::serveEndpoint(std::string const& name, httplib::Request con
 void ListingService::addMedia()
 {
     auto& database = *m_database;
-    m_media->add("photo/", "image/jpeg", [&database](std::string_view rest) -> std::optional<std::vector<std::uint8_t>> {
-        auto slash = rest.find('/');
-        if (slash == std::string_view::npos)
-            return std::nullopt;
-        auto listing = wholeNumber(rest.substr(0, slash));
-        auto slot = pictureNumber(rest.substr(slash + 1));
-        if (!listing || !slot || *slot < 1 || *slot > Schema::maxPhotos)
-            return std::nullopt;
-        auto mask = database.run(selectPhotoMask, { { "@id", *listing } });
-        if (!mask || mask.value().rows.empty() || !(sqlInteger(mask.value().rows[0][0]) & (1 << (*slot - 1))))
-            return std::nullopt;
-        auto uploaded = database.run(selectUploadedPhoto, { { "@listing", *listing }, { "@slot", *slot } });
-        if (uploaded && !uploaded.value().rows.empty()) {
-            if (auto const* blob = std::get_if<rt::SqlBlob>(&uploaded.value().rows[0][0]))
-                return blob->bytes;
-        }
-        return PictureMaker::listingPhoto(*listing, static_cast<int>(*slot));
-    });
+    m_media->add("photo/", "image/jpeg",
+        [&database](std::string_view rest) -> std::optional<std::vector<std::uint8_t>> {
+            auto slash = rest.find('/');
+            if (slash == std::string_view::npos)
+                return std::nullopt;
+            auto listing = wholeNumber(rest.substr(0, slash));
+            auto slot = pictureNumber(rest.substr(slash + 1));
+            if (!listing || !slot || *slot < 1 || *slot > Schema::maxPhotos)
+                return std::nullopt;
+            auto mask = database.run(selectPhotoMask, { { "@id", *listing } });
+            if (!mask || mask.value().rows.empty()
+                || !(sqlInteger(mask.value().rows[0][0]) & (1 << (*slot - 1))))
+                return std::nullopt;
+            auto uploaded
+                = database.run(selectUploadedPhoto, { { "@listing", *listing }, { "@slot", *slot } });
+            if (uploaded && !uploaded.value().rows.empty()) {
+                if (auto const* blob = std::get_if<rt::SqlBlob>(&uploaded.value().rows[0][0]))
+                    return blob->bytes;
+            }
+            return PictureMaker::listingPhoto(*listing, static_cast<int>(*slot));
+        });
     auto newsMaker = [&database](bool isInline) {
         return [&database, isInline](std::string_view rest) -> std::optional<std::vector<std::uint8_t>> {
             auto id = pictureNumber(rest);
@@ -327,7 +342,8 @@ void ListingService::serveMedia(httplib::Request const& request, httplib::Respon
     if (!media)
         return answerText(response, 404, "No picture at " + request.path.substr(0, 200) + ".");
     response.status = 200;
-    response.set_content(reinterpret_cast<char const*>(media->bytes->data()), media->bytes->size(), media->contentType.c_str());
+    response.set_content(reinterpret_cast<char const*>(media->bytes->data()), media->bytes->size(),
+        media->contentType.c_str());
 }
 
 void ListingService::serveVersion(std::string_view file, httplib::Response& response)
@@ -357,20 +373,23 @@ void ListingService::serveVersion(std::string_view file, httplib::Response& resp
     response.set_content(xml, "text/xml; charset=utf-8");
 }
 
-void ListingService::serveControl(std::string_view action, httplib::Request const& request, httplib::Response& response)
+void ListingService::serveControl(
+    std::string_view action, httplib::Request const& request, httplib::Response& response)
 {
     auto parameter = [&request](std::string const& name, std::string fallback) {
         return request.has_param(name) ? request.get_param_value(name) : fallback;
     };
-    auto whole = [&parameter](std::string const& name, std::int64_t fallback, std::int64_t low, std::int64_t high) {
-        auto text = parameter(name, "");
-        if (text.empty())
-            return fallback;
-        auto value = text == "-1" ? std::optional<std::int64_t>(-1) : wholeNumber(text);
-        if (!value || *value < low || *value > high)
-            throw BadRequest(name + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
-        return *value;
-    };
+    auto whole
+        = [&parameter](std::string const& name, std::int64_t fallback, std::int64_t low, std::int64_t high) {
+              auto text = parameter(name, "");
+              if (text.empty())
+                  return fallback;
+              auto value = text == "-1" ? std::optional<std::int64_t>(-1) : wholeNumber(text);
+              if (!value || *value < low || *value > high)
+                  throw BadRequest(name + " must be a whole number from " + std::to_string(low) + " to "
+                      + std::to_string(high) + ".");
+              return *value;
+          };
     try {
         if (action == "health")
             return answerText(response, 200, "ok");
@@ -378,9 +397,11 @@ void ListingService::serveControl(std::string_view action, httplib::Request cons
             auto modeName = parameter("mode", "");
             auto mode = FaultSwitches::modeNamed(modeName);
             if (!mode)
-                throw BadRequest("mode must be one of slow, stall, drop, garbage, status, false, true, empty, change.");
+                throw BadRequest(
+                    "mode must be one of slow, stall, drop, garbage, status, false, true, empty, change.");
             auto endpoint = parameter("endpoint", std::string(FaultSwitches::everyEndpoint));
-            if (endpoint != FaultSwitches::everyEndpoint && endpoint != "version" && !m_endpoints->find(endpoint))
+            if (endpoint != FaultSwitches::everyEndpoint && endpoint != "version"
+                && !m_endpoints->find(endpoint))
                 throw BadRequest("endpoint must be *, version or an endpoint name such as GetState.");
             Fault fault {
                 .mode = *mode,
@@ -391,7 +412,8 @@ void ListingService::serveControl(std::string_view action, httplib::Request cons
             if (fault.times == 0)
                 throw BadRequest("times must be -1 (until reset) or at least 1.");
             m_faults.set(endpoint, fault);
-            return answerJson(response, { { "fault", modeName }, { "endpoint", endpoint }, { "times", fault.times } });
+            return answerJson(
+                response, { { "fault", modeName }, { "endpoint", endpoint }, { "times", fault.times } });
         }
         if (action == "reset") {
             m_faults.clear();

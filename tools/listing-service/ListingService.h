@@ -62,6 +62,7 @@ public:
     std::string versionFolderUrl() const; // the value for version_controll_url
 
     ListingDatabase& database() { return *m_database; }
+    std::vector<std::string> endpointNames() const;
     FaultSwitches& faults() { return m_faults; }
     std::vector<LoggedRequest> requests() const;
     void stop();

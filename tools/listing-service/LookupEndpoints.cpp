@@ -9,8 +9,10 @@ namespace {
 
     constexpr std::string_view selectLookup = "SELECT id, name FROM lookups WHERE list = @list ORDER BY id";
     constexpr std::string_view selectProvinces = "SELECT id, name FROM provinces ORDER BY id";
-    constexpr std::string_view selectCities = "SELECT id, name FROM cities WHERE province = @province ORDER BY id";
-    constexpr std::string_view selectRanges = "SELECT area, id, name FROM ranges WHERE city = @city ORDER BY id";
+    constexpr std::string_view selectCities
+        = "SELECT id, name FROM cities WHERE province = @province ORDER BY id";
+    constexpr std::string_view selectRanges
+        = "SELECT area, id, name FROM ranges WHERE city = @city ORDER BY id";
 
     // The record keys of each id-and-name lookup.
     struct NamedList {
@@ -52,12 +54,14 @@ void LookupEndpoints::addTo(EndpointTable& table)
 {
     for (auto const& list : namedLists) {
         table.add(std::string(list.endpoint), [list](Call const& call) {
-            auto rows = rowsOrThrow(call.database.run(selectLookup, { { "@list", std::string(list.endpoint) } }));
+            auto rows
+                = rowsOrThrow(call.database.run(selectLookup, { { "@list", std::string(list.endpoint) } }));
             return Answer::wrapped(records(rows, { list.idKey, list.nameKey }));
         });
     }
     table.add("GetState", [](Call const& call) {
-        return Answer::wrapped(records(rowsOrThrow(call.database.run(selectProvinces)), { "IdState", "NameState" }));
+        return Answer::wrapped(
+            records(rowsOrThrow(call.database.run(selectProvinces)), { "IdState", "NameState" }));
     });
     table.add("GetCity", [](Call const& call) {
         auto province = call.variables.requiredInteger("a1", "province", -2'147'483'648, 2'147'483'647);

@@ -25,8 +25,8 @@ namespace {
     {
         static constexpr int daysBeforeMonth[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
         std::int64_t gy2 = g.month > 2 ? g.year + 1 : g.year;
-        std::int64_t days = 355666 + 365 * g.year + (gy2 + 3) / 4 - (gy2 + 99) / 100 + (gy2 + 399) / 400 + g.day
-            + daysBeforeMonth[g.month - 1];
+        std::int64_t days = 355666 + 365 * g.year + (gy2 + 3) / 4 - (gy2 + 99) / 100 + (gy2 + 399) / 400
+            + g.day + daysBeforeMonth[g.month - 1];
         std::int64_t jy = -1595 + 33 * (days / 12053);
         days %= 12053;
         jy += 4 * (days / 1461);
@@ -46,7 +46,8 @@ std::string PersianCalendar::dateText(std::int64_t daysSinceEpoch)
 {
     auto date = toPersian(civilFromDays(daysSinceEpoch));
     char text[32];
-    std::snprintf(text, sizeof text, "%lld/%02d/%02d", static_cast<long long>(date.year), date.month, date.day);
+    std::snprintf(
+        text, sizeof text, "%lld/%02d/%02d", static_cast<long long>(date.year), date.month, date.day);
     return text;
 }
 

@@ -81,8 +81,10 @@ namespace {
     void drawFacade(cairo_t* cr, SeedRandom& random, double w, double h)
     {
         bool isDusk = random.chance(0.25);
-        Colour skyTop = isDusk ? fromHsv(random.real(260, 290), 0.5, 0.45) : fromHsv(random.real(195, 215), 0.55, 0.9);
-        Colour skyBottom = isDusk ? fromHsv(random.real(15, 35), 0.6, 0.95) : fromHsv(random.real(190, 200), 0.2, 1.0);
+        Colour skyTop
+            = isDusk ? fromHsv(random.real(260, 290), 0.5, 0.45) : fromHsv(random.real(195, 215), 0.55, 0.9);
+        Colour skyBottom
+            = isDusk ? fromHsv(random.real(15, 35), 0.6, 0.95) : fromHsv(random.real(190, 200), 0.2, 1.0);
         double ground = h * random.real(0.84, 0.9);
         verticalGradient(cr, 0, 0, w, ground, skyTop, skyBottom);
         fillRectangle(cr, 0, ground, w, h - ground, { 0.45, 0.45, 0.47 });
@@ -92,18 +94,21 @@ namespace {
         for (double side : { 0.0, 1.0 }) {
             double nw = w * random.real(0.12, 0.2);
             double nh = h * random.real(0.3, 0.6);
-            fillRectangle(cr, side * (w - nw), ground - nh, nw, nh, fromHsv(random.real(0, 360), 0.15, random.real(0.5, 0.75)));
+            fillRectangle(cr, side * (w - nw), ground - nh, nw, nh,
+                fromHsv(random.real(0, 360), 0.15, random.real(0.5, 0.75)));
         }
 
-        static constexpr Colour palette[] = { { 0.91, 0.84, 0.72 }, { 0.78, 0.45, 0.33 }, { 0.72, 0.72, 0.74 },
-            { 0.95, 0.92, 0.84 }, { 0.62, 0.32, 0.24 }, { 0.85, 0.78, 0.62 }, { 0.55, 0.6, 0.66 } };
+        static constexpr Colour palette[]
+            = { { 0.91, 0.84, 0.72 }, { 0.78, 0.45, 0.33 }, { 0.72, 0.72, 0.74 }, { 0.95, 0.92, 0.84 },
+                  { 0.62, 0.32, 0.24 }, { 0.85, 0.78, 0.62 }, { 0.55, 0.6, 0.66 } };
         Colour wall = random.pick<Colour>(palette);
         double left = w * random.real(0.2, 0.28);
         double right = w - w * random.real(0.2, 0.28);
         int floors = static_cast<int>(random.between(2, 8));
         double top = ground - (ground - h * 0.08) * random.real(0.7, 1.0);
         fillRectangle(cr, left, top, right - left, ground - top, wall);
-        fillRectangle(cr, left - w * 0.01, top - h * 0.02, right - left + w * 0.02, h * 0.025, shade(wall, 0.7));
+        fillRectangle(
+            cr, left - w * 0.01, top - h * 0.02, right - left + w * 0.02, h * 0.025, shade(wall, 0.7));
 
         int columns = static_cast<int>(random.between(2, 5));
         double floorHeight = (ground - top) / (floors + 0.6);
@@ -141,9 +146,11 @@ namespace {
         }
         double doorWidth = (right - left) * 0.16;
         double doorX = left + (right - left - doorWidth) * random.real(0.3, 0.7);
-        fillRectangle(cr, doorX, ground - floorHeight * 0.75, doorWidth, floorHeight * 0.75, { 0.35, 0.22, 0.12 });
+        fillRectangle(
+            cr, doorX, ground - floorHeight * 0.75, doorWidth, floorHeight * 0.75, { 0.35, 0.22, 0.12 });
         for (int i = 0, count = static_cast<int>(random.between(0, 2)); i < count; ++i)
-            tree(cr, random.chance(0.5) ? left * 0.6 : right + (w - right) * 0.4, ground, h * random.real(0.2, 0.3), random);
+            tree(cr, random.chance(0.5) ? left * 0.6 : right + (w - right) * 0.4, ground,
+                h * random.real(0.2, 0.3), random);
     }
 
     void drawRoom(cairo_t* cr, SeedRandom& random, double w, double h)
@@ -292,7 +299,8 @@ namespace {
         cairo_set_line_width(cr, 2);
         for (auto const& room : rooms) {
             if (random.chance(0.7)) {
-                roundedRectangle(cr, room.x + room.w * 0.2, room.y + room.h * 0.25, room.w * 0.45, room.h * 0.35, 4);
+                roundedRectangle(
+                    cr, room.x + room.w * 0.2, room.y + room.h * 0.25, room.w * 0.45, room.h * 0.35, 4);
                 cairo_stroke(cr);
             }
         }
@@ -300,7 +308,8 @@ namespace {
 
     void drawNews(cairo_t* cr, SeedRandom& random, double w, double h)
     {
-        verticalGradient(cr, 0, 0, w, h, fromHsv(random.real(180, 230), 0.5, 0.85), fromHsv(random.real(20, 50), 0.3, 1.0));
+        verticalGradient(cr, 0, 0, w, h, fromHsv(random.real(180, 230), 0.5, 0.85),
+            fromHsv(random.real(20, 50), 0.3, 1.0));
         if (random.chance(0.5)) {
             // A chart of prices.
             fillRectangle(cr, w * 0.08, h * 0.1, w * 0.84, h * 0.8, { 1, 1, 1 });
@@ -381,7 +390,8 @@ std::vector<std::uint8_t> PictureMaker::draw(PictureKind kind, std::uint64_t see
     auto const* data = cairo_image_surface_get_data(surface.get());
     int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < height; ++y) {
-        auto const* row = reinterpret_cast<std::uint32_t const*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto const* row
+            = reinterpret_cast<std::uint32_t const*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         auto* out = image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
         for (int x = 0; x < width; ++x) {
             std::uint32_t pixel = row[x];
@@ -396,12 +406,12 @@ std::vector<std::uint8_t> PictureMaker::draw(PictureKind kind, std::uint64_t see
 
 std::vector<std::uint8_t> PictureMaker::listingPhoto(std::int64_t listing, int slot)
 {
-    static constexpr Size sizes[] = { { 800, 600 }, { 640, 480 }, { 1024, 768 }, { 600, 800 }, { 960, 540 },
-        { 720, 540 } };
+    static constexpr Size sizes[]
+        = { { 800, 600 }, { 640, 480 }, { 1024, 768 }, { 600, 800 }, { 960, 540 }, { 720, 540 } };
     auto seed = static_cast<std::uint64_t>(listing) * 131 + static_cast<std::uint64_t>(slot);
     SeedRandom random(seed);
     auto size = random.pick<Size>(sizes);
-    auto kind = slot == 1 ? PictureKind::Facade
+    auto kind = slot == 1           ? PictureKind::Facade
         : (listing + slot) % 4 == 0 ? PictureKind::Plan
                                     : PictureKind::Room;
     return draw(kind, random.next(), size.width, size.height);

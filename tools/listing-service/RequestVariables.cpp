@@ -111,7 +111,8 @@ std::optional<double> RequestVariables::number(std::string const& name) const
     return parsed;
 }
 
-std::optional<std::int64_t> RequestVariables::integer(std::string const& name, std::int64_t low, std::int64_t high) const
+std::optional<std::int64_t> RequestVariables::integer(
+    std::string const& name, std::int64_t low, std::int64_t high) const
 {
     auto value = number(name);
     if (!value)
@@ -119,7 +120,8 @@ std::optional<std::int64_t> RequestVariables::integer(std::string const& name, s
     if (*value != std::floor(*value))
         throw BadRequest(name + " must be a whole number, not " + shown(given(name).value_or("")) + ".");
     if (*value < static_cast<double>(low) || *value > static_cast<double>(high))
-        throw BadRequest(name + " must lie between " + std::to_string(low) + " and " + std::to_string(high) + ".");
+        throw BadRequest(
+            name + " must lie between " + std::to_string(low) + " and " + std::to_string(high) + ".");
     return static_cast<std::int64_t>(*value);
 }
 

@@ -32,7 +32,8 @@ public:
 
     bool has(std::string const& name) const { return m_values.contains(name); }
 
-    std::optional<std::string> text(std::string const& name, std::size_t maxBytes = defaultMaxTextBytes) const;
+    std::optional<std::string> text(
+        std::string const& name, std::size_t maxBytes = defaultMaxTextBytes) const;
     std::optional<double> number(std::string const& name) const;
     std::optional<std::int64_t> integer(std::string const& name, std::int64_t low, std::int64_t high) const;
     bool flag(std::string const& name) const;

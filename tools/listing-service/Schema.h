@@ -15,7 +15,7 @@ struct DetailColumn {
 // The tables of the service and the listing columns, which carry the wire keys of the
 // details answer as their names.
 struct Schema {
-    static constexpr int seedVersion = 1;
+    static constexpr int seedVersion = 2;
 
     // The listing columns in the order of the details answer; the nine photo keys sit
     // between Pele and Lat and are made from photo_mask.
@@ -75,14 +75,13 @@ struct Schema {
         { "Lon", ColumnKind::Number },
         { "IdKindRequest", ColumnKind::Number },
     };
-    static constexpr std::string_view photoKeys[] = { "Picture1", "Picture2", "Picture3", "Picture4",
-        "Picture5", "Picture6", "Pic7", "Pic8", "Pic9" };
+    static constexpr std::string_view photoKeys[]
+        = { "Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Picture6", "Pic7", "Pic8", "Pic9" };
     static constexpr int maxPhotos = 9;
 
     // Columns of a listing besides the detail columns.
-    static constexpr std::string_view ownColumns[]
-        = { "id", "IdKindCase", "IdState", "IdCity", "IdRange", "place_key", "date_order", "photo_mask",
-              "email", "advisor" };
+    static constexpr std::string_view ownColumns[] = { "id", "IdKindCase", "IdState", "IdCity", "IdRange",
+        "place_key", "date_order", "photo_mask", "email", "advisor" };
 
     static constexpr std::string_view create[] = {
         "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)",
@@ -93,8 +92,10 @@ struct Schema {
         "lat REAL, lon REAL)",
         "CREATE TABLE ranges (id INTEGER PRIMARY KEY, city INTEGER NOT NULL, area INTEGER NOT NULL, "
         "name TEXT NOT NULL)",
-        "CREATE TABLE listings (id INTEGER PRIMARY KEY, IdKindCase INTEGER NOT NULL, IdState INTEGER NOT NULL, "
-        "IdCity INTEGER NOT NULL, IdRange INTEGER NOT NULL, place_key TEXT NOT NULL, date_order INTEGER NOT NULL, "
+        "CREATE TABLE listings (id INTEGER PRIMARY KEY, IdKindCase INTEGER NOT NULL, IdState INTEGER NOT "
+        "NULL, "
+        "IdCity INTEGER NOT NULL, IdRange INTEGER NOT NULL, place_key TEXT NOT NULL, date_order INTEGER NOT "
+        "NULL, "
         "photo_mask INTEGER NOT NULL, email TEXT, advisor TEXT, "
         "NameAgency TEXT, Family TEXT, Tel TEXT, Mobile TEXT, NameState TEXT, NameRange TEXT, "
         "NameKindRequest TEXT, NameKindCase TEXT, NameCity TEXT, Metraj, Price1, Price2, CountFloor, Floor, "
@@ -103,11 +104,13 @@ struct Schema {
         "NamekindService TEXT, Furned TEXT, Age, Confine TEXT, Door TEXT, Pool TEXT, Comment TEXT, "
         "NameNama TEXT, DateIn TEXT, VisitorCount, NSarama TEXT, NGarma TEXT, NMasahat TEXT, Loby TEXT, "
         "Fire TEXT, Shooting TEXT, Shomineh TEXT, Sona TEXT, Negahban TEXT, Takhlie TEXT, Pasio TEXT, "
-        "Anten TEXT, Telephone TEXT, Camera TEXT, Pele TEXT, Lat REAL, Lon REAL, IdKindRequest INTEGER NOT NULL)",
+        "Anten TEXT, Telephone TEXT, Camera TEXT, Pele TEXT, Lat REAL, Lon REAL, IdKindRequest INTEGER NOT "
+        "NULL)",
         "CREATE INDEX listings_by_date ON listings (date_order DESC, id DESC)",
         "CREATE TABLE uploaded_photos (listing INTEGER NOT NULL, slot INTEGER NOT NULL, jpeg BLOB NOT NULL, "
         "PRIMARY KEY (listing, slot))",
-        "CREATE TABLE submissions (listing INTEGER PRIMARY KEY, body TEXT NOT NULL, received INTEGER NOT NULL)",
+        "CREATE TABLE submissions (listing INTEGER PRIMARY KEY, body TEXT NOT NULL, received INTEGER NOT "
+        "NULL)",
         "CREATE TABLE advisors (user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, digest BLOB NOT NULL, "
         "agency TEXT NOT NULL)",
         "CREATE TABLE news (id INTEGER PRIMARY KEY, DateNews TEXT NOT NULL, SubjectNews TEXT NOT NULL, "
@@ -118,7 +121,8 @@ struct Schema {
         "CREATE TABLE inquiries (id INTEGER PRIMARY KEY, type REAL, email TEXT, mobile TEXT, text TEXT, "
         "received INTEGER NOT NULL)",
         "CREATE TABLE notifications (id INTEGER PRIMARY KEY, location TEXT, deal_kind REAL, "
-        "property_kind REAL, price INTEGER, mobile TEXT, email TEXT, rent INTEGER, received INTEGER NOT NULL)",
+        "property_kind REAL, price INTEGER, mobile TEXT, email TEXT, rent INTEGER, received INTEGER NOT "
+        "NULL)",
     };
 
     // "INSERT INTO listings (every column) VALUES (@every column)", made once from the lists.

@@ -27,7 +27,8 @@ namespace {
     };
 
     constexpr std::string_view insertMeta = "INSERT INTO meta (key, value) VALUES (@key, @value)";
-    constexpr std::string_view insertLookup = "INSERT INTO lookups (list, id, name) VALUES (@list, @id, @name)";
+    constexpr std::string_view insertLookup
+        = "INSERT INTO lookups (list, id, name) VALUES (@list, @id, @name)";
     constexpr std::string_view insertProvince = "INSERT INTO provinces (id, name) VALUES (@id, @name)";
     constexpr std::string_view insertCity
         = "INSERT INTO cities (id, province, name, lat, lon) VALUES (@id, @province, @name, @lat, @lon)";
@@ -35,9 +36,10 @@ namespace {
         = "INSERT INTO ranges (id, city, area, name) VALUES (@id, @city, @area, @name)";
     constexpr std::string_view insertAdvisor
         = "INSERT INTO advisors (user_name, salt, digest, agency) VALUES (@user, @salt, @digest, @agency)";
-    constexpr std::string_view insertNews = "INSERT INTO news (id, DateNews, SubjectNews, body_start, body_end, "
-                                            "inline_picture, has_picture, search_key) VALUES (@id, @date, "
-                                            "@subject, @start, @end, @inline, @picture, @key)";
+    constexpr std::string_view insertNews
+        = "INSERT INTO news (id, DateNews, SubjectNews, body_start, body_end, "
+          "inline_picture, has_picture, search_key) VALUES (@id, @date, "
+          "@subject, @start, @end, @inline, @picture, @key)";
     constexpr std::string_view insertArticle = "INSERT INTO articles (id, SubjectKnow, BodyKnow, CountView, "
                                                "search_key) VALUES (@id, @subject, @body, @views, @key)";
 
@@ -61,18 +63,20 @@ namespace {
                 return done;
         }
         for (auto const& city : Catalogue::cities()) {
-            if (auto done = check(sql.execute(insertCity,
-                                      { { "@id", integer(city.id) }, { "@province", integer(city.provinceId) },
-                                          { "@name", text(city.name) }, { "@lat", city.latitude },
-                                          { "@lon", city.longitude } }),
+            if (auto done
+                = check(sql.execute(insertCity,
+                            { { "@id", integer(city.id) }, { "@province", integer(city.provinceId) },
+                                { "@name", text(city.name) }, { "@lat", city.latitude },
+                                { "@lon", city.longitude } }),
                     "cities");
                 !done)
                 return done;
         }
         for (auto const& district : Catalogue::districts()) {
-            if (auto done = check(sql.execute(insertRange,
-                                      { { "@id", integer(district.id) }, { "@city", integer(district.cityId) },
-                                          { "@area", integer(district.area) }, { "@name", text(district.name) } }),
+            if (auto done
+                = check(sql.execute(insertRange,
+                            { { "@id", integer(district.id) }, { "@city", integer(district.cityId) },
+                                { "@area", integer(district.area) }, { "@name", text(district.name) } }),
                     "districts");
                 !done)
                 return done;
@@ -111,9 +115,10 @@ namespace {
         for (auto const& account : accountTable) {
             auto salt = AdvisorPasswords::newSalt();
             auto digest = AdvisorPasswords::digest(salt, account.password);
-            if (auto done = check(sql.execute(insertAdvisor,
-                                      { { "@user", text(account.userName) }, { "@salt", rt::SqlBlob { salt } },
-                                          { "@digest", rt::SqlBlob { digest } }, { "@agency", text(account.agency) } }),
+            if (auto done
+                = check(sql.execute(insertAdvisor,
+                            { { "@user", text(account.userName) }, { "@salt", rt::SqlBlob { salt } },
+                                { "@digest", rt::SqlBlob { digest } }, { "@agency", text(account.agency) } }),
                     "advisors");
                 !done)
                 return done;
@@ -148,8 +153,8 @@ namespace {
     int pickCityId(SeedRandom& random)
     {
         // Tehran, Karaj, Mashhad, Isfahan and Shiraz carry most of the listings.
-        static constexpr int weighted[] = { 1, 1, 1, 1, 1, 1, 1, 1, 15, 15, 7, 7, 3, 3, 5, 5, 2, 4, 6, 8, 9, 9,
-            10, 11, 11, 12, 13, 14, 16 };
+        static constexpr int weighted[] = { 1, 1, 1, 1, 1, 1, 1, 1, 15, 15, 7, 7, 3, 3, 5, 5, 2, 4, 6, 8, 9,
+            9, 10, 11, 11, 12, 13, 14, 16 };
         return random.pick<int>(weighted);
     }
 
@@ -163,7 +168,10 @@ namespace {
         return *random.pick<District const*>(inCity);
     }
 
-    std::int64_t roundTo(double value, double step) { return static_cast<std::int64_t>(std::round(value / step) * step); }
+    std::int64_t roundTo(double value, double step)
+    {
+        return static_cast<std::int64_t>(std::round(value / step) * step);
+    }
 
     struct Prices {
         SqlValue first;
@@ -173,16 +181,22 @@ namespace {
     // Totals in toman from four to eleven digits; mortgage and rent for deal kinds 3 and 4.
     Prices prices(SeedRandom& random, int id, int dealKind, double area, City const& city)
     {
-        if (id % 50 == 3)
-            return { integer(random.between(1000, 9999)), integer(dealKind == 3 ? random.between(1000, 9999) : 0) };
+        // A few listings priced in thousands or millions of toman, with four to seven digits.
+        if (auto digits = id % 100 - 3 + 4; digits >= 4 && digits <= 7) {
+            auto low = static_cast<std::int64_t>(std::pow(10, digits - 1));
+            return { integer(random.between(low, low * 10 - 1)),
+                integer(dealKind == 3 ? random.between(1000, 9999) : 0) };
+        }
         if (dealKind == 3) {
-            auto mortgage = id % 50 == 7 ? random.between(1, 9) * 1'000'000 : roundTo(random.real(2e7, 3e9), 1e6);
+            auto mortgage
+                = id % 50 == 7 ? random.between(1, 9) * 1'000'000 : roundTo(random.real(2e7, 3e9), 1e6);
             auto rent = roundTo(random.real(2e6, 6e7) * city.pricePerMetre / 5e7, 1e5);
             return { integer(mortgage), integer(std::max<std::int64_t>(rent, 500'000)) };
         }
         if (dealKind == 4)
             return { integer(roundTo(area * city.pricePerMetre * random.real(0.2, 0.35), 1e6)), integer(0) };
-        auto total = std::min(roundTo(area * city.pricePerMetre * random.real(0.6, 1.6), 1e6), std::int64_t { 99'000'000'000 });
+        auto total = std::min(
+            roundTo(area * city.pricePerMetre * random.real(0.6, 1.6), 1e6), std::int64_t { 99'000'000'000 });
         return { integer(total), integer(0) };
     }
 
@@ -236,11 +250,12 @@ namespace {
         auto [price1, price2] = prices(random, id, dealKind, area, city);
         std::int64_t countFloor = isBuilding ? random.between(1, 20) : 0;
         std::int64_t floor = isBuilding ? random.between(-1, countFloor) : 0;
-        std::int64_t countUnit = isBuilding ? random.between(1, 4) * std::max<std::int64_t>(countFloor, 1) : 0;
+        std::int64_t countUnit
+            = isBuilding ? random.between(1, 4) * std::max<std::int64_t>(countFloor, 1) : 0;
         std::int64_t bedrooms = propertyKind == 1 ? random.between(0, 4)
-            : propertyKind == 2                 ? random.between(2, 6)
-            : propertyKind == 8                 ? 1
-                                                : 0;
+            : propertyKind == 2                   ? random.between(2, 6)
+            : propertyKind == 8                   ? 1
+                                                  : 0;
         bool hasPosition = id % 13 != 0;
         double lat = hasPosition ? city.latitude + random.real(-0.04, 0.04) : 0;
         double lon = hasPosition ? city.longitude + random.real(-0.05, 0.05) : 0;
@@ -264,7 +279,8 @@ namespace {
             { "@photo_mask", integer(photoMask(random)) },
             { "@email", std::monostate {} },
             { "@advisor", std::monostate {} },
-            { "@NameAgency", text(hasAgency ? random.pick(Catalogue::agencies()) : std::string_view(id % 2 ? "" : " ")) },
+            { "@NameAgency",
+                text(hasAgency ? random.pick(Catalogue::agencies()) : std::string_view(id % 2 ? "" : " ")) },
             { "@Family", text(family) },
             { "@Tel", text(random.chance(0.8) ? phone(random, "021", 8) : "") },
             { "@Mobile", text(random.chance(0.9) ? phone(random, "0912", 7) : "") },
@@ -273,7 +289,8 @@ namespace {
             { "@NameKindRequest", text(Catalogue::nameIn(Catalogue::dealKinds(), dealKind)) },
             { "@NameKindCase", text(Catalogue::nameIn(Catalogue::propertyKinds(), propertyKind)) },
             { "@NameCity", text(city.name) },
-            { "@Metraj", area == std::floor(area) ? SqlValue(static_cast<std::int64_t>(area)) : SqlValue(area) },
+            { "@Metraj",
+                area == std::floor(area) ? SqlValue(static_cast<std::int64_t>(area)) : SqlValue(area) },
             { "@Price1", price1 },
             { "@Price2", price2 },
             { "@CountFloor", integer(countFloor) },
@@ -302,7 +319,8 @@ namespace {
             { "@VisitorCount", isSparse ? SqlValue() : integer(random.between(0, 5000)) },
             { "@NSarama", text(lookupName(random, "GetSystemS")) },
             { "@NGarma", text(lookupName(random, "GetSystemG")) },
-            { "@NMasahat", text(isBuilding && random.chance(0.6) ? "" : std::to_string(random.between(100, 2000))) },
+            { "@NMasahat",
+                text(isBuilding && random.chance(0.6) ? "" : std::to_string(random.between(100, 2000))) },
             { "@Loby", text(flag(random, 0.4)) },
             { "@Fire", text(flag(random, 0.3)) },
             { "@Shooting", text(flag(random, 0.2)) },
@@ -345,7 +363,8 @@ namespace {
     };
 
     constexpr std::string_view newsParagraphs[] = {
-        "به گزارش خبرنگار ما، بررسی آمار معاملات ماه گذشته نشان می دهد که تقاضا برای واحدهای کوچک افزایش یافته است.",
+        "به گزارش خبرنگار ما، بررسی آمار معاملات ماه گذشته نشان می دهد که تقاضا برای واحدهای کوچک افزایش "
+        "یافته است.",
         "کارشناسان بازار مسکن پیش بینی می کنند که روند فعلی تا پایان سال ادامه داشته باشد.",
         "مشاوران املاک می گویند خریداران بیشتر به دنبال واحدهای نوساز با پارکینگ و انباری هستند.",
         "بر اساس این گزارش، میانگین قیمت هر متر مربع در مناطق مرکزی شهر بالاتر از میانگین کل شهر است.",
@@ -394,19 +413,21 @@ namespace {
         for (int id = 1; id <= Seeder::newsCount; ++id) {
             SeedRandom random(seedBase * 7 + static_cast<std::uint64_t>(id));
             auto const& city = random.pick(Catalogue::cities());
-            auto subject = withCity(newsSubjects[static_cast<std::size_t>(id) % std::size(newsSubjects)], city.name);
-            std::string start = "<p>" + std::string(random.pick<std::string_view>(newsParagraphs)) + "<p><b>" + std::string(city.name);
+            auto subject
+                = withCity(newsSubjects[static_cast<std::size_t>(id) % std::size(newsSubjects)], city.name);
+            std::string start = "<p>" + std::string(random.pick<std::string_view>(newsParagraphs)) + "<p><b>"
+                + std::string(city.name);
             std::string end = "<p>" + std::string(random.pick<std::string_view>(newsParagraphs)) + "\n"
                 + std::string(random.pick<std::string_view>(newsParagraphs));
             bool inlinePicture = id % 3 == 0;
             bool hasPicture = id % 50 != 7;
             auto day = Seeder::newestDay - (Seeder::newsCount - id) / 2;
-            if (auto done = check(sql.execute(insertNews,
-                                      { { "@id", integer(id) }, { "@date", text(PersianCalendar::dateText(day)) },
-                                          { "@subject", text(subject) }, { "@start", text(start) },
-                                          { "@end", text(end) }, { "@inline", integer(inlinePicture) },
-                                          { "@picture", integer(hasPicture) },
-                                          { "@key", text(PersianText::searchKey(subject + start + end)) } }),
+            if (auto done = check(
+                    sql.execute(insertNews,
+                        { { "@id", integer(id) }, { "@date", text(PersianCalendar::dateText(day)) },
+                            { "@subject", text(subject) }, { "@start", text(start) }, { "@end", text(end) },
+                            { "@inline", integer(inlinePicture) }, { "@picture", integer(hasPicture) },
+                            { "@key", text(PersianText::searchKey(subject + start + end)) } }),
                     "news");
                 !done)
                 return done;
@@ -424,10 +445,11 @@ namespace {
             std::string body;
             for (int i = 0, count = static_cast<int>(random.between(2, 5)); i < count; ++i)
                 body += (i ? "\n" : "") + std::string(random.pick<std::string_view>(articleSentences));
-            if (auto done = check(sql.execute(insertArticle,
-                                      { { "@id", integer(id) }, { "@subject", text(subject) }, { "@body", text(body) },
-                                          { "@views", integer(random.between(0, 9000)) },
-                                          { "@key", text(PersianText::searchKey(subject + body)) } }),
+            if (auto done
+                = check(sql.execute(insertArticle,
+                            { { "@id", integer(id) }, { "@subject", text(subject) }, { "@body", text(body) },
+                                { "@views", integer(random.between(0, 9000)) },
+                                { "@key", text(PersianText::searchKey(subject + body)) } }),
                     "articles");
                 !done)
                 return done;
@@ -445,7 +467,8 @@ rt::Result<void, std::string> Seeder::fill(rt::SqlConnection& sql)
         if (auto done = step(sql); !done)
             return done;
     }
-    return check(sql.execute(insertMeta, { { "@key", text("seed") }, { "@value", integer(Schema::seedVersion) } }),
+    return check(
+        sql.execute(insertMeta, { { "@key", text("seed") }, { "@value", integer(Schema::seedVersion) } }),
         "the seed version");
 }
 

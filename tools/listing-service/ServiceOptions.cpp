@@ -68,7 +68,8 @@ rt::Result<ServiceOptions> ServiceOptionsParser::parse(std::vector<std::string> 
         auto number = [&name, &value](int low, int high) -> rt::Result<int> {
             auto parsed = wholeNumber(value, low, high);
             if (!parsed)
-                return rt::fail(name + " takes a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
+                return rt::fail(name + " takes a whole number from " + std::to_string(low) + " to "
+                    + std::to_string(high) + ".");
             return *parsed;
         };
         if (name == "--port") {
@@ -85,14 +86,20 @@ rt::Result<ServiceOptions> ServiceOptionsParser::parse(std::vector<std::string> 
         } else if (name == "--fault") {
             mode = FaultSwitches::modeNamed(value);
             if (!mode)
-                return rt::fail("--fault takes slow, stall, drop, garbage, status, false, true, empty or change.");
+                return rt::fail(
+                    "--fault takes slow, stall, drop, garbage, status, false, true, empty or change.");
         } else if (name == "--fault-endpoint") {
             endpoint = value;
         } else if (name == "--delay-ms" || name == "--status" || name == "--times") {
-            auto parsed = name == "--delay-ms" ? number(0, 600'000) : name == "--status" ? number(100, 599) : number(1, 1'000'000);
+            auto parsed = name == "--delay-ms" ? number(0, 600'000)
+                : name == "--status"           ? number(100, 599)
+                                               : number(1, 1'000'000);
             if (!parsed)
                 return rt::fail(parsed.error());
-            (name == "--delay-ms" ? fault.delayMs : name == "--status" ? fault.status : fault.times) = parsed.value();
+            (name == "--delay-ms"        ? fault.delayMs
+                    : name == "--status" ? fault.status
+                                         : fault.times)
+                = parsed.value();
         } else {
             return rt::fail("Unknown option " + name + "; see --help.");
         }
