@@ -1,7 +1,9 @@
 // Searches against the sample listing service over loopback: one client with five criteria,
 // and 200 searches from 8 parallel clients with their latency percentiles.
 #include "tests/support/TemporaryFolder.h"
+#include "tools/listing-service/EndpointTable.h"
 #include "tools/listing-service/ListingService.h"
+#include "tools/listing-service/MediaLibrary.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -76,6 +78,24 @@ void searchWithFiveCriteria(benchmark::State& state)
     state.counters["answerBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(searchWithFiveCriteria)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same search without HTTP: reading the variables, the SQL, the records and the wrapping.
+void searchInTheHandler(benchmark::State& state)
+{
+    listing::MediaLibrary media;
+    listing::EndpointTable endpoints(service().database(), media);
+    auto const* search = endpoints.find("GetListFileContent");
+    std::multimap<std::string, std::string> query { { "a1", "تهران" }, { "a2", "1" }, { "a3", "1" },
+        { "a4", "50" }, { "a9", "true" } };
+    auto variables = listing::RequestVariables::fromQuery(query);
+    std::string const base = "http://127.0.0.1:47800";
+    listing::Call call { variables, nullptr, base, service().database(), media };
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = listing::WireFormat::body((*search)(call)).size();
+    state.counters["answerBytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(searchInTheHandler)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void searchFromEightClients(benchmark::State& state)
 {

@@ -8,6 +8,11 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <filesystem>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace listing {
 
@@ -118,6 +123,29 @@ namespace {
         return answer;
     }
 
+    // cpp-httplib 0.11 listens with a backlog of five, so a sixth client connecting at the same
+    // moment waits a second for its SYN to be sent again. Linux lets a listening socket take a
+    // longer backlog by listening again.
+    void widenListenBacklog(int port)
+    {
+        constexpr int backlog = 256;
+        std::error_code error;
+        for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+            auto name = entry.path().filename().string();
+            int descriptor = 0;
+            if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec != std::errc())
+                continue;
+            int isListening = 0;
+            socklen_t size = sizeof isListening;
+            sockaddr_in address {};
+            socklen_t addressSize = sizeof address;
+            if (getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &isListening, &size) == 0 && isListening
+                && getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &addressSize) == 0
+                && address.sin_family == AF_INET && ntohs(address.sin_port) == port)
+                ::listen(descriptor, backlog);
+        }
+    }
+
     void deliver(httplib::Response& response, std::string body, FaultMode const* mode)
     {
         response.status = 200;
@@ -150,6 +178,7 @@ rt::Result<std::unique_ptr<ListingService>> ListingService::start(ServiceSetting
         return rt::fail("No loopback port could be bound"
             + (service->m_settings.port ? " at " + std::to_string(service->m_settings.port) : std::string())
             + "; pick another with --port or let the service pick one with --port 0.");
+    widenListenBacklog(service->m_port);
     service->m_thread = std::thread([&server] { server.listen_after_bind(); });
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
