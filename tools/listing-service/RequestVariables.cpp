@@ -34,8 +34,13 @@ namespace {
 
     std::string shown(std::string_view value)
     {
-        constexpr std::size_t shown = 40;
-        return "\"" + std::string(value.substr(0, shown)) + (value.size() > shown ? "..." : "") + "\"";
+        constexpr std::size_t longest = 40;
+        std::string text(1, '"');
+        text.append(value.substr(0, longest));
+        if (value.size() > longest)
+            text.append("...");
+        text.push_back('"');
+        return text;
     }
 
     std::optional<double> parseNumber(std::string_view text)

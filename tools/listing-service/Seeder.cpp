@@ -443,8 +443,11 @@ namespace {
             auto part = (id - 1) / static_cast<int>(std::size(articleTopics)) + 1;
             auto subject = std::string(topic) + "، بخش " + PersianText::persianDigits(part);
             std::string body;
-            for (int i = 0, count = static_cast<int>(random.between(2, 5)); i < count; ++i)
-                body += (i ? "\n" : "") + std::string(random.pick<std::string_view>(articleSentences));
+            for (int i = 0, count = static_cast<int>(random.between(2, 5)); i < count; ++i) {
+                if (i)
+                    body.push_back('\n');
+                body.append(random.pick<std::string_view>(articleSentences));
+            }
             if (auto done
                 = check(sql.execute(insertArticle,
                             { { "@id", integer(id) }, { "@subject", text(subject) }, { "@body", text(body) },

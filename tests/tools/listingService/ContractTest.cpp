@@ -77,20 +77,23 @@ TEST_F(ContractTest, tablesNameEveryEndpointOfTheService)
     EXPECT_EQ(tabled.size(), 28u);
 }
 
-TEST_F(ContractTest, everyEndpointAnswersRecordsThatBindEveryFieldOfItsTable)
+class EndpointContractTest : public ServiceTest, public ::testing::WithParamInterface<EndpointContract> { };
+
+TEST_P(EndpointContractTest, answersRecordsThatBindEveryFieldOfItsTable)
 {
-    for (auto const& contract : endpointContracts()) {
-        SCOPED_TRACE(contract.endpoint);
-        auto got = call(contract);
-        ASSERT_EQ(got.status, 200) << got.body;
-        ASSERT_GE(got.body.size(), 2u);
-        EXPECT_EQ(got.body.front(), '"');
-        EXPECT_EQ(got.body.back(), '"');
-        auto decoded = decodeLikeClient(got.body);
-        ASSERT_TRUE(decoded.isDecodable) << got.body.substr(0, 300);
-        expectRecordsFit(decoded.value, contract.fields);
-    }
+    auto const& contract = GetParam();
+    auto got = call(contract);
+    ASSERT_EQ(got.status, 200) << got.body;
+    ASSERT_GE(got.body.size(), 2u);
+    EXPECT_EQ(got.body.front(), '"');
+    EXPECT_EQ(got.body.back(), '"');
+    auto decoded = decodeLikeClient(got.body);
+    ASSERT_TRUE(decoded.isDecodable) << got.body.substr(0, 300);
+    expectRecordsFit(decoded.value, contract.fields);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryEndpoint, EndpointContractTest, ::testing::ValuesIn(endpointContracts()),
+    [](::testing::TestParamInfo<EndpointContract> const& info) { return info.param.endpoint; });
 
 TEST_F(ContractTest, putCaseTakesTheWizardsBodyAndAnswersTheNewListingCode)
 {
