@@ -2,6 +2,7 @@
 
 #include "tests/tools/listingService/ServiceFixture.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct EndpointContract {
 };
 
 std::vector<EndpointContract> const& endpointContracts();
+
+// Names a contract in test output by its endpoint.
+inline void PrintTo(EndpointContract const& contract, std::ostream* out) { *out << contract.endpoint; }
 
 // Whether a JSON value can bind onto a field of that type.
 bool fits(Json const& value, WireType type);
