@@ -261,6 +261,8 @@ void ListingService::route(httplib::Request const& request, httplib::Response& r
         return serveMedia(request, response);
     if (path.starts_with(versionPath) && request.method == "GET")
         return serveVersion(path.substr(versionPath.size()), response);
+    if (path.starts_with(versionAliasPath) && request.method == "GET")
+        return serveVersion(path.substr(versionAliasPath.size()), response);
     if (path.starts_with(controlPath) && request.method == "GET")
         return serveControl(path.substr(controlPath.size()), request, response);
     answerText(response, 404, "Nothing is served at " + std::string(path.substr(0, 200)) + ".");

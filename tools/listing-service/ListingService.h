@@ -41,12 +41,14 @@ struct LoggedRequest {
 };
 
 // The sample listing service on 127.0.0.1: the endpoints under /Service.svc/, the pictures
-// under /media/, the version file under /versionControl/ and the switches under /control/.
+// under /media/, the version file under /version/ (also /versionControl/) and the switches
+// under /control/.
 // Serves on its own threads from start until stop or its end.
 class ListingService {
 public:
     static constexpr std::string_view servicePath = "/Service.svc/";
-    static constexpr std::string_view versionPath = "/versionControl/";
+    static constexpr std::string_view versionPath = "/version/";
+    static constexpr std::string_view versionAliasPath = "/versionControl/"; // the old service's folder
     static constexpr std::string_view controlPath = "/control/";
     static constexpr std::size_t largestBody = 64u << 20;
     static constexpr std::size_t loggedRequests = 500;

@@ -96,7 +96,8 @@ TEST_F(MediaTest, newsCarryAPictureAndBodiesThatTheNewsPageCanRead)
 
 TEST_F(MediaTest, theVersionFileNamesTheShippedVersionUntilTheSwitchChangesIt)
 {
-    auto file = getPath("/versionControl/melk.xml");
+    auto file = getPath("/version/melk.xml");
+    EXPECT_EQ(getPath("/versionControl/melk.xml").body, file.body);
     ASSERT_EQ(file.status, 200);
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(file.body.c_str()));
@@ -106,10 +107,10 @@ TEST_F(MediaTest, theVersionFileNamesTheShippedVersionUntilTheSwitchChangesIt)
     EXPECT_FALSE(std::string(root.child("url_ios").text().get()).empty());
     EXPECT_FALSE(std::string(root.child("text").text().get()).empty());
     ASSERT_EQ(control("version", { { "id", "7.0.0" } }).status, 200);
-    EXPECT_NE(getPath("/versionControl/melk.xml").body.find("<id>7.0.0</id>"), std::string::npos);
-    EXPECT_EQ(getPath("/versionControl/../melk.xml").status, 404);
+    EXPECT_NE(getPath("/version/melk.xml").body.find("<id>7.0.0</id>"), std::string::npos);
+    EXPECT_EQ(getPath("/version/../melk.xml").status, 404);
     ASSERT_EQ(control("fault", { { "mode", "garbage" }, { "endpoint", "version" } }).status, 200);
-    EXPECT_NE(getPath("/versionControl/melk.xml").body.find("<html>"), std::string::npos);
+    EXPECT_NE(getPath("/version/melk.xml").body.find("<html>"), std::string::npos);
 }
 
 }
