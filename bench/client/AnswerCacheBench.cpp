@@ -122,6 +122,7 @@ void ThousandAnswersSavedThenReadBack(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<AppRun>();
+        SavedDatas2::setUp();
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i)
             SavedDatas2::save(keyOf(i), answer);

@@ -96,6 +96,19 @@ namespace {
         EXPECT_EQ(caller->data->front()->CabinetName, "a\nb\nc");
     }
 
+    TEST_F(RestZorvServiceCallerTest, strayQuotesInsideValuesAreRepaired)
+    {
+        answer(
+            "GetCabinet", wrapped(R"([{"fID":1,"CabinetName":"ام "دی" اف"},{"fID":2,"CabinetName":"x"}])"));
+        OutcomeLog log;
+        auto caller = cabinets({ .offlineDataIsOK = false }, log);
+        caller->load();
+        ASSERT_TRUE(waitFor(log, 1));
+        EXPECT_EQ(log.entries, Strings { "SERVER_RESULT" });
+        ASSERT_EQ(caller->data->size(), 2u);
+        EXPECT_EQ(caller->data->front()->CabinetName, "ام \"دی\" اف");
+    }
+
     TEST_F(RestZorvServiceCallerTest, anErrorStatusStillHasItsAnswerDecoded)
     {
         answer("GetCabinet", wrapped(twoCabinets), 500);

@@ -26,10 +26,22 @@ namespace {
     constexpr std::string_view escapedBreak = R"(\\u003cbr\\u003e)";
     constexpr std::string_view jsonNewline = R"(\n)";
 
+    // One pass into a new text: answers run to megabytes with thousands of finds.
     void replaceAll(std::string& text, std::string_view from, std::string_view to)
     {
-        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
+        auto at = text.find(from);
+        if (at == std::string::npos)
+            return;
+        std::string out;
+        out.reserve(text.size());
+        std::size_t done = 0;
+        for (; at != std::string::npos; at = text.find(from, done)) {
+            out.append(text, done, at - done);
+            out.append(to);
+            done = at + from.size();
+        }
+        out.append(text, done, std::string::npos);
+        text = std::move(out);
     }
 
     bool isBareTrue(std::string const& raw)
@@ -164,13 +176,24 @@ bool RestZorvServiceCaller::decode(std::string const& raw)
     replaceAll(text, "\\\"", "\"");
     replaceAll(text, escapedBreak, jsonNewline);
     replaceAll(text, "<br>", jsonNewline);
-    text = StringFunctions::clearDoubleQuartmarksOnJSON(text);
-    // 3. Bind; a bare true counts as success and leaves the holder alone.
+    // 3. Bind; a bare true counts as success and leaves the holder alone. The quote repair
+    // changes only text that does not parse, so it runs only after a failed bind (binding
+    // reads the text once instead of twice).
+    if (bindText(text))
+        return true;
+    std::string repaired = StringFunctions::clearDoubleQuartmarksOnJSON(text);
+    if (repaired != text && bindText(repaired))
+        return true;
+    return isBareTrue(raw);
+}
+
+bool RestZorvServiceCaller::bindText(std::string const& text)
+{
     try {
         requestedData->bind(text);
         return true;
     } catch (rt::JsonError const&) {
-        return isBareTrue(raw);
+        return false;
     }
 }
 

@@ -70,6 +70,7 @@ private:
     void send();
     void handleAnswer(std::string const& raw, Source source);
     bool decode(std::string const& raw);
+    bool bindText(std::string const& text);
     void onTransportFailure();
     void dispatchOutcome(std::string_view type, int errorCode = 0);
     void dispatchServerError();
