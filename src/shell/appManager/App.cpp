@@ -2,6 +2,8 @@
 
 #include "src/host/AppContext.h"
 #include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/contents/ContentSoundManager.h"
+#include "src/shell/contents/Contents.h"
 #include "src/toolkit/Obj.h"
 
 #include "platform/core/EventType.h"
@@ -13,6 +15,17 @@
 #include <algorithm>
 
 namespace app {
+
+namespace {
+
+    void playPageMusic(AppEvent const& event)
+    {
+        auto const* content = dynamic_cast<AppEventContent const*>(&event);
+        PageData const page = content ? content->pageData : Contents::homePage();
+        ContentSoundManager::changeMainMusic(page.musicURL, page.musicVolume);
+    }
+
+}
 
 std::shared_ptr<AppEvent> keepEvent(AppEvent& event)
 {
@@ -178,7 +191,7 @@ void App::intoIsOver()
 
 void App::appIsStarts()
 {
-    rt::stub("page music");
+    ContentSoundManager::setUp(AppContext::current().stage(), m_playSounOnBackGroundTo);
     dispatchEvent(AppEvent({}, AppEvent::APP_STARTS));
     state().currentAppEvent = std::make_shared<AppEvent>();
     backToHomePage();
@@ -195,7 +208,7 @@ bool App::managePages(std::shared_ptr<AppEvent> const& event)
         return false;
     kept.currentAppEvent = event;
     if (kept.autoPlayThePageMusics)
-        rt::stub("page music");
+        playPageMusic(*event);
     if (!m_mainAnim)
         manageAllAnimatedPaged(event);
     if (event->myType == AppEvent::home) {
