@@ -126,6 +126,7 @@ void TestServer::handle(httplib::Request const& request, httplib::Response& resp
     RecordedRequest recorded {
         .method = request.method,
         .path = request.path,
+        .target = request.target,
         .query = { request.params.begin(), request.params.end() },
         .body = request.body,
         .contentType = request.get_header_value("Content-Type"),

@@ -45,6 +45,7 @@ struct Reply {
 struct RecordedRequest {
     std::string method {};
     std::string path {};
+    std::string target {}; // path and query as sent, still percent-encoded
     std::multimap<std::string, std::string> query {};
     std::string body {};
     std::string contentType {};

@@ -2,8 +2,8 @@
 
 namespace app {
 
-// Error codes of the web-service client. Only ConnectionError is ever raised, as the code of
-// "CONNECTION_ERROR".
+// Error codes of the web-service client. Only ConnectionError (the code of "CONNECTION_ERROR")
+// and InsecureConnection (of "SERVER_ERROR": a password was kept back) are ever raised.
 struct ErrorEnum {
     static constexpr int noError = 0;
     static constexpr int SignInFailed = 1;
@@ -20,6 +20,7 @@ struct ErrorEnum {
     static constexpr int ConnectionError = -1;
     static constexpr int JsonParsProblem = -2;
     static constexpr int BinaryError = -3;
+    static constexpr int InsecureConnection = -4;
 };
 
 }
