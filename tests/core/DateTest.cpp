@@ -1,6 +1,8 @@
 #include "platform/core/Date.h"
 #include "platform/core/Number.h"
 
+#include "tests/support/ZoneGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -11,32 +13,6 @@
 #include <string>
 
 namespace {
-
-// Sets TZ for one test and puts the previous zone back afterwards.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        const char* previous = std::getenv("TZ");
-        m_hadPrevious = previous != nullptr;
-        if (previous)
-            m_previous = previous;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_hadPrevious)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadPrevious { false };
-    std::string m_previous;
-};
 
 struct LocalCase {
     const char* zone;
@@ -69,7 +45,7 @@ const LocalCase localCases[] = {
 TEST(Date, localConstructionAcrossClockChangesInThreeZones)
 {
     for (const LocalCase& c : localCases) {
-        ZoneScope zone(c.zone);
+        rt::test::ZoneGuard zone(c.zone);
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(int(c.fields.year)) + "-"
             + std::to_string(int(c.fields.month)) + "-" + std::to_string(int(c.fields.day)) + " "
             + std::to_string(int(c.fields.hours)));
@@ -91,7 +67,7 @@ TEST(Date, fieldsOfAnInstantFollowTheZone)
     for (const Case& c : { Case { "Asia/Tehran", "Sun Mar 5 09:27:02 GMT+0330 2017", 9 },
              Case { "America/New_York", "Sun Mar 5 00:57:02 GMT-0500 2017", 0 },
              Case { "UTC", "Sun Mar 5 05:57:02 GMT+0000 2017", 5 } }) {
-        ZoneScope zone(c.zone);
+        rt::test::ZoneGuard zone(c.zone);
         rt::Date date(instant);
         EXPECT_EQ(date.toString(), c.text);
         EXPECT_EQ(date.hours(), c.hours);

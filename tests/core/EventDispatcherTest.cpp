@@ -2,6 +2,8 @@
 #include "platform/core/SubscriptionBag.h"
 #include "platform/core/Trace.h"
 
+#include "tests/support/EventRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -35,33 +37,7 @@ struct Chain {
     std::shared_ptr<Node> leaf = std::make_shared<Node>("leaf", middle.get());
 };
 
-const char* phaseName(rt::EventPhase phase)
-{
-    switch (phase) {
-    case rt::EventPhase::Capturing:
-        return "capture";
-    case rt::EventPhase::AtTarget:
-        return "target";
-    case rt::EventPhase::Bubbling:
-        return "bubble";
-    default:
-        return "none";
-    }
-}
-
-// Records "<listener>:<phase>" for each call.
-class Recorder {
-public:
-    rt::EventDispatcher::Listener listener(std::string name)
-    {
-        return
-            [this, name](rt::Event& event) { m_calls.push_back(name + ":" + phaseName(event.eventPhase())); };
-    }
-    const std::vector<std::string>& calls() const { return m_calls; }
-
-private:
-    std::vector<std::string> m_calls;
-};
+using Recorder = rt::test::EventRecorder;
 
 TEST(EventDispatcher, capturesDownThenTargetThenBubblesUp)
 {
@@ -78,7 +54,7 @@ TEST(EventDispatcher, capturesDownThenTargetThenBubblesUp)
 
     std::vector<std::string> expected { "root-capture:capture", "middle-capture:capture", "leaf:target",
         "middle:bubble", "root:bubble" };
-    EXPECT_EQ(recorder.calls(), expected);
+    EXPECT_EQ(recorder.lines(), expected);
 }
 
 TEST(EventDispatcher, nonBubblingEventStopsAtTarget)
@@ -93,7 +69,7 @@ TEST(EventDispatcher, nonBubblingEventStopsAtTarget)
 
     chain.leaf->dispatchEvent(rt::Event("ping"));
 
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> { "root-capture:capture", "leaf:target" }));
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string> { "root-capture:capture", "leaf:target" }));
 }
 
 TEST(EventDispatcher, higherPriorityFirstThenRegistrationOrder)
@@ -109,7 +85,7 @@ TEST(EventDispatcher, higherPriorityFirstThenRegistrationOrder)
 
     dispatcher.dispatchEvent(rt::Event("ping"));
 
-    EXPECT_EQ(recorder.calls(),
+    EXPECT_EQ(recorder.lines(),
         (std::vector<std::string> { "b5:target", "e5:target", "a0:target", "c0:target", "d-1:target" }));
 }
 
@@ -133,7 +109,7 @@ TEST(EventDispatcher, stopPropagationFinishesCurrentNodeAndImmediateStopsAtOnce)
 
         chain.leaf->dispatchEvent(rt::Event("ping", { .bubbles = true }));
 
-        EXPECT_EQ(recorder.calls(), c.expected) << "immediate=" << c.immediate;
+        EXPECT_EQ(recorder.lines(), c.expected) << "immediate=" << c.immediate;
     }
 }
 
@@ -152,11 +128,11 @@ TEST(EventDispatcher, listenerRemovedDuringDispatchIsNotCalledAndAddedOneWaitsFo
     second = dispatcher.addEventListener("ping", recorder.listener("second"));
 
     dispatcher.dispatchEvent(rt::Event("ping"));
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> { "first:target" }));
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string> { "first:target" }));
 
     dispatcher.dispatchEvent(rt::Event("ping"));
     EXPECT_EQ(
-        recorder.calls(), (std::vector<std::string> { "first:target", "first:target", "added:target" }));
+        recorder.lines(), (std::vector<std::string> { "first:target", "first:target", "added:target" }));
 }
 
 class Owner : public rt::Object {
@@ -242,9 +218,11 @@ TEST(EventDispatcher, subscriptionOutlivingDispatcherIsHarmless)
     {
         rt::EventDispatcher dispatcher;
         subscription = dispatcher.addEventListener("ping", [](rt::Event&) {});
+        EXPECT_TRUE(dispatcher.hasEventListener("ping"));
     }
-    subscription.cancel();
-    SUCCEED();
+    EXPECT_TRUE(subscription.isActive());
+    subscription.cancel(); // reaches a dispatcher that is gone: nothing happens (ASan watches)
+    EXPECT_FALSE(subscription.isActive());
 }
 
 class Thrower : public rt::Object {

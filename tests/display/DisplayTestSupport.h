@@ -5,6 +5,8 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 
+#include "tests/support/EventRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,24 +46,15 @@ template <typename T = Sprite> std::shared_ptr<T> named(std::string name)
 }
 
 // Lines of "<type> <currentTarget name>" in the order listeners heard them.
-class EventLog {
+class EventLog : public EventRecorder {
 public:
-    void listen(EventDispatcher& dispatcher, const std::string& type, ListenerOptions options = {})
+    EventLog()
+        : EventRecorder([](const Event& event) {
+            auto* object = dynamic_cast<DisplayObject*>(event.currentTarget());
+            return event.type() + " " + (object ? object->name() : std::string("?"));
+        })
     {
-        m_subscriptions.push_back(dispatcher.addEventListener(
-            type,
-            [this](Event& event) {
-                auto* object = dynamic_cast<DisplayObject*>(event.currentTarget());
-                m_lines.push_back(event.type() + " " + (object ? object->name() : std::string("?")));
-            },
-            options));
     }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-
-private:
-    std::vector<std::string> m_lines;
-    std::vector<Subscription> m_subscriptions;
 };
 
 }

@@ -1,4 +1,4 @@
-#include "tests/toolkit/ZoneGuard.h"
+#include "tests/support/ZoneGuard.h"
 
 #include "src/client/webservice/types/GetListFileContentResult.h"
 #include "src/toolkit/JSONParser.h"
@@ -75,7 +75,7 @@ namespace {
 
     TEST(JSONParserBinding, convertsEachValueToTheFieldsKind)
     {
-        test::ZoneGuard zone(test::utc);
+        rt::test::ZoneGuard zone(rt::test::utc);
         struct Case {
             char const* json;
             char const* field;
@@ -181,7 +181,7 @@ namespace {
 
     TEST(JSONParserBinding, dateFieldsTakeOnlyDates)
     {
-        test::ZoneGuard zone(test::tehran);
+        rt::test::ZoneGuard zone(rt::test::tehran);
         struct Case {
             char const* json;
             double time;
@@ -280,7 +280,7 @@ namespace {
     // A list answer bound straight onto a vector must come out as the same list bound as a field.
     TEST(JSONParserBinding, aTopLevelVectorBindsLikeAVectorField)
     {
-        test::ZoneGuard zone(test::tehran);
+        rt::test::ZoneGuard zone(rt::test::tehran);
         for (std::string const text :
             {
                 R"([{"IdCase": 1, "tags": ["a", {"b": [1, 2]}], "rows": [{"name": "x"}, {}], "inner": {"name": "y", "size": 2},
@@ -320,7 +320,7 @@ namespace {
 
     TEST(JSONParserStringReader, turnsDateStringsIntoDates)
     {
-        test::ZoneGuard zone(test::newYork);
+        rt::test::ZoneGuard zone(rt::test::newYork);
         struct Case {
             char const* json;
             double time; // NaN: an invalid date; 0 with isText: stays text
@@ -377,11 +377,11 @@ namespace {
             char const* written;
         };
         for (auto const& [zoneName, written] : std::initializer_list<Case> {
-                 { test::tehran, "2017-3-5T09:07:02+03:30" },
-                 { test::utc, "2017-3-5T05:37:02-00:00" },
-                 { test::newYork, "Sun Mar 5 00:37:02 GMT-0500 2017" },
+                 { rt::test::tehran, "2017-3-5T09:07:02+03:30" },
+                 { rt::test::utc, "2017-3-5T05:37:02-00:00" },
+                 { rt::test::newYork, "Sun Mar 5 00:37:02 GMT-0500 2017" },
              }) {
-            test::ZoneGuard zone(zoneName);
+            rt::test::ZoneGuard zone(zoneName);
             auto sample
                 = JSONParser::parse(R"({"IdCase": "2017-03-05T09:07:02+03:30"})", std::make_shared<Sample>());
             sample->when = rt::Date(instant);

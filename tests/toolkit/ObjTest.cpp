@@ -369,6 +369,7 @@ namespace {
         EXPECT_TRUE(nested->isPlaying()) << "only clips nested through clips are reached";
 
         Obj::remove(clip.get());
+        EXPECT_EQ(clip->parent(), nullptr) << "an object without a parent stays unattached";
         Obj::remove(nullptr);
     }
 

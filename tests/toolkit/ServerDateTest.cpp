@@ -1,4 +1,4 @@
-#include "tests/toolkit/ZoneGuard.h"
+#include "tests/support/ZoneGuard.h"
 
 #include "src/toolkit/ServerDate.h"
 
@@ -23,8 +23,8 @@ namespace {
 
     TEST(ServerDate, readsOffsetsAsTheInstantTheyName)
     {
-        for (char const* zoneName : { test::tehran, test::utc, test::newYork }) {
-            test::ZoneGuard zone(zoneName);
+        for (char const* zoneName : { rt::test::tehran, rt::test::utc, rt::test::newYork }) {
+            rt::test::ZoneGuard zone(zoneName);
             struct Case {
                 char const* text;
                 double instant;
@@ -45,8 +45,8 @@ namespace {
 
     TEST(ServerDate, readsTextWithoutOffsetAsLocalTime)
     {
-        for (char const* zoneName : { test::tehran, test::utc, test::newYork }) {
-            test::ZoneGuard zone(zoneName);
+        for (char const* zoneName : { rt::test::tehran, rt::test::utc, rt::test::newYork }) {
+            rt::test::ZoneGuard zone(zoneName);
             auto const date = ServerDate::serverDateToDate2("2017-03-05T09:07:02Z");
             ASSERT_TRUE(date);
             auto const local = date->localFields();
@@ -73,11 +73,11 @@ namespace {
             char const* text;
         };
         for (auto const& [zoneName, text] : std::initializer_list<Case> {
-                 { test::tehran, "2017-3-5T09:07:02+03:30" },
-                 { test::utc, "2017-3-5T05:37:02-00:00" },
-                 { test::newYork, "2017-3-5T00:37:02-05:00" },
+                 { rt::test::tehran, "2017-3-5T09:07:02+03:30" },
+                 { rt::test::utc, "2017-3-5T05:37:02-00:00" },
+                 { rt::test::newYork, "2017-3-5T00:37:02-05:00" },
              }) {
-            test::ZoneGuard zone(zoneName);
+            rt::test::ZoneGuard zone(zoneName);
             EXPECT_EQ(ServerDate::dateToServerDate2(rt::Date(instant)), text) << zoneName;
             auto const back = ServerDate::serverDateToDate2(text);
             ASSERT_TRUE(back);
@@ -88,7 +88,7 @@ namespace {
 
     TEST(ServerDate, olderFormsReadAndWriteLocalTime)
     {
-        test::ZoneGuard zone(test::tehran);
+        rt::test::ZoneGuard zone(rt::test::tehran);
         rt::Date const now(utcMs(2020, 1, 1, 0, 0, 0));
         auto const morning = rt::Date::fromLocal(
             { .year = 2017, .month = 2, .day = 5, .hours = 0, .minutes = 7, .seconds = 2 });

@@ -1,4 +1,4 @@
-#include "tests/toolkit/ZoneGuard.h"
+#include "tests/support/ZoneGuard.h"
 
 #include "src/toolkit/TimeToString.h"
 
@@ -56,7 +56,7 @@ namespace {
 
     TEST(TimeToString, dateToStringWritesTheAskedParts)
     {
-        test::ZoneGuard zone(test::tehran);
+        rt::test::ZoneGuard zone(rt::test::tehran);
         auto const date = rt::Date::fromLocal(
             { .year = 2017, .month = 2, .day = 5, .hours = 9, .minutes = 7, .seconds = 2 });
         EXPECT_EQ(TimeToString::dateToString(date), "2017/3/5 ");

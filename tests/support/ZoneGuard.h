@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace app::test {
+namespace rt::test {
 
 // Switches the process time zone for the lifetime of the guard.
 class ZoneGuard {
