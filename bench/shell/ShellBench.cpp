@@ -11,9 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
