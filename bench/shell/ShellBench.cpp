@@ -113,13 +113,21 @@ void BM_HostProcessToHomeFrame(benchmark::State& state)
 BENCHMARK(BM_HostProcessToHomeFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the page switch at 1080 by 1920: a tick (the main animation, the page and title
-// areas step) and the drawing of the screen. The slowest frame is reported as max_ms.
+// areas step) and the drawing of the screen. After one switch each way to warm the caches, the
+// slowest frame is reported as max_ms.
 void BM_PageSwitchFrame(benchmark::State& state)
 {
     rt::TraceCapture quiet;
     Run run({ 1080, 1920 });
     run.untilHome();
     run.backend->runTicks(30);
+    for (auto const* page : { "page_1", "page_2" }) {
+        run.navigate(page);
+        for (int frame = 0; frame < 16; ++frame) {
+            run.backend->runTicks(1);
+            benchmark::DoNotOptimize(run.backend->screenFrame());
+        }
+    }
     bool toFirst = true;
     int frameInSwitch = 0;
     double slowest = 0;
