@@ -1,0 +1,80 @@
+#pragma once
+
+#include "src/persian/Unicode.h"
+
+#include "platform/core/Subscription.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rt {
+class LocalStore;
+class TextField;
+}
+
+namespace app {
+
+// The one entry through which the app puts shaped Persian text into fields: one line, or HTML
+// broken and justified into a multi-line field through a persistent cache of finished results.
+// The cache lives in a named local store, in its entry "unicodetemp"; it is written out at most
+// once a frame.
+class UnicodeStatic {
+public:
+    UnicodeStatic() = delete;
+
+    // Shaping off: texts go into fields unshaped.
+    static bool deactiveConvertor;
+    // Only texts that look Persian are shaped, also while shaping is off.
+    static bool detectArabicScript;
+
+    static constexpr const char* defaultTempID = "unicodTextTemp";
+    static constexpr const char* cacheEntry = "unicodetemp";
+
+    static void setID(std::string_view newID);
+    static const std::string& tempID();
+
+    static std::string convert(std::string_view text, bool useCash = false, bool arabicNumber = false);
+    static void htmlText(rt::TextField& field, std::string_view html, bool useCash = true,
+        bool autoSize = false, bool justify = true, bool splitIfToLong = false,
+        std::uint32_t maxLines = 4294967295u);
+    static void fastUnicodeOnLines(rt::TextField& field, std::string_view text, bool autoSize = false);
+
+    static std::string numberCorrection(std::string_view text);
+    static std::string arabicNumber(std::string_view text);
+    static std::string KaafYe(std::string_view text);
+
+    static std::string clearArabicStyles(std::string_view text);
+    static bool isArabic(std::string_view text);
+    // Clears the store of that name (the current one when empty) and closes it.
+    static void clearMyTemp(std::string_view cashID = {});
+    static void resetTemp();
+
+    // "[[" and "]]" stand for "<" and ">".
+    static std::string correctHTMLS(std::string_view text);
+    // The shared shaper.
+    static Unicode& shaper();
+
+private:
+    struct State {
+        std::unique_ptr<Unicode> uni;
+        std::string tempID { defaultTempID };
+        std::shared_ptr<rt::LocalStore> tempStrings;
+        std::unordered_map<std::string, std::string> cache;
+        rt::Subscription pendingWrite;
+    };
+
+    static State& state();
+    static State& firstSetUp();
+    static void openStore(State&);
+    static bool bypasses(std::string_view text);
+    static const std::string* cached(const std::string& id);
+    static void saveStringOnID(const std::string& id, std::string value);
+    static void writeOut();
+    static void placeUnshaped(rt::TextField& field, const std::string& html, bool justify);
+    static std::uint32_t linesThatFit(rt::TextField& field);
+};
+
+}

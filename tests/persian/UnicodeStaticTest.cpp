@@ -1,0 +1,198 @@
+#include "src/persian/UnicodeStatic.h"
+#include "tests/support/AppContextFixture.h"
+
+#include "platform/core/Utf8.h"
+#include "platform/display/TextField.h"
+#include "platform/io/LocalStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using app::UnicodeStatic;
+
+namespace {
+
+class UnicodeStaticCache : public app::test::AppContextFixture {
+protected:
+    UnicodeStaticCache() { UnicodeStatic::setID(storeName); }
+    ~UnicodeStaticCache() override
+    {
+        UnicodeStatic::deactiveConvertor = false;
+        UnicodeStatic::detectArabicScript = false;
+    }
+
+    void restartApp()
+    {
+        restart();
+        UnicodeStatic::setID(storeName);
+    }
+
+    // What the store holds on disk, read as a new run would.
+    rt::ValueObject storedEntries()
+    {
+        rt::LocalStore reread(stores().fileOf(storeName), storeName);
+        const rt::Value& entries = reread.get(UnicodeStatic::cacheEntry);
+        return entries.isObject() ? entries.asObject() : rt::ValueObject {};
+    }
+
+    // Replaces every stored value, so a later answer from the cache shows.
+    void markStoredEntries(const std::string& mark)
+    {
+        rt::ValueObject entries = storedEntries();
+        for (size_t index = 0; index < entries.size(); ++index)
+            entries.valueAt(index) = rt::Value(mark);
+        auto store = stores().open(storeName);
+        ASSERT_TRUE(store->write(UnicodeStatic::cacheEntry, rt::Value(std::move(entries))));
+    }
+
+    std::shared_ptr<rt::TextField> field(double width)
+    {
+        auto made = std::make_shared<rt::TextField>();
+        made->setFieldWidth(width);
+        made->setFieldHeight(200);
+        made->setDefaultTextFormat({ .size = 14, .color = 0x000000, .align = rt::TextAlign::Right });
+        return made;
+    }
+
+    static constexpr const char* storeName = "zorrrrrvavavavan_0";
+};
+
+}
+
+TEST_F(UnicodeStaticCache, convertShapesOneLineAndServesRepeatsFromTheCacheAfterARestart)
+{
+    EXPECT_EQ(UnicodeStatic::convert(""), "");
+    std::string shaped = UnicodeStatic::convert("خانه نوساز", true);
+    EXPECT_EQ(shaped, app::Unicode().toUnicode(std::string("خانه نوساز")));
+    EXPECT_EQ(UnicodeStatic::convert("قیمت 12", false, true),
+        app::Unicode::NumberChange(app::Unicode().toUnicode(std::string("قیمت 12"))));
+    m_loop.advanceTicks(1);
+    ASSERT_EQ(storedEntries().size(), 1u);
+    markStoredEntries("from the cache");
+    restartApp();
+    EXPECT_EQ(UnicodeStatic::convert("خانه نوساز", true), "from the cache");
+    EXPECT_EQ(UnicodeStatic::convert("خانه نوساز", false), shaped);
+}
+
+// Same length, same ends and the same character sums in both halves: only the full text tells
+// them apart.
+TEST_F(UnicodeStaticCache, textsThatDifferOnlyInTheMiddleNeverShareAnEntry)
+{
+    std::string first = "آپارتمان نوساز با پارکینگ در تهران";
+    std::u32string swapped = rt::Utf8::decode(first);
+    std::swap(swapped[10], swapped[11]);
+    std::string second = rt::Utf8::encode(swapped);
+    ASSERT_NE(first, second);
+    std::string shapedFirst = UnicodeStatic::convert(first, true);
+    std::string shapedSecond = UnicodeStatic::convert(second, true);
+    EXPECT_NE(shapedFirst, shapedSecond);
+    EXPECT_EQ(shapedSecond, UnicodeStatic::convert(second, false));
+    auto one = field(300);
+    auto other = field(300);
+    UnicodeStatic::htmlText(*one, first);
+    UnicodeStatic::htmlText(*other, second);
+    EXPECT_NE(one->text(), other->text());
+}
+
+TEST_F(UnicodeStaticCache, everyOptionThatChangesTheResultHasItsOwnEntry)
+{
+    std::string text = "آپارتمان 120 متری نوساز با پارکینگ و انباری در طبقه سوم";
+    auto narrow = field(120);
+    auto wide = field(300);
+    UnicodeStatic::htmlText(*narrow, text);
+    UnicodeStatic::htmlText(*wide, text);
+    UnicodeStatic::htmlText(*wide, text, true, false, false);
+    UnicodeStatic::htmlText(*wide, text, true, false, true, false, 1);
+    UnicodeStatic::convert(text, true);
+    UnicodeStatic::convert(text, true, true);
+    m_loop.advanceTicks(1);
+    EXPECT_EQ(storedEntries().size(), 6u);
+}
+
+TEST_F(UnicodeStaticCache, aFieldOfTheSameWidthAndFormatIsFilledFromTheCacheAlsoAfterARestart)
+{
+    std::string text = "آپارتمان 120 متری نوساز با پارکینگ و انباری در طبقه سوم";
+    auto first = field(160);
+    UnicodeStatic::htmlText(*first, text);
+    std::string shapedHtml = first->htmlText();
+    EXPECT_GT(first->numLines(), 1u);
+    auto second = field(160);
+    UnicodeStatic::htmlText(*second, text);
+    EXPECT_EQ(second->htmlText(), shapedHtml);
+    m_loop.advanceTicks(1);
+    restartApp();
+    auto afterRestart = field(160);
+    UnicodeStatic::htmlText(*afterRestart, text);
+    EXPECT_EQ(afterRestart->htmlText(), shapedHtml);
+    markStoredEntries("<P>from the cache</P>");
+    restartApp();
+    UnicodeStatic::htmlText(*afterRestart, text);
+    EXPECT_EQ(afterRestart->text(), "from the cache");
+}
+
+TEST_F(UnicodeStaticCache, theStoreIsWrittenOnceAFrameWithEverythingNew)
+{
+    UnicodeStatic::convert("الف", true);
+    UnicodeStatic::convert("ب", true);
+    UnicodeStatic::convert("پ", true);
+    EXPECT_FALSE(std::filesystem::exists(stores().fileOf(storeName)));
+    m_loop.advanceTicks(1);
+    EXPECT_EQ(storedEntries().size(), 3u);
+    auto written = std::filesystem::last_write_time(stores().fileOf(storeName));
+    UnicodeStatic::convert("الف", true);
+    m_loop.advanceTicks(3);
+    EXPECT_EQ(std::filesystem::last_write_time(stores().fileOf(storeName)), written);
+}
+
+TEST_F(UnicodeStaticCache, aCorruptCacheFileOpensEmpty)
+{
+    UnicodeStatic::convert("خانه", true);
+    m_loop.advanceTicks(1);
+    std::filesystem::path file = stores().fileOf(storeName);
+    endContext();
+    std::ofstream(file, std::ios::trunc) << "{not a store";
+    restartApp();
+    EXPECT_EQ(storedEntries().size(), 0u);
+    EXPECT_EQ(UnicodeStatic::convert("خانه", true), app::Unicode().toUnicode(std::string("خانه")));
+    // An entry that is not a map is no cache either.
+    ASSERT_TRUE(stores().open(storeName)->write(UnicodeStatic::cacheEntry, rt::Value(12.0)));
+    restartApp();
+    EXPECT_EQ(UnicodeStatic::convert("خانه", true), app::Unicode().toUnicode(std::string("خانه")));
+}
+
+TEST_F(UnicodeStaticCache, bracketNotationCarriesHtml)
+{
+    auto shown = field(300);
+    UnicodeStatic::htmlText(*shown, "خانه [[FONT COLOR=\"#ff0000\"]]قرمز[[/FONT]]");
+    std::u32string text = shown->content().text();
+    std::u32string red = rt::Utf8::decode(app::Unicode().toUnicode(std::string("قرمز")));
+    size_t at = text.find(red);
+    ASSERT_NE(at, std::u32string::npos);
+    EXPECT_EQ(shown->content().formatAt(at).color, 0xFF0000u);
+    EXPECT_EQ(shown->content().formatAt(text.size() - 1).color.value_or(0), 0u);
+}
+
+TEST_F(UnicodeStaticCache, withShapingOffTextsGoInUnshapedInTheFieldsOwnFormat)
+{
+    UnicodeStatic::deactiveConvertor = true;
+    EXPECT_EQ(UnicodeStatic::convert("خانه", true), "خانه");
+    auto shown = field(300);
+    UnicodeStatic::htmlText(*shown, "خانه <B>نو</B>");
+    EXPECT_EQ(shown->text(), "خانه نو");
+    EXPECT_EQ(shown->content().formatAt(0).align, rt::TextAlign::Right);
+    EXPECT_EQ(shown->defaultTextFormat().align, rt::TextAlign::Justify);
+    UnicodeStatic::htmlText(*shown, "خانه", true, false, false);
+    EXPECT_EQ(shown->content().formatAt(0).align, rt::TextAlign::Justify);
+    m_loop.advanceTicks(1);
+    EXPECT_EQ(storedEntries().size(), 0u);
+}
+
+TEST(UnicodeStaticLetters, kaafYeAndDigitsTakeTheFormsTheServiceExpects)
+{
+    EXPECT_EQ(UnicodeStatic::KaafYe("کی\u0649 abc"), "\u0643\u064A\u064A abc");
+    EXPECT_EQ(app::Unicode::numCorrection(std::string("۱۲٣٤ 5")), "1234 5");
+    EXPECT_EQ(UnicodeStatic::clearArabicStyles("\u064A\u0629\u200F"), "\u06CC\u0647 ");
+    EXPECT_TRUE(UnicodeStatic::isArabic("a خ"));
+    EXPECT_FALSE(UnicodeStatic::isArabic("abc"));
+}
