@@ -180,6 +180,7 @@ namespace {
             log.listen(*check);
             check->load(GetUserPassRequest::of("advisor7", "رمز-good1"));
             ASSERT_TRUE(waitFor(log, 1));
+            // A quoted true may bind or not; it is never an account.
             if (!outcome.empty()) {
                 EXPECT_EQ(log.entries, outcome);
             }
