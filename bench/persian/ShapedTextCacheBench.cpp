@@ -102,8 +102,10 @@ void loadCacheOf10000Entries(benchmark::State& state)
         run.reset();
         state.ResumeTiming();
     }
-    state.counters["bytes"] = static_cast<double>(
-        std::filesystem::file_size(folder.path() / "stores" / (std::string(storeName) + ".store")));
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "stores"))
+        bytes += entry.is_regular_file() ? entry.file_size() : 0;
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 void cacheHitOfAListingRow(benchmark::State& state)
