@@ -1,6 +1,7 @@
 #include "platform/device/WebView.h"
 
 #include "platform/core/Trace.h"
+#include "platform/io/FileRoots.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,15 +11,18 @@ namespace rt {
 namespace {
 
     constexpr std::string_view scriptScheme = "javascript:";
+    constexpr std::string_view fileScheme = "file:";
     constexpr std::string_view htmlLocation = "about:blank";
 
-    bool isScriptUrl(std::string_view url)
+    bool hasScheme(std::string_view url, std::string_view scheme)
     {
-        if (url.size() < scriptScheme.size())
+        if (url.size() < scheme.size())
             return false;
-        return std::ranges::equal(url.substr(0, scriptScheme.size()), scriptScheme,
+        return std::ranges::equal(url.substr(0, scheme.size()), scheme,
             [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     }
+
+    bool isScriptUrl(std::string_view url) { return hasScheme(url, scriptScheme); }
 
 }
 
@@ -59,10 +63,24 @@ void WebView::reload()
         completeLater();
 }
 
+bool WebView::isRefusedFile(std::string_view url) const
+{
+    if (m_fileFolders.empty() || !hasScheme(url, fileScheme))
+        return false;
+    auto const path = FileRoots::fromFileUrl(url.substr(0, url.find_first_of("?#")));
+    return !path || std::ranges::none_of(m_fileFolders, [&](auto const& folder) {
+        return FileRoots::isReallyInside(folder, *path);
+    });
+}
+
 void WebView::navigate(std::string url)
 {
     if (m_disposed)
         return;
+    if (isRefusedFile(url)) {
+        trace("Web view refused a file outside its folders", url.substr(0, 120));
+        return;
+    }
     m_html.clear();
     m_location = std::move(url);
     completeLater();

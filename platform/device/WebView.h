@@ -6,8 +6,10 @@
 #include "platform/display/BitmapData.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -26,6 +28,10 @@ public:
     void attach();
     void detach() { m_attached = false; }
     bool isAttached() const { return m_attached; }
+
+    // Once given, file URLs (loads and the page's own navigations) are followed only into these
+    // folders; any other file URL is refused and traced, and the page stays where it is.
+    void allowFilesIn(std::vector<std::filesystem::path> folders) { m_fileFolders = std::move(folders); }
 
     void loadUrl(std::string url);
     void loadString(std::string html);
@@ -56,6 +62,7 @@ protected:
 
 private:
     void completeLater();
+    bool isRefusedFile(std::string_view url) const;
 
     EventLoop& m_loop;
     ScreenRect m_viewPort;
@@ -63,6 +70,7 @@ private:
     bool m_disposed { false };
     std::string m_location;
     std::string m_html;
+    std::vector<std::filesystem::path> m_fileFolders;
     Signal<> m_loadComplete;
     Subscription m_pendingLoad;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/VirtualEventLoop.h"
 #include "platform/device/VideoSurface.h"
 #include "platform/display/Stage.h"
+#include "platform/io/FileRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,35 @@ namespace {
         EXPECT_EQ(m_device.webViews().at(0)->history(),
             (std::vector<std::string> { "loaded file:///map.html", "script setMap({})",
                 "loaded file:///map.html?~%7B%22fullScreen%22%3Atrue%7D" }));
+    }
+
+    TEST_F(HeadlessDeviceTest, webViewFollowsFileUrlsOnlyIntoItsFolders)
+    {
+        std::filesystem::path const appFolder = "/zorv-web-view-test/app";
+        auto const page = FileRoots::toFileUrl(appFolder / "Data" / "map.html");
+        auto view = app().createWebView();
+        view->allowFilesIn({ appFolder });
+        struct Case {
+            std::string url;
+            bool followed;
+        };
+        std::vector<Case> const cases {
+            { page, true },
+            { page + "?~%7B%7D", true },
+            { "file:///etc/passwd", false },
+            { FileRoots::toFileUrl(appFolder / ".." / "secret.html"), false },
+            { "file:///etc/passwd?~" + page, false },
+            { "https://tiles.example/1/2/3.png", true },
+        };
+        for (auto const& c : cases) {
+            auto const before = view->location();
+            m_device.webViews().at(0)->navigateFromPage(c.url);
+            m_loop.runUntilIdle();
+            EXPECT_EQ(view->location(), c.followed ? c.url : before) << c.url;
+        }
+        view->loadUrl("file:///etc/hosts");
+        m_loop.runUntilIdle();
+        EXPECT_EQ(view->location(), "https://tiles.example/1/2/3.png");
     }
 
     TEST_F(HeadlessDeviceTest, disposedWebViewSendsNothingMore)

@@ -60,6 +60,8 @@ void Map::showMap()
     auto& context = AppContext::current();
     m_stage = m_clip->stage();
     m_webView = context.device().createWebView();
+    m_webView->allowFilesIn({ context.roots().folder(rt::FileRoot::Application),
+        context.roots().folder(rt::FileRoot::Temporary) });
     if (m_options.viewPort)
         m_webView->setViewPort(screenRectOf(*m_options.viewPort));
     m_webView->attach();

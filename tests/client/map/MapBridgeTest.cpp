@@ -373,6 +373,11 @@ namespace {
             EXPECT_TRUE(events.empty()) << location;
             EXPECT_EQ(view->scriptCalls().size(), calls) << location;
         }
+        // File URLs outside the app's folders are not followed at all.
+        auto const before = view->location();
+        view->navigateFromPage("file:///etc/passwd" + report);
+        m_loop.runUntilIdle();
+        EXPECT_EQ(view->location(), before);
     }
 
     TEST_F(MapBridgeTest, HidingInAListenerSendsNothingMore)
