@@ -43,6 +43,15 @@ namespace {
             errors->isTruncated = true;
     }
 
+    // The standard error manager with failures turned into a jump and warnings recorded.
+    jpeg_error_mgr* routeErrors(JpegErrors& errors)
+    {
+        jpeg_std_error(&errors.base);
+        errors.base.error_exit = jpegFail;
+        errors.base.emit_message = jpegMessage;
+        return &errors.base;
+    }
+
     bool isValidImage(RasterImage const& image)
     {
         return image.width > 0 && image.height > 0
@@ -113,9 +122,7 @@ std::optional<PictureSize> ImageCodec::size(std::span<std::uint8_t const> bytes)
     case ImageFormat::Jpeg: {
         auto errors = std::make_unique<JpegErrors>();
         auto info = std::make_unique<jpeg_decompress_struct>();
-        info->err = jpeg_std_error(&errors->base);
-        errors->base.error_exit = jpegFail;
-        errors->base.emit_message = jpegMessage;
+        info->err = routeErrors(*errors);
         if (setjmp(errors->jump)) {
             jpeg_destroy_decompress(info.get());
             return std::nullopt;
@@ -155,9 +162,7 @@ std::optional<RasterImage> ImageCodec::decodeJpeg(
     auto image = std::make_unique<RasterImage>();
     auto errors = std::make_unique<JpegErrors>();
     auto info = std::make_unique<jpeg_decompress_struct>();
-    info->err = jpeg_std_error(&errors->base);
-    errors->base.error_exit = jpegFail;
-    errors->base.emit_message = jpegMessage;
+    info->err = routeErrors(*errors);
     if (setjmp(errors->jump)) {
         jpeg_destroy_decompress(info.get());
         return std::nullopt;
@@ -254,9 +259,7 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::encodeJpeg(RasterImage cons
     auto info = std::make_unique<jpeg_compress_struct>();
     auto buffer = std::make_unique<unsigned char*>(nullptr);
     auto size = std::make_unique<unsigned long>(0);
-    info->err = jpeg_std_error(&errors->base);
-    errors->base.error_exit = jpegFail;
-    errors->base.emit_message = jpegMessage;
+    info->err = routeErrors(*errors);
     if (setjmp(errors->jump)) {
         jpeg_destroy_compress(info.get());
         std::free(*buffer);
