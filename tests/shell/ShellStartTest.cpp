@@ -112,7 +112,7 @@ TEST_F(ShellRun, pagesChangeByTypeWithTheirTitles)
     EXPECT_EQ(shownPageId(), "page_1");
     EXPECT_EQ(m_shell->pageManagerObject()->pageContainer().currentPage(), nullptr)
         << "a type with no class shows an empty area";
-    EXPECT_EQ(m_shell->titleManager()->title().text(), "جستجو");
+    EXPECT_EQ(m_shell->titleManager()->title().text(), TitleText::shaped("جستجو"));
     EXPECT_EQ(shownTitle(), TitleText::shaped("جستجو"));
 
     auto favourite = std::string("page_\xD9\x91"
@@ -120,7 +120,7 @@ TEST_F(ShellRun, pagesChangeByTypeWithTheirTitles)
     navigate(favourite, -1);
     settle();
     EXPECT_EQ(shownPageId(), favourite);
-    EXPECT_EQ(m_shell->titleManager()->title().text(), "نمایش کامل فایل");
+    EXPECT_EQ(m_shell->titleManager()->title().text(), TitleText::shaped("نمایش کامل فایل"));
 
     navigate("page_2", -2);
     navigate("page_3", 1);
@@ -205,7 +205,7 @@ TEST_F(ShellRun, backKeyGoesBackAndLeavesTheAppAtHome)
     EXPECT_EQ(historyIds(), (std::vector<std::string> { "home", "page_1" }));
     settle();
     EXPECT_EQ(shownPageId(), "page_1");
-    EXPECT_EQ(m_shell->titleManager()->title().text(), "جستجو");
+    EXPECT_EQ(m_shell->titleManager()->title().text(), TitleText::shaped("جستجو"));
     EXPECT_FALSE(backend().pressBack());
     settle();
     EXPECT_TRUE(App::isInHome());
@@ -253,7 +253,7 @@ TEST_F(ShellRun, tappingAHomeCardOpensItsPage)
     backend().tap({ (396 + 170) * scale, (336 + 170.5 + 72) * scale });
     EXPECT_EQ(historyIds(), (std::vector<std::string> { "home", "page_1" }));
     settle();
-    EXPECT_EQ(m_shell->titleManager()->title().text(), "جستجو");
+    EXPECT_EQ(m_shell->titleManager()->title().text(), TitleText::shaped("جستجو"));
     // The back arrow at the top right.
     backend().tap({ 720 * scale, 56 * scale });
     settle();

@@ -180,6 +180,8 @@ namespace {
     {
         writeText(folder(rt::FileRoot::Application) / "Data" / "image" / "waterMark1.png", "mark");
         writeText(folder(rt::FileRoot::Storage) / "saved.jpg", "saved");
+        writeText(folder(rt::FileRoot::Documents) / "doc.pdf", "doc");
+        writeText(folder(rt::FileRoot::Temporary) / "news-1.jpg", "written");
         writeText(m_folder / "outside.txt", "secret");
         struct Case {
             std::string address;
@@ -189,6 +191,8 @@ namespace {
             { "Data/image/waterMark1.png", "mark" },
             { (folder(rt::FileRoot::Storage) / "saved.jpg").string(), "saved" },
             { rt::FileRoots::toFileUrl(folder(rt::FileRoot::Storage) / "saved.jpg"), "saved" },
+            { (folder(rt::FileRoot::Documents) / "doc.pdf").string(), "doc" },
+            { rt::FileRoots::toFileUrl(folder(rt::FileRoot::Temporary) / "news-1.jpg"), "written" },
             { "Data/image/missing.png", std::nullopt },
             { "../outside.txt", std::nullopt },
             { "Data/../../outside.txt", std::nullopt },

@@ -1,7 +1,9 @@
 #include "src/shell/support/ShellRegistrations.h"
 
 #include "src/shell/appManager/ContentNameDispatcher.h"
+#include "src/shell/appManager/Image.h"
 #include "src/shell/appManager/Intro.h"
+#include "src/shell/appManager/LightImage.h"
 #include "src/shell/appManager/MainAnim.h"
 #include "src/shell/appManager/PageContainer.h"
 #include "src/shell/appManager/PageManager.h"
@@ -21,6 +23,8 @@ void addShellClasses(rt::ClassRegistry& registry)
     registry.add<TitleManager>("appManager.TitleManager");
     registry.add<TitleText>("appManager.TitleText");
     registry.add<ContentNameDispatcher>("appManager.ContentNameDispatcher");
+    registry.add<Image>("appManager.Image");
+    registry.add<LightImage>("appManager.LightImage");
 }
 
 }

@@ -13,6 +13,7 @@
 #include "platform/io/LocalStores.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -165,8 +166,10 @@ std::optional<fs::path> URLSaver::readableLocalPath(std::string const& address) 
     fs::path const resolved = fs::weakly_canonical(*candidate, error);
     if (error)
         return std::nullopt;
-    bool const allowed = isInside(resolved, roots.folder(rt::FileRoot::Application))
-        || isInside(resolved, roots.folder(rt::FileRoot::Storage));
+    // Every root of the app: pictures the app wrote to a temporary file load too.
+    bool const allowed = std::ranges::any_of(std::array { rt::FileRoot::Application, rt::FileRoot::Storage,
+                                                 rt::FileRoot::Documents, rt::FileRoot::Temporary },
+        [&](rt::FileRoot root) { return isInside(resolved, roots.folder(root)); });
     if (!allowed || !fs::is_regular_file(resolved, error))
         return std::nullopt;
     return resolved;
@@ -191,7 +194,7 @@ bool URLSaver::load(std::string const& url, std::optional<rt::Date> acceptableDa
         return false;
     }
 
-    // 3. A local file is its own copy, read only inside the app's folder or app storage.
+    // 3. A local file is its own copy, read only inside the app's folders.
     if (!url.starts_with("http")) {
         auto local = readableLocalPath(url);
         if (!local) {

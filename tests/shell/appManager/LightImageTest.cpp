@@ -1,0 +1,345 @@
+#include "tests/support/AppContextFixture.h"
+
+#include "src/shell/appManager/ImageEvent.h"
+#include "src/shell/appManager/LightImage.h"
+#include "src/toolkit/utils/CPUController.h"
+
+#include "platform/core/EventType.h"
+#include "platform/core/VirtualEventLoop.h"
+#include "platform/display/Stage.h"
+#include "platform/render/BitmapCodec.h"
+
+#include "tests/support/EventRecorder.h"
+#include "tests/support/TestServer.h"
+
+#include <fstream>
+
+namespace app {
+namespace {
+
+    namespace fs = std::filesystem;
+
+    // A picture of one colour, as PNG bytes.
+    rt::Bytes png(int width, int height, std::uint32_t argb = 0xFF2060A0)
+    {
+        auto pixels
+            = rt::BitmapData::create(width, height, { .transparent = true, .fillColor = argb }).value();
+        return *rt::BitmapCodec::encodePng(*pixels);
+    }
+
+    std::string text(rt::Bytes const& bytes) { return { bytes.begin(), bytes.end() }; }
+
+    void writeFile(fs::path const& file, rt::Bytes const& bytes)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::uint32_t alphaAt(rt::BitmapData const& bitmap, int x, int y) { return bitmap.pixel32(x, y) >> 24; }
+
+    class LightImageTest : public test::AppContextFixture {
+    protected:
+        LightImageTest()
+        {
+            image->setName("photo_mc");
+            stage().addChild(image);
+            for (char const* type : { rt::EventType::Complete, LightImage::UNLOAD })
+                events.listen(*image, type);
+        }
+        ~LightImageTest() override { endContext(); }
+
+        // Serves the bytes at path and gives the address.
+        std::string serve(std::string const& path, rt::Bytes const& bytes)
+        {
+            server.route(path, { .body = text(bytes), .contentType = "image/png" });
+            return server.url(path);
+        }
+        bool waitFor(std::size_t eventCount)
+        {
+            return runUntil([&] {
+                m_loop.runUntilIdle();
+                return events.lines().size() >= eventCount;
+            });
+        }
+        // Lets every transfer and posted step finish without moving the clock.
+        void settle()
+        {
+            ASSERT_TRUE(runUntil([this] { return !http().hasPendingWork(); }));
+            m_loop.runUntilIdle();
+        }
+
+        rt::test::TestServer server;
+        std::shared_ptr<LightImage> image = std::make_shared<LightImage>();
+        rt::test::EventRecorder events;
+    };
+
+}
+
+TEST_F(LightImageTest, sizesThePictureByFitFillRatioAndTheSizesGiven)
+{
+    struct Case {
+        char const* name;
+        ImageArea area;
+        int width;
+        int height;
+        // Whether the corner of the result is covered (fill) or a transparent margin (fit).
+        bool cornerCovered;
+    };
+    std::vector<Case> const cases = {
+        { "fill with ratio", { .imageW = 100, .imageH = 100 }, 100, 100, true },
+        { "fit with ratio", { .loadInThisArea = true, .imageW = 100, .imageH = 100 }, 100, 100, false },
+        { "fill without ratio", { .imageW = 100, .imageH = 100, .keepRatio = false }, 100, 100, true },
+        { "fit without ratio", { .loadInThisArea = true, .imageW = 100, .imageH = 100, .keepRatio = false },
+            100, 100, true },
+        { "height from the width", { .imageW = 80, .imageH = -1 }, 80, 40, true },
+        { "width from the height", { .imageW = -1, .imageH = 50 }, 100, 50, true },
+        { "the picture's own size", { .imageW = -1, .imageH = -1 }, 200, 100, true },
+    };
+    std::string const address = serve("/p.png", png(200, 100));
+    for (auto const& [name, area, width, height, cornerCovered] : cases) {
+        auto widget = std::make_shared<LightImage>();
+        widget->animated = false;
+        stage().addChild(widget);
+        widget->setUp(address, area);
+        ASSERT_TRUE(runUntil([&] {
+            m_loop.runUntilIdle();
+            return widget->shownBitmapData() != nullptr;
+        })) << name;
+        auto const& shown = *widget->shownBitmapData();
+        EXPECT_EQ(shown.width(), width) << name;
+        EXPECT_EQ(shown.height(), height) << name;
+        EXPECT_EQ(widget->areaWidth(), width) << name;
+        EXPECT_EQ(widget->areaHeight(), height) << name;
+        EXPECT_EQ(alphaAt(shown, 0, 0) == 255, cornerCovered) << name;
+        EXPECT_EQ(alphaAt(shown, width / 2, height / 2), 255u) << name;
+        EXPECT_FALSE(widget->isLoading()) << name;
+    }
+}
+
+TEST_F(LightImageTest, anInstanceNamedFullFitsAndAScaledClipShowsItsDrawnSizeAtScaleOne)
+{
+    image->setName("photo_full");
+    image->animated = false;
+    image->setUp(serve("/wide.png", png(200, 100)), { .imageW = 100, .imageH = 100 });
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(alphaAt(*image->shownBitmapData(), 0, 0), 0u) << "fitted whole, with margins";
+
+    auto placed = std::make_shared<LightImage>();
+    placed->graphics().beginFill(0, 0);
+    placed->graphics().drawRect(0, 0, 200, 150);
+    placed->setScaleX(2);
+    placed->setScaleY(2);
+    placed->animated = false;
+    stage().addChild(placed);
+    placed->setUp(serve("/photo.png", png(1024, 768)));
+    ASSERT_TRUE(runUntil([&] {
+        m_loop.runUntilIdle();
+        return placed->shownBitmapData() != nullptr;
+    }));
+    EXPECT_EQ(placed->shownBitmapData()->width(), 400);
+    EXPECT_EQ(placed->shownBitmapData()->height(), 300);
+    EXPECT_EQ(placed->scaleX(), 1);
+    EXPECT_EQ(placed->scaleY(), 1);
+}
+
+TEST_F(LightImageTest, theWatermarkIsDrawnOverPicturesWhoseSwitchIsOn)
+{
+    writeFile(
+        folder(rt::FileRoot::Application) / "Data" / "image" / "waterMark1.png", png(50, 50, 0xFFFF0000));
+    LightImage::addWaterMark("Data/image/waterMark1.png");
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(LightImage::watermarkBitmapData());
+
+    std::string const address = serve("/blue.png", png(100, 100, 0xFF0000FF));
+    auto without = std::make_shared<LightImage>();
+    without->setWatermark(false);
+    for (auto const& widget : { image, without }) {
+        widget->animated = false;
+        stage().addChild(widget);
+        widget->setUp(address, { .imageW = 100, .imageH = 100 });
+    }
+    ASSERT_TRUE(runUntil([&] {
+        m_loop.runUntilIdle();
+        return image->shownBitmapData() && without->shownBitmapData();
+    }));
+    EXPECT_EQ(image->shownBitmapData()->pixel(50, 50), 0xFF0000u) << "the mark covers the middle";
+    EXPECT_EQ(without->shownBitmapData()->pixel(50, 50), 0x0000FFu);
+}
+
+TEST_F(LightImageTest, showsFadesInOnceAndIgnoresTheSameAddressAgain)
+{
+    std::string const address = serve("/a.png", png(40, 30));
+    image->setUp(address, { .imageW = -1, .imageH = -1 });
+    EXPECT_TRUE(image->isLoading());
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "complete" });
+    EXPECT_EQ(image->alpha(), 0);
+    m_loop.advanceTicks(30);
+    EXPECT_NEAR(image->alpha(), 1, 1e-9);
+
+    image->setUp(address);
+    settle();
+    EXPECT_EQ(events.lines().size(), 1u) << "no reload and no second complete";
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(LightImageTest, aMissingPictureWaitsForTheCacheAndAMissingFileRetriesEveryTenSeconds)
+{
+    image->setUp(server.url("/missing.png"));
+    settle();
+    EXPECT_TRUE(events.lines().empty()) << "the cache retries the download by itself";
+    EXPECT_TRUE(image->isLoading());
+    m_loop.advance(10'000);
+    settle();
+    EXPECT_EQ(server.requestCount(), 2u);
+
+    auto local = std::make_shared<LightImage>();
+    rt::test::EventRecorder localEvents;
+    localEvents.listen(*local, LightImage::UNLOAD);
+    stage().addChild(local);
+    local->setUp((folder(rt::FileRoot::Temporary) / "later.png").string());
+    m_loop.runUntilIdle();
+    EXPECT_EQ(localEvents.lines().size(), 1u);
+    writeFile(folder(rt::FileRoot::Temporary) / "later.png", png(10, 10));
+    m_loop.advance(10'000);
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(local->shownBitmapData()) << "the file the app wrote meanwhile shows";
+}
+
+TEST_F(LightImageTest, aGarbagePictureUnloadsAndIsTriedAgainEveryTenSeconds)
+{
+    image->setUp(serve("/garbage.png", rt::Bytes { 'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g' }));
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "unload" });
+    m_loop.advance(9'999);
+    EXPECT_EQ(events.lines().size(), 1u);
+    m_loop.advance(1);
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(events.lines(), (std::vector<std::string> { "unload", "unload" }));
+    EXPECT_EQ(server.requestCount(), 1u) << "the second attempt reads the kept copy";
+    EXPECT_FALSE(image->shownBitmapData());
+}
+
+TEST_F(LightImageTest, aFailedDownloadIsRetriedAndThenShows)
+{
+    server.route("/late.png", { .status = 500, .body = "busy" });
+    image->setUp(server.url("/late.png"));
+    settle();
+    EXPECT_TRUE(events.lines().empty());
+    serve("/late.png", png(20, 20));
+    m_loop.advance(10'000);
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "complete" });
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(LightImageTest, leavingTheStageCancelsTheDownloadAndReleasesThePixelsWithNoLateEvent)
+{
+    server.route("/slow.png", { .body = text(png(20, 20)), .delivery = rt::test::Delivery::StallFirst });
+    image->setUp(server.url("/slow.png"));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    stage().removeChild(*image);
+    server.release();
+    settle();
+    m_loop.advance(20'000);
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(events.lines().empty());
+    EXPECT_FALSE(http().hasPendingWork());
+
+    auto shown = std::make_shared<LightImage>();
+    stage().addChild(shown);
+    shown->setUp(serve("/b.png", png(20, 20)));
+    ASSERT_TRUE(runUntil([&] {
+        m_loop.runUntilIdle();
+        return shown->shownBitmapData() != nullptr;
+    }));
+    std::weak_ptr<rt::BitmapData> pixels = shown->shownBitmapData();
+    stage().removeChild(*shown);
+    EXPECT_TRUE(pixels.expired());
+    stage().addChild(shown);
+    m_loop.runUntilIdle();
+    EXPECT_FALSE(shown->shownBitmapData()) << "set up on the stage: it stays empty when added back";
+}
+
+TEST_F(LightImageTest, aWidgetSetUpOffTheStageLoadsAtEveryArrival)
+{
+    auto offStage = std::make_shared<LightImage>();
+    offStage->setUp(serve("/c.png", png(20, 20)), { .imageW = 20, .imageH = 20 });
+    m_loop.runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 0u);
+    for (int arrival = 0; arrival < 2; ++arrival) {
+        stage().addChild(offStage);
+        ASSERT_TRUE(runUntil([&] {
+            m_loop.runUntilIdle();
+            return offStage->shownBitmapData() != nullptr;
+        })) << arrival;
+        EXPECT_EQ(offStage->alpha(), 0) << "fades in anew";
+        stage().removeChild(*offStage);
+        EXPECT_FALSE(offStage->shownBitmapData());
+    }
+}
+
+TEST_F(LightImageTest, refusesAddressesThatAreNeitherWebNorLocal)
+{
+    for (char const* address :
+        { "ftp://example.com/a.png", "javascript:alert(1)", "data:image/png;base64,AAAA" }) {
+        auto widget = std::make_shared<LightImage>();
+        rt::test::EventRecorder refused;
+        refused.listen(*widget, LightImage::UNLOAD);
+        stage().addChild(widget);
+        widget->setUp(std::string(address));
+        m_loop.advance(30'000);
+        EXPECT_EQ(refused.lines().size(), 1u) << address << ": one unload, no retries";
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(http().hasPendingWork());
+}
+
+TEST_F(LightImageTest, bytesAndBitmapsShowWithoutTheCacheAndATapSendsTheAddress)
+{
+    image->animated = false;
+    image->setUpBytes(png(30, 20), { .imageW = -1, .imageH = -1 });
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(image->shownBitmapData());
+    EXPECT_EQ(image->shownBitmapData()->width(), 30);
+    EXPECT_FALSE(image->Url());
+
+    auto source = rt::BitmapData::create(10, 10, { .transparent = true, .fillColor = 0xFF00FF00 }).value();
+    image->setUpBitmapData(source, { .imageW = 20, .imageH = 20 }, BitmapHandOver::Copy);
+    m_loop.runUntilIdle();
+    EXPECT_EQ(image->shownBitmapData()->pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(events.lines(), (std::vector<std::string> { "complete", "complete" }));
+
+    std::string const address = serve("/tap.png", png(100, 100));
+    image->setUp(address, { .imageW = 100, .imageH = 100 });
+    ASSERT_TRUE(waitFor(3));
+    std::vector<std::string> selected;
+    auto listening = stage().addEventListener(ImageEvent::IMAGE_SELECTED,
+        [&](rt::Event& event) { selected.push_back(static_cast<ImageEvent&>(event).url); });
+    stage().input().pointerDown({ 50, 50 });
+    stage().input().pointerUp({ 50, 50 });
+    EXPECT_EQ(selected, std::vector<std::string> { address });
+}
+
+TEST_F(LightImageTest, withTheFrameWatchRunningAnAnimatedPictureWaitsForAGoodFrame)
+{
+    CPUController::setUp();
+    std::string const address = serve("/d.png", png(20, 20));
+    image->setUp(address);
+    m_loop.runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 0u);
+    m_loop.advanceTicks(1);
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "complete" });
+
+    auto still = std::make_shared<LightImage>();
+    still->setUp2(false);
+    stage().addChild(still);
+    still->setUp(serve("/e.png", png(20, 20)));
+    EXPECT_TRUE(runUntil([&] { return server.requestCount() == 2; }))
+        << "a picture without animation starts at once, without a frame";
+}
+
+}
