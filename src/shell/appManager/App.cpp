@@ -38,20 +38,22 @@ App::State& App::state() { return AppContext::current().facadeState<State>(); }
 
 App::App(AppSwitches switches)
     : m_pageManagerObject(Obj::findThisClass<PageManager>(this, { .searchOnGrandChilds = true }))
+    , m_menuManagerObject(Obj::findThisClass<MenuManager>(this, { .searchOnGrandChilds = true }))
     , m_titleManager(Obj::findThisClass<TitleManager>(this, { .searchOnGrandChilds = true }))
     , m_introMC(Obj::findThisClass<Intro>(this, { .searchOnGrandChilds = true }))
     , m_mainAnim(Obj::findThisClass<MainAnim>(this, { .searchOnGrandChilds = true }))
     , m_playSounOnBackGroundTo(switches.PlaySounOnBackGroundTo)
 {
     auto& kept = state();
+    auto& stage = AppContext::current().stage();
     if (switches.activateShineEffect != 0) {
         kept.haveShiner = true;
-        rt::stub("touch shine");
+        m_shineAreaMC = std::make_shared<Shiner>();
+        stage.addChild(m_shineAreaMC);
     }
     kept.me = this;
     kept.skipAnimations = switches.skipAllAnimations;
     kept.autoPlayThePageMusics = switches.autoPlayThePageMusics;
-    auto& stage = AppContext::current().stage();
     if (m_mainAnim)
         m_subscriptions.add(
             m_mainAnim->addEventListener(AppEvent::MAIN_ANIM_IS_READY, [this](rt::Event&) { changePage(); }));
@@ -61,8 +63,13 @@ App::App(AppSwitches switches)
     else
         appIsStarts();
     m_subscriptions.add(addEventListener(AppEvent::PAGE_CHANGES, [this](rt::Event& event) {
-        if (auto* change = dynamic_cast<AppEvent*>(&event))
-            managePages(keepEvent(*change));
+        auto* change = dynamic_cast<AppEvent*>(&event);
+        if (!change)
+            return;
+        auto* sender = dynamic_cast<rt::DisplayObject*>(event.target());
+        m_requestTarget = sender ? sender->strongReference() : nullptr;
+        managePages(keepEvent(*change));
+        m_requestTarget.reset();
     }));
     m_subscriptions.add(addEventListener(TitleEvent::CHANGE_TITLE, [this](rt::Event& event) {
         if (auto* title = dynamic_cast<TitleEvent*>(&event))
@@ -201,6 +208,9 @@ void App::appIsStarts()
 bool App::managePages(std::shared_ptr<AppEvent> const& event)
 {
     auto& kept = state();
+    if (auto target = m_requestTarget.lock();
+        m_shineAreaMC && std::dynamic_pointer_cast<rt::MovieClip>(target))
+        m_shineAreaMC->add(target);
     auto const& current = kept.currentAppEvent;
     if (current && current->myID == event->myID && current->myType != AppEvent::refresh && !event->reload)
         return false;
@@ -237,7 +247,10 @@ void App::manageAllAnimatedPaged(std::shared_ptr<AppEvent> const& event)
 {
     if (m_pageManagerObject)
         m_pageManagerObject->setUp(event);
-    if (m_titleManager && !AppEvent::isRefereshEvent(event.get()))
+    bool refresh = AppEvent::isRefereshEvent(event.get());
+    if (m_menuManagerObject && !refresh)
+        m_menuManagerObject->setUp(dynamic_cast<AppEventContent const*>(event.get()) ? event : nullptr);
+    if (m_titleManager && !refresh)
         m_titleManager->setUp(event);
 }
 

@@ -4,7 +4,9 @@
 #include "src/shell/appManager/Intro.h"
 #include "src/shell/appManager/MainAnim.h"
 #include "src/shell/appManager/MenuEvent.h"
+#include "src/shell/appManager/MenuManager.h"
 #include "src/shell/appManager/PageManager.h"
+#include "src/shell/appManager/Shiner.h"
 #include "src/shell/appManager/TitleEvent.h"
 #include "src/shell/appManager/TitleManager.h"
 
@@ -49,6 +51,9 @@ public:
     virtual void setPageId(std::string const&) { }
 
     std::shared_ptr<PageManager> const& pageManagerObject() const { return m_pageManagerObject; }
+    std::shared_ptr<MenuManager> const& menuManagerObject() const { return m_menuManagerObject; }
+    // The touch-shine layer, only with the shine on.
+    std::shared_ptr<Shiner> const& shineAreaMC() const { return m_shineAreaMC; }
     std::shared_ptr<TitleManager> const& titleManager() const { return m_titleManager; }
     std::shared_ptr<MainAnim> const& mainAnim() const { return m_mainAnim; }
     std::shared_ptr<Intro> const& introMC() const { return m_introMC; }
@@ -84,6 +89,10 @@ private:
     void rewindIntro();
 
     std::shared_ptr<PageManager> m_pageManagerObject;
+    std::shared_ptr<MenuManager> m_menuManagerObject;
+    std::shared_ptr<Shiner> m_shineAreaMC;
+    // The object that sent the page-change request being handled.
+    std::weak_ptr<rt::DisplayObject> m_requestTarget;
     std::shared_ptr<TitleManager> m_titleManager;
     std::shared_ptr<Intro> m_introMC;
     std::shared_ptr<MainAnim> m_mainAnim;

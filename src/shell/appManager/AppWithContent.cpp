@@ -5,6 +5,7 @@
 #include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/History.h"
+#include "src/shell/sliderMenu/SliderManager.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/support/DescriptorChecks.h"
 #include "src/toolkit/DevicePrefrence.h"
@@ -155,6 +156,7 @@ bool AppWithContent::managePages(std::shared_ptr<AppEvent> const& event)
         showDeveloperPage();
         return false;
     }
+    SliderManager::hide();
     bool accepted = App::managePages(event);
     auto const* content = dynamic_cast<AppEventContent const*>(event.get());
     if (accepted && content && !content->SkipHistory)

@@ -5,10 +5,13 @@
 #include "src/shell/appManager/Intro.h"
 #include "src/shell/appManager/LightImage.h"
 #include "src/shell/appManager/MainAnim.h"
+#include "src/shell/appManager/MenuContainer.h"
+#include "src/shell/appManager/MenuManager.h"
 #include "src/shell/appManager/PageContainer.h"
 #include "src/shell/appManager/PageManager.h"
 #include "src/shell/appManager/TitleManager.h"
 #include "src/shell/appManager/TitleText.h"
+#include "src/shell/appManager/VersionTracer.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -20,11 +23,14 @@ void addShellClasses(rt::ClassRegistry& registry)
     registry.add<Intro>("appManager.Intro");
     registry.add<PageManager>("appManager.PageManager");
     registry.add<PageContainer>("appManager.PageContainer");
+    registry.add<MenuManager>("appManager.MenuManager");
+    registry.add<MenuContainer>("appManager.MenuContainer");
     registry.add<TitleManager>("appManager.TitleManager");
     registry.add<TitleText>("appManager.TitleText");
     registry.add<ContentNameDispatcher>("appManager.ContentNameDispatcher");
     registry.add<Image>("appManager.Image");
     registry.add<LightImage>("appManager.LightImage");
+    registry.add<VersionTracer>("appManager.VersionTracer");
 }
 
 }

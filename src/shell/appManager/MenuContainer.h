@@ -1,0 +1,39 @@
+#pragma once
+
+#include "src/shell/appManager/AppEvent.h"
+
+#include "platform/display/MovieClip.h"
+
+#include <memory>
+
+namespace app {
+
+// The holder of a page-type menu: makes the menu class the page names in its menu type,
+// adds it, hands it the page data and announces it ("MENU_READY", bubbling).
+class MenuContainer : public rt::MovieClip {
+public:
+    MenuContainer();
+
+    // Removes the menu shown; with an event, makes that event's menu.
+    void setUp(std::shared_ptr<AppEvent> const& event = nullptr);
+    bool hadSelfAnim() const { return m_middleFrame != 0; }
+    // Steps the menu's own opening (next) or closing (prev); true when it is over.
+    bool next();
+    bool prev();
+    void dispatchPageReadyEventOnceForPage();
+
+    std::shared_ptr<rt::DisplayObject> currentMenu() const { return m_currentMenu; }
+    bool thisPageHasMenu() const { return m_thisPageHasMenu; }
+
+private:
+    void removeMenu();
+    rt::MovieClip* menuClip() const;
+
+    std::shared_ptr<rt::DisplayObject> m_currentMenu;
+    int m_middleFrame = 0;
+    int m_finishFrame = 0;
+    bool m_pageReadyDispatched = false;
+    bool m_thisPageHasMenu = false;
+};
+
+}
