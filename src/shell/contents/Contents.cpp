@@ -41,8 +41,9 @@ void Contents::setUp(ContentsOptions options)
         kept.config->load(configFile);
     kept.lang = std::make_shared<Language>();
     kept.langEnabled = options.multiLanguage;
-    // The display conversion of the language texts needs the stage; the shell leaves it off.
+    // The display conversion of the language texts needs the stage; the app leaves it off.
     kept.autoLangUpdate = options.multiLanguage && options.autoConvert && options.stage;
+    kept.stage = kept.autoLangUpdate ? options.stage : nullptr;
     setUpLanguage();
     readPageList();
     if (options.onStart)
@@ -63,7 +64,7 @@ ContentEventDispatcher& Contents::eventDispatcher()
 void Contents::setUpLanguage()
 {
     if (state().langEnabled)
-        state().lang->setUp(langFile);
+        state().lang->setUp(langFile, state().stage);
 }
 
 void Contents::readPageList()

@@ -97,6 +97,7 @@ private:
         std::shared_ptr<ContentEventDispatcher> eventDispatcher;
         bool langEnabled = false;
         bool autoLangUpdate = false;
+        rt::Stage* stage = nullptr;
         std::vector<PageData> pages;
         bool debug = false;
         bool loadedOnce = false;
