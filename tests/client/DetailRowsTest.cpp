@@ -100,9 +100,33 @@ namespace {
         EXPECT_TRUE(DetailRowData::dial(mobile));
         EXPECT_EQ(openedUrls(), (std::vector<std::string> { "tel:02188887777", "tel:+989120001111" }));
         EXPECT_FALSE(DetailRowData::dial(m_page.links1[0])) << "the code row";
-        EXPECT_EQ(DetailRowData::telURL("abc"), std::nullopt);
-        EXPECT_EQ(DetailRowData::telURL("+"), std::nullopt);
-        EXPECT_EQ(DetailRowData::telURL("98+21"), "tel:9821");
+    }
+
+    TEST(DetailRowTelURL, digitsOfEveryScriptDialAsAsciiWithOneLeadingPlus)
+    {
+        struct Case {
+            std::string_view value;
+            std::optional<std::string> url;
+        };
+        Case const cases[] = {
+            { "021-8888 7777", "tel:02188887777" },
+            { "\u06F0\u06F9\u06F1\u06F2 \u06F3\u06F4\u06F5 \u06F6\u06F7\u06F8\u06F9", "tel:09123456789" },
+            { "\u0660\u0669\u0661\u0662-\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "tel:09123456789" },
+            { "+\u06F9\u06F8 912 \u0660\u0660\u0660 1111", "tel:+989120001111" },
+            { "\u062A\u0644\u0641\u0646: \u06F0\u06F2\u06F1-\u06F8\u06F8", "tel:02188" },
+            { "98+21", "tel:9821" },
+            { "++98", "tel:+98" },
+            { "abc", std::nullopt },
+            { "+", std::nullopt },
+            { "\u062A\u0645\u0627\u0633", std::nullopt },
+            { "", std::nullopt },
+            { "\xFF\xFE"
+              "12",
+                "tel:12" },
+            { "\u06F0\u06FA\u0669\u066A", "tel:09" },
+        };
+        for (auto const& c : cases)
+            EXPECT_EQ(DetailRowData::telURL(c.value), c.url) << c.value;
     }
 
 }

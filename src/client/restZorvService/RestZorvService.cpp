@@ -3,6 +3,8 @@
 #include "src/host/AppContext.h"
 
 #include "platform/core/Trace.h"
+#include "platform/io/LocalStore.h"
+#include "platform/io/LocalStores.h"
 
 #include <optional>
 #include <stdexcept>
@@ -14,9 +16,18 @@ namespace {
     struct State {
         std::optional<std::string> domain;
         bool hasWarnedOfPlainHttp = false;
+        std::shared_ptr<rt::LocalStore> fullCash;
     };
 
     State& state() { return AppContext::current().facadeState<State>(); }
+
+    rt::LocalStore& fullCashStore()
+    {
+        auto& s = state();
+        if (!s.fullCash)
+            s.fullCash = AppContext::current().stores().open(RestZorvService::fullCashStoreName);
+        return *s.fullCash;
+    }
 
     bool startsWith(std::string_view text, std::string_view prefix)
     {
@@ -92,6 +103,18 @@ bool RestZorvService::isLoopback(std::string_view url)
 {
     std::string_view const host = hostOf(url);
     return host == "localhost" || host == "[::1]" || isLoopbackAddress(host);
+}
+
+std::string RestZorvService::fullCash(std::string_view id)
+{
+    rt::Value const& value = fullCashStore().get(id);
+    return value.isText() ? value.asText() : std::string();
+}
+
+void RestZorvService::setFullCash(std::string_view id, std::string_view text)
+{
+    if (auto written = fullCashStore().write(id, rt::Value(std::string(text))); !written)
+        rt::trace("restZorvFullCash could not be written:", written.error().message);
 }
 
 }

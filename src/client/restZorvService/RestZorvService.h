@@ -24,6 +24,12 @@ public:
     static bool isSafeForSecrets();
     static bool isLoopback(std::string_view url);
 
+    // The store "restZorvFullCash": one text per id, the empty text when none was written. A
+    // write reaches the device at once; a failed one is traced. Nothing in the app uses it.
+    static constexpr std::string_view fullCashStoreName = "restZorvFullCash";
+    static std::string fullCash(std::string_view id);
+    static void setFullCash(std::string_view id, std::string_view text);
+
     // Every fresh and cached answer is also traced (by endpoint name, never with its URL).
     static inline bool debug_show_results = false;
 };

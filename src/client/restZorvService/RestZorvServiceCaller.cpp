@@ -171,6 +171,10 @@ void RestZorvServiceCaller::changeOfflineDate(std::optional<rt::Date> date)
 
 bool RestZorvServiceCaller::decode(std::string const& raw)
 {
+    if (requestedData->readsBytes()) {
+        requestedData->bind(raw);
+        return true;
+    }
     // 1. and 2. Unwrap the JSON string literal the service sends.
     std::string text = raw.size() >= 2 ? raw.substr(1, raw.size() - 2) : std::string();
     replaceAll(text, "\\\"", "\"");

@@ -19,7 +19,8 @@ struct DetailRowData : rt::RecordOf<DetailRowData> {
     bool call = false;
     double IdKindRequest = rt::NaN;
 
-    // "tel:" and the value reduced to its digits and one leading "+"; none without a digit.
+    // "tel:" and the value reduced to its digits and one leading "+"; Persian and Arabic-Indic
+    // digits become ASCII digits. None without a digit.
     static std::optional<std::string> telURL(std::string_view value);
     // Dials a call row's value through the device's URL opener; any other row does nothing.
     static bool dial(LinkData const& row);
