@@ -3,34 +3,15 @@
 // --headless, --out FILE, --ticks N (after the home page is ready), --app DIR, --photos DIR,
 // --position LAT,LNG, --domain URL (the listing service's base URL for this run). The app's
 // own files go below $XDG_DATA_HOME/zorvane (~/.local/share/zorvane).
-#include "src/host/AppContext.h"
+#include "tools/host/HostRun.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "src/shell/appManager/App.h"
-#include "src/shell/contents/Config.h"
-#include "src/shell/support/MainLayout.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
-
-std::optional<std::string> option(const std::vector<std::string>& arguments, std::string_view name)
-{
-    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == name)
-            return arguments[i + 1];
-    }
-    return std::nullopt;
-}
-
-bool hasFlag(const std::vector<std::string>& arguments, std::string_view name)
-{
-    return std::ranges::find(arguments, name) != arguments.end();
-}
 
 std::filesystem::path besideThisProgram(const std::string& name)
 {
@@ -46,42 +27,11 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::filesystem::path dataFolder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return std::filesystem::path(xdg) / "zorvane";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local/share/zorvane";
-}
-
-// The host's part of a run: the app context over the backend's loop, device and stage.
-app::AppContextSetup contextSetup(rt::EventLoop& loop, rt::DeviceServices& device,
-    std::shared_ptr<rt::Stage> stage, const std::filesystem::path& appFolder)
-{
-    auto data = dataFolder();
-    std::error_code ignored; // a folder that cannot be made fails at its first use, with the reason
-    for (const char* name : { "storage", "documents", "temporary" })
-        std::filesystem::create_directories(data / name, ignored);
-    return { .loop = loop,
-        .device = device,
-        .stage = std::move(stage),
-        .folders = { .application = appFolder,
-            .storage = data / "storage",
-            .documents = data / "documents",
-            .temporaryBase = data / "temporary" },
-        .storesFolder = data / "stores" };
-}
-
-constexpr rt::Size designSize { 768, 1024 };
 constexpr std::uint64_t maxStartTicks = 600;
 
-// The app's main clip on the context's stage, with the host's settings applied first.
 rt::Result<std::shared_ptr<app::App>, std::string> startApp(const std::vector<std::string>& arguments)
 {
-    if (auto domain = option(arguments, "--domain"))
-        app::Config::useDomain(*domain);
-    auto started = app::MainLayout::start();
+    auto started = host::startApp(arguments);
     if (!started)
         std::cerr << "zorvane: " << started.error() << "\n";
     return started;
@@ -93,24 +43,25 @@ int runHeadless(const std::vector<std::string>& arguments, const std::string& pr
     auto const& device = rt::DeviceProfile::named(profile).value();
     auto created = rt::HeadlessBackend::create({ .profileName = profile,
         .appFolder = appFolder,
-        .design = designSize,
+        .design = host::designSize,
         .screen = rt::Size { double(device.screenResolutionX()), double(device.screenResolutionY()) } });
     if (!created) {
         std::cerr << "zorvane: " << created.error() << "\n";
         return 1;
     }
     auto& backend = *created.value();
-    app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
+    app::AppContext context(host::contextSetup(
+        backend.loop(), backend.device(), backend.sharedStage(), appFolder, host::dataFolder()));
     auto started = startApp(arguments);
     if (!started)
         return 1;
     auto const& shell = *started.value();
     if (!backend.runTicksUntil([&shell] { return shell.appIsReady(); }, maxStartTicks))
         std::cerr << "zorvane: the home page was not ready after " << maxStartTicks << " ticks\n";
-    auto ticks = option(arguments, "--ticks").value_or("30");
+    auto ticks = host::option(arguments, "--ticks").value_or("30");
     backend.runTicks(std::strtoull(ticks.c_str(), nullptr, 10));
     auto out = std::filesystem::path(
-        option(arguments, "--out").value_or(besideThisProgram("zorvane-stage.png").string()));
+        host::option(arguments, "--out").value_or(besideThisProgram("zorvane-stage.png").string()));
     auto written = backend.screenshot(out);
     if (!written) {
         std::cerr << "zorvane: " << written.error() << "\n";
@@ -134,8 +85,8 @@ int main(int argc, char** argv)
         std::cerr << "zorvane: " << profile.error() << "\n";
         return 2;
     }
-    std::filesystem::path appFolder = option(arguments, "--app").value_or(ZORV_SOURCE_ROOT);
-    if (hasFlag(arguments, "--headless") || !hasDisplay())
+    std::filesystem::path appFolder = host::option(arguments, "--app").value_or(ZORV_SOURCE_ROOT);
+    if (host::hasFlag(arguments, "--headless") || !hasDisplay())
         return runHeadless(arguments, profile.value().name(), appFolder);
 
     auto settings = rt::DesktopSettings::read(
@@ -146,14 +97,15 @@ int main(int argc, char** argv)
     }
     auto created = rt::SdlBackend::create({ .profileName = profile.value().name(),
         .appFolder = appFolder,
-        .design = designSize,
+        .design = host::designSize,
         .settings = settings.value() });
     if (!created) {
         std::cerr << "zorvane: " << created.error() << "; running headless instead\n";
         return runHeadless(arguments, profile.value().name(), appFolder);
     }
     auto& backend = *created.value();
-    app::AppContext context(contextSetup(backend.loop(), backend.device(), backend.sharedStage(), appFolder));
+    app::AppContext context(host::contextSetup(
+        backend.loop(), backend.device(), backend.sharedStage(), appFolder, host::dataFolder()));
     auto started = startApp(arguments);
     if (!started)
         return 1;
