@@ -1,16 +1,20 @@
 #include "tests/shell/ShellRun.h"
 
+#include "src/persian/UnicodeStatic.h"
 #include "src/shell/appManager/AppWithContent.h"
 #include "src/shell/appManager/DisplayPageInterface.h"
 #include "src/shell/appManager/PageControllEvent.h"
 #include "src/shell/appManager/TitleText.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/TextFile.h"
+#include "src/shell/support/ShellDocument.h"
 #include "src/toolkit/ScrollKivra.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/EventType.h"
 #include "platform/display/KeyboardEvent.h"
+#include "platform/io/LocalStore.h"
+#include "platform/io/LocalStores.h"
 
 namespace app::test {
 
@@ -258,6 +262,26 @@ TEST_F(ShellRun, tappingAHomeCardOpensItsPage)
     backend().tap({ 720 * scale, 56 * scale });
     settle();
     EXPECT_TRUE(App::isInHome());
+}
+
+}
+
+namespace app::test {
+
+TEST_F(ShellRun, titlesGoThroughTheShapedTextCacheOfTheApp)
+{
+    startHome();
+    navigate("page_1", 1);
+    settle();
+    backend().deactivate();
+    auto cache = rt::LocalStore(m_context->stores().fileOf(ShellDocument::shapedTextCache), "reader")
+                     .get(UnicodeStatic::cacheEntry);
+    ASSERT_TRUE(cache.isObject()) << "the title was kept in the app's cache store";
+    bool titleKept = false;
+    auto const& entries = cache.asObject();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        titleKept = titleKept || entries.valueAt(i) == rt::Value(UnicodeStatic::convert("جستجو"));
+    EXPECT_TRUE(titleKept);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "src/shell/support/ShellDocument.h"
 
 #include "src/persian/Unicode.h"
+#include "src/persian/UnicodeStatic.h"
 #include "src/shell/stageManager/StageManager.h"
 
 namespace app {
@@ -19,6 +20,7 @@ AppWithContentSwitches ShellDocument::appSwitches()
 ShellDocument::ShellDocument()
     : AppWithContent(appSwitches())
 {
+    UnicodeStatic::setID(shapedTextCache);
     Unicode::estesna = Unicode::appEstesna;
     StageManager::add("pageManagerMovie_css", { .y = -1 });
     for (auto const* name : { "arm_css", "arm2_css", "back_css", "titleApp_css", "menu_css", "menu2Btn_css" })

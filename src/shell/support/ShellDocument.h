@@ -11,6 +11,8 @@ public:
     ShellDocument();
 
     static AppWithContentSwitches appSwitches();
+    // The store of the shaped-text cache that titles and texts go through.
+    static constexpr char const* shapedTextCache = "zorrrrrvavavavan_0";
 };
 
 }
