@@ -8,6 +8,7 @@
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/TextFile.h"
 #include "src/shell/support/ShellDocument.h"
+#include "src/shell/tabMenu/TabMenuManager.h"
 #include "src/toolkit/ScrollKivra.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -282,6 +283,7 @@ TEST_F(ShellRun, titlesGoThroughTheShapedTextCacheOfTheApp)
     for (std::size_t i = 0; i < entries.size(); ++i)
         titleKept = titleKept || entries.valueAt(i) == rt::Value(UnicodeStatic::convert("جستجو"));
     EXPECT_TRUE(titleKept);
+    EXPECT_NE(TabMenuManager::event(), nullptr) << "the document makes the tabs' dispatcher";
 }
 
 }

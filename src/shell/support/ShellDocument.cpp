@@ -3,6 +3,7 @@
 #include "src/persian/Unicode.h"
 #include "src/persian/UnicodeStatic.h"
 #include "src/shell/stageManager/StageManager.h"
+#include "src/shell/tabMenu/TabMenuManager.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ ShellDocument::ShellDocument()
 {
     UnicodeStatic::setID(shapedTextCache);
     Unicode::estesna = Unicode::appEstesna;
+    TabMenuManager::setup();
     StageManager::add("pageManagerMovie_css", { .y = -1 });
     for (auto const* name : { "arm_css", "arm2_css", "back_css", "titleApp_css", "menu_css", "menu2Btn_css" })
         StageManager::add(name, { .y = -1 });
