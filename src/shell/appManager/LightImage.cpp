@@ -129,7 +129,9 @@ void LightImage::setUpBitmapData(
 
 void LightImage::setUp(std::optional<std::string> address, ImageArea area)
 {
-    // 1-2. The same address again, or nothing to show.
+    // 1-2. The same address again, or nothing to show (an empty address is none).
+    if (address && address->empty())
+        address.reset();
     if (address && URL && *address == *URL)
         return;
     if (!address && !m_loadedBytes && !m_loadedBitmap)

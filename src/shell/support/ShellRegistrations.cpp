@@ -9,9 +9,16 @@
 #include "src/shell/appManager/MenuManager.h"
 #include "src/shell/appManager/PageContainer.h"
 #include "src/shell/appManager/PageManager.h"
+#include "src/shell/appManager/TextParag.h"
 #include "src/shell/appManager/TitleManager.h"
 #include "src/shell/appManager/TitleText.h"
 #include "src/shell/appManager/VersionTracer.h"
+#include "src/shell/contents/DynamicLinks.h"
+#include "src/shell/contents/DynamicLinksNoList.h"
+#include "src/shell/contents/DynamicPage.h"
+#include "src/shell/contents/LinkItem.h"
+#include "src/shell/contents/LinkItemButtons.h"
+#include "src/shell/contents/ParagPage.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -31,6 +38,13 @@ void addShellClasses(rt::ClassRegistry& registry)
     registry.add<Image>("appManager.Image");
     registry.add<LightImage>("appManager.LightImage");
     registry.add<VersionTracer>("appManager.VersionTracer");
+    registry.add<TextParag>("appManager.TextParag");
+    registry.add<DynamicLinks>("contents.DynamicLinks");
+    registry.add<DynamicLinksNoList>("contents.DynamicLinksNoList");
+    registry.add<LinkItem>("contents.LinkItem");
+    registry.add<LinkItemButtons>("contents.LinkItemButtons");
+    registry.add<DynamicPage>("contents.DynamicPage");
+    registry.add<ParagPage>("contents.ParagPage");
 }
 
 }
