@@ -248,6 +248,9 @@ void Renderer::drawNode(
     drawContent(pass, object, matrix, alpha);
     cairo_pattern_t* coverage = nullptr;
     if (mask) {
+        // A popped group's pattern takes the transform current at its push: push in device
+        // space, where the coverage is used (drawing the content left a child's transform).
+        cairo_identity_matrix(cr);
         cairo_push_group(cr);
         drawMask(pass, object, matrix);
         coverage = cairo_pop_group(cr);

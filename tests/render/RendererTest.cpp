@@ -81,6 +81,38 @@ TEST(Renderer, hiddenObjectsAndMasksAreNotDrawn)
     EXPECT_EQ(frame.pixel32(7, 1), 0xFF0000FF);
 }
 
+// A scroller's content sits away from its parent's origin and holds children anywhere: the
+// mask cuts where it stands, whatever child the content drew last.
+TEST(Renderer, aMaskCutsWhereItStandsWhateverTheMaskedContentHolds)
+{
+    for (double childX : { -1.0, 0.0, 30.0, 100.0 }) {
+        auto root = std::make_shared<Sprite>();
+        auto content = std::make_shared<Sprite>();
+        content->graphics().beginFill(0xFF0000);
+        content->graphics().drawRect(0, 0, 200, 100);
+        if (childX >= 0) {
+            auto child = std::make_shared<Sprite>();
+            child->graphics().beginFill(0x00FF00);
+            child->graphics().drawRect(0, 0, 10, 10);
+            child->setX(childX);
+            content->addChild(child);
+        }
+        content->setX(20);
+        auto mask = std::make_shared<Sprite>();
+        mask->graphics().beginFill(0, 0);
+        mask->graphics().drawRect(0, 0, 60, 50);
+        mask->setX(20);
+        root->addChild(content);
+        root->addChild(mask);
+        content->setMask(mask);
+        auto frame = BitmapData::create(300, 100, { .transparent = false, .fillColor = 0xFF000000 }).value();
+        Renderer().draw(*frame, *root);
+        for (int x : { 19, 20, 79, 80 })
+            EXPECT_EQ(frame->pixel32(x, 30), x >= 20 && x < 80 ? 0xFFFF0000 : 0xFF000000)
+                << childX << " " << x;
+    }
+}
+
 TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
 {
     VirtualEventLoop loop;

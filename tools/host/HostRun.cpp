@@ -2,6 +2,9 @@
 
 #include "src/shell/contents/Config.h"
 #include "src/shell/support/MainLayout.h"
+#include "src/viewer/support/ViewerRegistrations.h"
+
+#include "platform/core/ClassRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +55,7 @@ rt::Result<std::shared_ptr<app::App>, std::string> startApp(std::vector<std::str
 {
     if (auto domain = option(arguments, "--domain"))
         app::Config::useDomain(*domain);
+    app::addViewerClasses(rt::ClassRegistry::shared());
     return app::MainLayout::start();
 }
 

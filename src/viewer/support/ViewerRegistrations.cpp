@@ -1,0 +1,19 @@
+#include "src/viewer/support/ViewerRegistrations.h"
+
+#include "src/viewer/photoEditor/EditorPencil.h"
+#include "src/viewer/photoEditor/EditorToolbar.h"
+#include "src/viewer/photoEditor/PhotoEdit.h"
+
+#include "platform/core/ClassRegistry.h"
+
+namespace app {
+
+void addViewerClasses(rt::ClassRegistry& registry)
+{
+    registry.add<PhotoEdit>(
+        "photoEditor.PhotoEdit", [] { return std::static_pointer_cast<rt::Object>(PhotoEdit::create()); });
+    registry.add<EditorToolbar>("photoEditor.EditorToolbar");
+    registry.add<EditorPencil>("photoEditor.EditorPencil");
+}
+
+}
