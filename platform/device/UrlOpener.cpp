@@ -1,9 +1,12 @@
 #include "platform/device/UrlOpener.h"
 
 #include "platform/core/Trace.h"
+#include "platform/io/FileRoots.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <fstream>
 
 namespace rt {
 
@@ -81,6 +84,85 @@ namespace {
         return false;
     }
 
+    std::string lowerExtension(const std::filesystem::path& file)
+    {
+        std::string extension = file.extension().string();
+        std::ranges::transform(
+            extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return extension;
+    }
+
+    bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder)
+    {
+        std::error_code error;
+        auto root = std::filesystem::canonical(folder, error);
+        if (error)
+            return false;
+        auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        return rootEnd == root.end() && fileAt != file.end();
+    }
+
+    std::string firstBytes(const std::filesystem::path& file, std::size_t count)
+    {
+        std::ifstream stream(file, std::ios::binary);
+        std::string bytes(count, '\0');
+        stream.read(bytes.data(), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0)));
+        return bytes;
+    }
+
+    bool isVideoName(const std::string& extension)
+    {
+        static constexpr std::array<std::string_view, 13> names { ".mp4", ".m4v", ".mov", ".3gp", ".flv",
+            ".f4v", ".mkv", ".webm", ".avi", ".mpg", ".mpeg", ".ts", ".ogv" };
+        return std::ranges::find(names, extension) != names.end();
+    }
+
+    // The containers of the video names above, told by their first bytes.
+    bool holdsVideoContainer(const std::string& head)
+    {
+        auto at = [&head](std::size_t offset, std::string_view bytes) {
+            return head.size() >= offset + bytes.size()
+                && std::string_view(head).substr(offset, bytes.size()) == bytes;
+        };
+        return at(0, "FLV\x01") || at(4, "ftyp") || at(4, "moov") || at(4, "mdat") || at(4, "wide")
+            || at(0, "\x1A\x45\xDF\xA3") || (at(0, "RIFF") && at(8, "AVI "))
+            || at(0, std::string_view("\0\0\1\xBA", 4)) || at(0, "OggS")
+            || (at(0, "\x47") && at(188, "\x47"));
+    }
+
+}
+
+Result<std::filesystem::path> UrlOpener::checkLocalFile(const std::filesystem::path& file,
+    const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind)
+{
+    std::error_code error;
+    auto real = std::filesystem::canonical(file, error);
+    if (error || !std::filesystem::is_regular_file(real, error))
+        return fail("\"" + file.string() + "\" is no file");
+    if (std::ranges::none_of(allowedFolders, [&real](const auto& folder) { return isInside(real, folder); }))
+        return fail("\"" + file.string() + "\" lies outside the folders whose files may be opened");
+    auto extension = lowerExtension(real);
+    auto head = firstBytes(real, 192);
+    if (kind == LocalFileKind::Pdf && (extension != ".pdf" || !head.starts_with("%PDF-")))
+        return fail("\"" + file.string() + "\" is not a PDF document named .pdf");
+    if (kind == LocalFileKind::Video && (!isVideoName(extension) || !holdsVideoContainer(head)))
+        return fail("\"" + file.string() + "\" is not a video file with a video name");
+    return real;
+}
+
+Result<void> UrlOpener::openLocalFile(const std::filesystem::path& file,
+    const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind)
+{
+    auto checked = checkLocalFile(file, allowedFolders, kind);
+    if (!checked) {
+        trace("File not opened:", checked.error());
+        return fail(checked.error());
+    }
+    auto launched = launch(FileRoots::toFileUrl(checked.value()));
+    if (!launched)
+        trace("File not opened:", launched.error());
+    return launched;
 }
 
 const std::vector<std::string>& UrlOpener::allowedSchemes()

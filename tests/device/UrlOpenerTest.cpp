@@ -1,6 +1,7 @@
 #include "platform/core/Trace.h"
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/device/XdgUrlOpener.h"
+#include "platform/io/FileRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,69 @@ namespace {
         ASSERT_FALSE(outcome);
         EXPECT_NE(outcome.error().find("no-such-opener"), std::string::npos);
         EXPECT_TRUE(capture.contains("URL not opened"));
+    }
+
+}
+}
+
+#include "tests/support/TemporaryFolder.h"
+
+namespace rt {
+namespace {
+
+    void write(const std::filesystem::path& file, std::string_view bytes)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    // Local files go out only from the given folders and only when they are what their name says.
+    TEST(UrlOpener, localFilesPassOnlyFromTheCacheAndOnlyAsWhatTheyAre)
+    {
+        test::TemporaryFolder folder;
+        auto cache = folder / "offlines";
+        write(cache / "plan.pdf", "%PDF-1.4\n...");
+        write(cache / "tour.mp4",
+            std::string("\0\0\0\x18"
+                        "ftypmp42",
+                12));
+        write(cache / "tour.flv", "FLV\x01\x05");
+        write(cache / "fake.pdf", "#!/bin/sh\necho run");
+        write(cache / "plan.desktop", "%PDF-1.4 but a launcher name");
+        write(cache / "text.mp4", "no container here");
+        write(folder / "outside.pdf", "%PDF-1.4");
+        std::filesystem::create_symlink(folder / "outside.pdf", cache / "link.pdf");
+
+        struct Case {
+            std::filesystem::path file;
+            LocalFileKind kind;
+            bool passes;
+        };
+        for (const auto& [file, kind, passes] : std::vector<Case> {
+                 { cache / "plan.pdf", LocalFileKind::Pdf, true },
+                 { cache / "tour.mp4", LocalFileKind::Video, true },
+                 { cache / "tour.flv", LocalFileKind::Video, true },
+                 { cache / "tour.mp4", LocalFileKind::Pdf, false },
+                 { cache / "fake.pdf", LocalFileKind::Pdf, false },
+                 { cache / "plan.desktop", LocalFileKind::Pdf, false },
+                 { cache / "text.mp4", LocalFileKind::Video, false },
+                 { folder / "outside.pdf", LocalFileKind::Pdf, false },
+                 { cache / "link.pdf", LocalFileKind::Pdf, false },
+                 { cache / ".." / "outside.pdf", LocalFileKind::Pdf, false },
+                 { cache / "missing.pdf", LocalFileKind::Pdf, false },
+                 { cache, LocalFileKind::Pdf, false },
+             }) {
+            RecordingUrlOpener opener;
+            auto opened = opener.openLocalFile(file, { cache }, kind);
+            EXPECT_EQ(opened.isOk(), passes) << file;
+            EXPECT_EQ(opener.opened().size(), passes ? 1u : 0u) << file;
+            if (passes)
+                EXPECT_EQ(opener.opened().front(), FileRoots::toFileUrl(std::filesystem::canonical(file)));
+        }
+
+        RecordingUrlOpener opener;
+        EXPECT_FALSE(opener.open(FileRoots::toFileUrl(cache / "plan.pdf"))) << "file URLs stay refused";
+        EXPECT_TRUE(opener.opened().empty());
     }
 
 }

@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/SdlDevice.h"
 
 #include "platform/backend/sdl/SdlWebView.h"
-#include "platform/backend/shared/CatalogueVideoStream.h"
+#include "platform/backend/shared/FfmpegVideoStream.h"
 #include "platform/core/Trace.h"
 
 namespace rt {
@@ -47,9 +47,7 @@ std::shared_ptr<WebView> SdlDevice::createWebView()
 
 std::shared_ptr<VideoStream> SdlDevice::createVideoStream()
 {
-    // No video decoder on the desktop: every stream reports its video as not found.
-    stub("video decoding on the desktop");
-    return std::make_shared<CatalogueVideoStream>(m_loop, m_noVideos);
+    return std::make_shared<FfmpegVideoStream>(m_loop);
 }
 
 std::vector<std::shared_ptr<WebView>> SdlDevice::webViews() const { return m_webViews.alive(); }

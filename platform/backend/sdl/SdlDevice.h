@@ -7,7 +7,6 @@
 #include "platform/backend/sdl/SdlGeolocation.h"
 #include "platform/backend/sdl/SdlPhotoLibrary.h"
 #include "platform/backend/sdl/SdlPushNotifications.h"
-#include "platform/backend/shared/VideoCatalogue.h"
 #include "platform/core/WeakList.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/XdgUrlOpener.h"
@@ -15,7 +14,7 @@
 namespace rt {
 
 // The device of a desktop run: real URL opening and sound, the photo folder for camera and
-// library, the set position, no push, and web views and video without an engine.
+// library, the set position, no push, web views without an engine and video through FFmpeg.
 class SdlDevice final : public DeviceServices {
 public:
     // Under the app folder: what the camera and the library offer without --photos.
@@ -53,7 +52,6 @@ private:
     StageTextLayer m_textInput;
     SoundSystem m_sound;
     SdlAppLifecycle m_lifecycle;
-    VideoCatalogue m_noVideos;
     WeakList<WebView> m_webViews;
 };
 

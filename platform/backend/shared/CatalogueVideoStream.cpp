@@ -10,6 +10,7 @@ namespace rt {
 CatalogueVideoStream::CatalogueVideoStream(EventLoop& loop, const VideoCatalogue& catalogue)
     : m_loop(loop)
     , m_catalogue(catalogue)
+    , m_clock(loop)
 {
 }
 
@@ -32,52 +33,30 @@ void CatalogueVideoStream::play(const std::string& url)
     }
     m_entry = *entry;
     m_bytesLoaded = entry->bytes;
-    startClock();
+    m_clock.start(entry->metadata.durationSeconds, [this] { reachEnd(); });
     report(VideoStatus::Started);
     m_pending.push_back(m_loop.post([this] { m_metadata.emit(m_entry->metadata); }));
 }
 
-void CatalogueVideoStream::startClock()
-{
-    m_playing = true;
-    m_resumedAt = m_loop.now();
-    scheduleEnd();
-}
-
-void CatalogueVideoStream::stopClock()
-{
-    m_position = time();
-    m_playing = false;
-    m_endTimer.cancel();
-}
-
-void CatalogueVideoStream::scheduleEnd()
-{
-    double remainingMs = std::max(m_entry->metadata.durationSeconds - m_position, 0.0) * 1000;
-    m_endTimer = m_loop.setTimeout(remainingMs, [this] { reachEnd(); });
-}
-
 void CatalogueVideoStream::reachEnd()
 {
-    m_position = m_entry->metadata.durationSeconds;
-    m_playing = false;
     m_status.emit(VideoStatus::Stopped);
     m_playComplete.emit();
 }
 
 void CatalogueVideoStream::pause()
 {
-    if (!m_entry || !m_playing)
+    if (!m_entry || !m_clock.isRunning())
         return;
-    stopClock();
+    m_clock.pause();
     report(VideoStatus::Paused);
 }
 
 void CatalogueVideoStream::resume()
 {
-    if (!m_entry || m_playing)
+    if (!m_entry || m_clock.isRunning())
         return;
-    startClock();
+    m_clock.resume();
     report(VideoStatus::Resumed);
 }
 
@@ -85,33 +64,19 @@ void CatalogueVideoStream::seek(double seconds)
 {
     if (!m_entry || !std::isfinite(seconds))
         return;
-    bool wasPlaying = m_playing;
-    stopClock();
-    m_position = std::clamp(seconds, 0.0, m_entry->metadata.durationSeconds);
-    if (wasPlaying)
-        startClock();
+    m_clock.seek(seconds);
     report(VideoStatus::Seeked);
 }
 
 void CatalogueVideoStream::close()
 {
     m_pending.clear();
-    m_endTimer.cancel();
+    m_clock.reset();
     m_entry.reset();
-    m_playing = false;
-    m_position = 0;
     m_bytesLoaded = 0;
 }
 
-double CatalogueVideoStream::time() const
-{
-    if (!m_entry)
-        return 0;
-    if (!m_playing)
-        return m_position;
-    double elapsed = (m_loop.now() - m_resumedAt) / 1000;
-    return std::min(m_position + elapsed, m_entry->metadata.durationSeconds);
-}
+double CatalogueVideoStream::time() const { return m_entry ? m_clock.time() : 0; }
 
 void CatalogueVideoStream::setVolume(double volume)
 {

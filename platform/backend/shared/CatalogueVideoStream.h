@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backend/shared/PlaybackClock.h"
 #include "platform/backend/shared/VideoCatalogue.h"
 #include "platform/core/EventLoop.h"
 
@@ -26,27 +27,21 @@ public:
     void setHardwareDecoding(bool enabled) override { m_hardwareDecoding = enabled; }
     void drawFrame(std::span<std::uint32_t> argbPixels, int width, int height) const override;
 
-    bool isPlaying() const { return m_playing; }
+    bool isPlaying() const { return m_clock.isRunning(); }
     bool usesHardwareDecoding() const { return m_hardwareDecoding; }
 
 private:
-    void startClock();
-    void stopClock();
-    void scheduleEnd();
     void reachEnd();
     void report(VideoStatus status);
 
     EventLoop& m_loop;
     const VideoCatalogue& m_catalogue;
     std::optional<VideoCatalogue::Entry> m_entry;
-    bool m_playing { false };
-    double m_position { 0 };
-    double m_resumedAt { 0 };
+    PlaybackClock m_clock;
     double m_volume { 1 };
     bool m_hardwareDecoding { false };
     std::uint64_t m_bytesLoaded { 0 };
     std::vector<Subscription> m_pending;
-    Subscription m_endTimer;
 };
 
 }
