@@ -11,6 +11,7 @@
 #include "src/toolkit/support/Drawing.h"
 #include "src/viewer/photoEditor/EditorToolbar.h"
 #include "src/viewer/photoEditor/PhotoPrevew.h"
+#include "src/viewer/photoEditor/StampList.h"
 
 #include "platform/core/EventType.h"
 #include "platform/core/Trace.h"
@@ -176,6 +177,13 @@ std::shared_ptr<rt::BitmapData> PhotoEdit::image()
 {
     auto picture = current();
     return picture ? picture->clone() : nullptr;
+}
+
+void PhotoEdit::addStamps(std::vector<std::filesystem::path> stamps)
+{
+    StampList::setStampFile(std::move(stamps));
+    if (auto editor = ME(); editor && editor->m_editorButtons)
+        editor->m_editorButtons->showStampButton();
 }
 
 rt::Rectangle PhotoEdit::mainRectangle() { return state().mainRectangle; }

@@ -45,6 +45,8 @@ public:
     static void Edit(PhotoSource image, std::function<void()> onEdited, std::string defaultTool = "");
     // A new copy of the current state; null before the first edit and after a cancel.
     static std::shared_ptr<rt::BitmapData> image();
+    // Stamp pictures for the stamp tool; shows the toolbar's stamp button.
+    static void addStamps(std::vector<std::filesystem::path> stamps);
 
     // For the toolbar and the tools.
     static rt::Rectangle mainRectangle();
