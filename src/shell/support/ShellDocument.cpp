@@ -2,6 +2,8 @@
 
 #include "src/persian/Unicode.h"
 #include "src/persian/UnicodeStatic.h"
+#include "src/shell/contents/Contents.h"
+#include "src/shell/popForm/PopMenu.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/tabMenu/TabMenuManager.h"
 
@@ -30,6 +32,9 @@ ShellDocument::ShellDocument()
     StageManager::add("footer_css", { .y = 1 });
     StageManager::add("about_css", { .y = -1 });
     StageManager::add("favorit_css", { .y = -1 });
+    // The back key and a tap beside a dialog choose its button titled "back".
+    if (auto* language = Contents::lang())
+        PopMenu::backEnable(language->t()["back"]);
 }
 
 }

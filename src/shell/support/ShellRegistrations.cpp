@@ -1,5 +1,7 @@
 #include "src/shell/support/ShellRegistrations.h"
 
+#include "src/shell/PopMenu1.h"
+#include "src/shell/PopMenu2.h"
 #include "src/shell/appManager/ContentNameDispatcher.h"
 #include "src/shell/appManager/Image.h"
 #include "src/shell/appManager/Intro.h"
@@ -19,6 +21,11 @@
 #include "src/shell/contents/LinkItem.h"
 #include "src/shell/contents/LinkItemButtons.h"
 #include "src/shell/contents/ParagPage.h"
+#include "src/shell/popForm/PopButton.h"
+#include "src/shell/popForm/PopField.h"
+#include "src/shell/popForm/PopFieldDate.h"
+#include "src/shell/popForm/PopFieldTime.h"
+#include "src/shell/popForm/PopMenuContenDisplay.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -45,6 +52,14 @@ void addShellClasses(rt::ClassRegistry& registry)
     registry.add<LinkItemButtons>("contents.LinkItemButtons");
     registry.add<DynamicPage>("contents.DynamicPage");
     registry.add<ParagPage>("contents.ParagPage");
+    registry.add<PopMenu1>("PopMenu1");
+    registry.add<PopMenu2>("PopMenu2");
+    registry.add<PopMenu>("popForm.PopMenu");
+    registry.add<PopMenuContenDisplay>("popForm.PopMenuContenDisplay");
+    registry.add<PopButton>("popForm.PopButton");
+    registry.add<PopField>("popForm.PopField");
+    registry.add<PopFieldDate>("popForm.PopFieldDate");
+    registry.add<PopFieldTime>("popForm.PopFieldTime");
 }
 
 }
