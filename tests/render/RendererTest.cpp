@@ -113,6 +113,31 @@ TEST(Renderer, aMaskCutsWhereItStandsWhateverTheMaskedContentHolds)
     }
 }
 
+TEST(RendererMasks, aMaskStaysOnItsContentUnderAScaledAndShiftedView)
+{
+    auto root = std::make_shared<Sprite>();
+    auto holder = std::make_shared<Sprite>();
+    holder->setPosition({ 8, 0 });
+    auto content = std::make_shared<Shape>();
+    content->graphics().beginFill(0x0000FF);
+    content->graphics().drawRect(0, 0, 80, 80);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0x000000, 0);
+    mask->graphics().drawRect(40, 40, 20, 20);
+    content->setMask(mask);
+    holder->addChild(content);
+    holder->addChild(mask);
+    root->addChild(holder);
+    Renderer renderer;
+    renderer.renderFrame(*root, 100, 100, Matrix(0.5, 0, 0, 0.5, 0, 10));
+    const auto& frame = *renderer.frame();
+    // The mask covers (24..34, 30..40) on the frame.
+    EXPECT_EQ(frame.pixel32(29, 35), 0xFF0000FF);
+    EXPECT_EQ(frame.pixel32(20, 35), 0xFFFFFFFF);
+    EXPECT_EQ(frame.pixel32(29, 45), 0xFFFFFFFF);
+    EXPECT_EQ(frame.pixel32(50, 55), 0xFFFFFFFF) << "the mask drawn in frame pixels";
+}
+
 TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
 {
     VirtualEventLoop loop;

@@ -2,6 +2,7 @@
 
 #include "src/host/AppContext.h"
 #include "src/persian/TextPutter.h"
+#include "src/shell/appManager/LightImage.h"
 #include "src/toolkit/Obj.h"
 
 #include "platform/core/EventType.h"
@@ -61,8 +62,10 @@ void PopButton::setUp(std::string text, PopButtonSetUp options)
     }
     // 2.
     gotoAndStop(static_cast<int>(std::max(1u, options.frame)));
-    // 3.
+    // 3. The empty text counts as an address.
     buttonImageURL = options.pictureAddress;
+    m_picture
+        = buttonImageURL ? Obj::findThisClass<LightImage>(this, { .searchOnGrandChilds = true }) : nullptr;
     // 4.
     m_titleField = nullptr;
     if (auto titleClip = Obj::get<rt::MovieClip>("txt_txt", this)) {
@@ -116,6 +119,8 @@ void PopButton::onScreenTest()
 void PopButton::createElements()
 {
     m_elementsCreated = true;
+    if (m_picture)
+        m_picture->setUp(buttonImageURL, { .loadInThisArea = true });
     if (!m_titleField || myTitle.empty())
         return;
     if (m_titleField->isMultiline())

@@ -27,7 +27,10 @@ struct PopButtonSetUp {
 
 // One dialog button: a clip whose frame is its look, with the title `txt_txt` (a field inside
 // the clip `txt_txt`), the background `back_mc` and an optional `sound_mc`. Its title is
-// shaped and drawn as a picture only once the button comes near the screen.
+// shaped and drawn as a picture, and its picture (an image widget inside) loaded, only once
+// the button comes near the screen.
+class LightImage;
+
 class PopButton : public rt::MovieClip {
 public:
     // Stage y below which a button makes its title.
@@ -41,6 +44,7 @@ public:
     // Whether the title is made (false while the button waits below the screen).
     bool elementsCreated() const { return m_elementsCreated; }
     std::shared_ptr<rt::TextField> const& titleField() const { return m_titleField; }
+    std::shared_ptr<LightImage> const& picture() const { return m_picture; }
 
     rt::Value ID = 0;
     std::string title;
@@ -56,6 +60,7 @@ private:
 
     std::shared_ptr<rt::MovieClip> m_sound;
     std::shared_ptr<rt::TextField> m_titleField;
+    std::shared_ptr<LightImage> m_picture;
     bool m_elementsCreated = false;
     rt::Subscription m_waitForStage;
     rt::Subscription m_nearScreenCheck;
