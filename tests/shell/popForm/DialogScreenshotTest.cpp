@@ -14,12 +14,11 @@ namespace app::test {
 
 namespace {
 
-    std::string const longText = "این آگهی پس از بررسی کارشناسان منتشر می‌شود. لطفا نام، شماره "
-                                 "تماس "
-                                 "و "
-                                 "رمز "
-                                 "عبور حساب مشاور را وارد کنید "
-                                 "تا پرونده ملک ۱۲۳۴ با قیمت ۲٬۵۰۰٬۰۰۰ تومان در فهرست جستجو نمایش داده شود.";
+    // A paragraph of several lines with digits and a price.
+    std::string const longText = std::string("این آگهی پس از بررسی کارشناسان ")
+        + "منتشر می‌شود. لطفا نام، شماره تماس "
+        + "و رمز عبور حساب مشاور را وارد کنید " + "تا پرونده ملک ۱۲۳۴ با قیمت " + "۲٬۵۰۰٬۰۰۰ تومان در فهرست "
+        + "جستجو نمایش داده شود.";
 
     class DialogScreens : public DialogRun {
     protected:
