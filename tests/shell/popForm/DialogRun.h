@@ -6,11 +6,13 @@
 #include "src/shell/popForm/PopButton.h"
 #include "src/shell/popForm/PopMenuContenDisplay.h"
 #include "src/toolkit/Obj.h"
+#include "src/toolkit/ScrollKivra.h"
 
 #include "tests/shell/ShellRun.h"
 
 #include "platform/display/Stage.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ protected:
         backend().tap(stage().screenMatrix().transformPoint(middle));
     }
     void tapButton(PopMenu const& dialog, std::size_t slot) { tapOn(*dialog.layout().buttons().at(slot)); }
+    // Scrolls the last button to the bottom of the viewport.
+    void scrollToTheEnd(PopMenu const& dialog)
+    {
+        auto& layout = dialog.layout();
+        auto const& last = *layout.buttons().back();
+        double end = last.y() + last.height() / 2 + 20;
+        layout.scroller()->setPose(NAN, -(end - layout.contentHeight()));
+        ticks(2);
+    }
 
     PopMenu::Callback recorder()
     {

@@ -62,15 +62,6 @@ namespace {
                 *frame, { static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), width, height }, 0, 0);
             return shot;
         }
-        // Scrolls the last button row into the bottom of the viewport.
-        void scrollToTheEnd()
-        {
-            auto& layout = first().layout();
-            auto const& last = *layout.buttons().back();
-            double end = last.y() + last.height() / 2 + 20;
-            layout.scroller()->setPose(NAN, -(end - layout.contentHeight()));
-            ticks(2);
-        }
         // The text, the picture, the fields and the two rows lie apart, top to bottom.
         void expectNoOverlap()
         {
@@ -105,7 +96,7 @@ namespace {
         showForm("desktop");
         expectNoOverlap();
         EXPECT_TRUE(matchesGolden(*panelShot(), "dialog-form-desktop-top"));
-        scrollToTheEnd();
+        scrollToTheEnd(first());
         EXPECT_TRUE(matchesGolden(*panelShot(), "dialog-form-desktop-bottom"));
     }
 
@@ -114,7 +105,7 @@ namespace {
         showForm("android");
         expectNoOverlap();
         EXPECT_TRUE(matchesGolden(*panelShot(), "dialog-form-android-top"));
-        scrollToTheEnd();
+        scrollToTheEnd(first());
         EXPECT_TRUE(matchesGolden(*panelShot(), "dialog-form-android-bottom"));
     }
 
