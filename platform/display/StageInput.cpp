@@ -220,6 +220,31 @@ void StageInput::gesture(const char* type, TransformGestureEvent::Data data)
     target->dispatchEvent(TransformGestureEvent(type, data));
 }
 
+void StageInput::wheelAsGesture(Point stagePoint, int delta, WheelGesture kind)
+{
+    if (m_mode != InputMode::Gesture || delta == 0)
+        return;
+    auto target = pointerTargetAt(stagePoint);
+    if (!target)
+        return;
+    TransformGestureEvent::Data rest {
+        .stage = stagePoint, .local = target->globalToLocal(stagePoint), .timestamp = now()
+    };
+    TransformGestureEvent::Data step = rest;
+    if (kind == WheelGesture::Zoom)
+        step.scaleX = step.scaleY = std::pow(wheelZoomStep, delta);
+    else
+        step.rotation = wheelTurnStep * delta;
+    rest.phase = GesturePhase::Begin;
+    step.phase = GesturePhase::Update;
+    TransformGestureEvent::Data end = rest;
+    end.phase = GesturePhase::End;
+    for (const auto& data : { rest, step, end }) {
+        for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate })
+            target->dispatchEvent(TransformGestureEvent(type, data));
+    }
+}
+
 std::optional<StageInput::TwoFingers> StageInput::firstTwoFingers() const
 {
     if (m_touches.size() < 2)

@@ -22,6 +22,10 @@ struct TouchPoint {
     Point point;
 };
 
+// What a wheel notch stands for while the input mode is Gesture (a desktop's stand-in for two
+// fingers).
+enum class WheelGesture { Zoom, Rotate };
+
 // What the device reports it can deliver.
 struct InputSupport {
     bool touchEvents { false };
@@ -66,6 +70,12 @@ public:
 
     // One step of a two-finger gesture ("gesturePan", "gestureZoom" or "gestureRotate").
     void gesture(const char* type, TransformGestureEvent::Data data);
+    // Wheel notches as one whole gesture at the point (begin, one step, end) for the object
+    // under it, while the input mode is Gesture: a notch zooms by `wheelZoomStep` or turns by
+    // `wheelTurnStep` degrees; turning the wheel towards the user shrinks or turns back.
+    void wheelAsGesture(Point stagePoint, int delta, WheelGesture kind);
+    static constexpr double wheelZoomStep = 1.1;
+    static constexpr double wheelTurnStep = 15;
 
     bool keyDown(uint32_t keyCode, uint32_t charCode = 0);
     bool keyUp(uint32_t keyCode, uint32_t charCode = 0);

@@ -332,6 +332,38 @@ TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
     EXPECT_TRUE(heard.empty());
 }
 
+// The desktop's stand-in for two fingers: a wheel notch is a whole gesture at the pointer.
+TEST(StageInput, wheelNotchesStandInForTwoFingersInGestureMode)
+{
+    InputFixture f;
+    auto photo = button("photo", 0, 0, 400);
+    f.stage->addChild(photo);
+    std::vector<std::string> heard;
+    std::vector<Subscription> subscriptions;
+    for (const char* type : { EventType::GestureZoom, EventType::GestureRotate }) {
+        subscriptions.push_back(photo->addEventListener(type, [&heard](Event& event) {
+            auto& step = static_cast<TransformGestureEvent&>(event);
+            char line[120];
+            std::snprintf(line, sizeof line, "%s %d at %.0f,%.0f scale %.3f turn %.0f", event.type().c_str(),
+                int(step.phase()), step.localX(), step.localY(), step.scaleX(), step.rotation());
+            heard.push_back(line);
+        }));
+    }
+    f.input.wheelAsGesture({ 120, 80 }, 2, WheelGesture::Zoom);
+    EXPECT_TRUE(heard.empty()) << "only while the app asks for gestures";
+    f.input.setInputMode(InputMode::Gesture);
+    f.input.wheelAsGesture({ 120, 80 }, 2, WheelGesture::Zoom);
+    f.input.wheelAsGesture({ 120, 80 }, -1, WheelGesture::Rotate);
+    EXPECT_EQ(heard,
+        (std::vector<std::string> { "gestureZoom 0 at 120,80 scale 1.000 turn 0",
+            "gestureRotate 0 at 120,80 scale 1.000 turn 0", "gestureZoom 1 at 120,80 scale 1.210 turn 0",
+            "gestureRotate 1 at 120,80 scale 1.210 turn 0", "gestureZoom 2 at 120,80 scale 1.000 turn 0",
+            "gestureRotate 2 at 120,80 scale 1.000 turn 0", "gestureZoom 0 at 120,80 scale 1.000 turn 0",
+            "gestureRotate 0 at 120,80 scale 1.000 turn 0", "gestureZoom 1 at 120,80 scale 1.000 turn -15",
+            "gestureRotate 1 at 120,80 scale 1.000 turn -15", "gestureZoom 2 at 120,80 scale 1.000 turn 0",
+            "gestureRotate 2 at 120,80 scale 1.000 turn 0" }));
+}
+
 TEST(StageInput, touchPointsListTheFingersDownInEveryMode)
 {
     InputFixture f;

@@ -154,7 +154,12 @@ void SdlBackend::handleEvent(const SDL_Event& event)
                 { static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
         break;
     case SDL_MOUSEWHEEL:
-        input.wheel(input.pointerPosition(), event.wheel.y);
+        // Two fingers' stand-in while the app asks for gestures: the wheel zooms, with Shift it turns.
+        if (input.inputMode() == InputMode::Gesture)
+            input.wheelAsGesture(input.pointerPosition(), event.wheel.y,
+                (SDL_GetModState() & KMOD_SHIFT) ? WheelGesture::Rotate : WheelGesture::Zoom);
+        else
+            input.wheel(input.pointerPosition(), event.wheel.y);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

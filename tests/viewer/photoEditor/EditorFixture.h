@@ -45,8 +45,12 @@ class EditorFixture : public AppContextFixture {
 protected:
     static constexpr rt::Rectangle page { 0, 0, 768, 1024 };
 
-    EditorFixture()
+    explicit EditorFixture(std::string_view profile = "desktop")
     {
+        if (profile != "desktop") {
+            useProfile(profile);
+            stage().input().setSupport(device().profile().inputSupport());
+        }
         auto& registry = rt::ClassRegistry::shared();
         if (!registry.has("photoEditor.PhotoEdit")) {
             addToolkitClasses(registry);

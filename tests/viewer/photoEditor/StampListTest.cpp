@@ -140,6 +140,23 @@ namespace {
         EXPECT_EQ(stamps.onTouchItem(), nullptr);
     }
 
+    TEST_F(StampListTest, onTheDesktopTheWheelScalesAndShiftWheelTurnsAboutThePointer)
+    {
+        auto& stamps = openStamps();
+        auto& star = addStar(stamps);
+        auto& input = stage().input();
+        rt::Point pointer { 500, 560 };
+        auto held = star.globalToLocal(pointer);
+        input.wheelAsGesture(pointer, 3, rt::WheelGesture::Zoom);
+        EXPECT_NEAR(star.scaleX(), std::pow(1.1, 3), 1e-9);
+        EXPECT_EQ(star.scaleX(), star.scaleY());
+        input.wheelAsGesture(pointer, 2, rt::WheelGesture::Rotate);
+        EXPECT_NEAR(star.rotation(), 30, 1e-9);
+        auto stays = star.localToGlobal(held);
+        EXPECT_NEAR(stays.x, pointer.x, 1e-6);
+        EXPECT_NEAR(stays.y, pointer.y, 1e-6);
+    }
+
     TEST_F(StampListTest, savedStampsPastAnyEdgeEnlargeThePictureWithWhiteAndNoBand)
     {
         struct Case {
