@@ -1,5 +1,7 @@
 #include "platform/backend/headless/HeadlessDevice.h"
 
+#include "platform/backend/shared/FfmpegVideoStream.h"
+
 namespace rt {
 
 HeadlessDevice::HeadlessDevice(
@@ -26,6 +28,8 @@ std::shared_ptr<WebView> HeadlessDevice::createWebView()
 
 std::shared_ptr<VideoStream> HeadlessDevice::createVideoStream()
 {
+    if (m_decodeVideos)
+        return std::make_shared<FfmpegVideoStream>(m_loop);
     return std::make_shared<CatalogueVideoStream>(m_loop, m_videos);
 }
 

@@ -38,6 +38,9 @@ public:
     HeadlessGeolocation& scriptedGeolocation() { return m_geolocation; }
     HeadlessPushNotifications& scriptedPush() { return m_push; }
     VideoCatalogue& videos() { return m_videos; }
+    // Streams made from now on decode local files with FFmpeg (on the virtual clock, so still
+    // deterministic) instead of the catalogue.
+    void decodeVideos(bool decode) { m_decodeVideos = decode; }
     // Web views made so far that are still alive, oldest first.
     std::vector<std::shared_ptr<HeadlessWebView>> webViews() const;
     // Runs on every web view as it is made, before the app sees it.
@@ -56,6 +59,7 @@ private:
     SoundSystem m_sound;
     AppLifecycle m_lifecycle;
     VideoCatalogue m_videos;
+    bool m_decodeVideos { false };
     std::function<void(HeadlessWebView&)> m_webViewSetup;
     WeakList<HeadlessWebView> m_webViews;
 };

@@ -1,10 +1,17 @@
 #include "src/viewer/support/ViewerRegistrations.h"
 
+#include "src/viewer/darkBox/BinaryFile.h"
+#include "src/viewer/darkBox/DarkBox.h"
+#include "src/viewer/darkBox/FlatImage.h"
+#include "src/viewer/darkBox/PanoramaImage.h"
+#include "src/viewer/darkBox/SphereImage.h"
+#include "src/viewer/darkBox/VideoImage.h"
 #include "src/viewer/photoEditor/EditorPencil.h"
 #include "src/viewer/photoEditor/EditorToolbar.h"
 #include "src/viewer/photoEditor/PhotoEdit.h"
 #include "src/viewer/photoEditor/StampButton.h"
 #include "src/viewer/photoEditor/StampList.h"
+#include "src/viewer/videoPlayer/myVideoPlayer.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -18,6 +25,13 @@ void addViewerClasses(rt::ClassRegistry& registry)
     registry.add<EditorPencil>("photoEditor.EditorPencil");
     registry.add<StampList>("photoEditor.StampList");
     registry.add<StampButton>("photoEditor.StampButton");
+    registry.add<DarkBox>("darkBox.DarkBox", &DarkBox::create);
+    registry.add<FlatImage>("darkBox.FlatImage");
+    registry.add<PanoramaImage>("darkBox.PanoramaImage");
+    registry.add<SphereImage>("darkBox.SphereImage");
+    registry.add<BinaryFile>("darkBox.BinaryFile");
+    registry.add<VideoImage>("darkBox.VideoImage");
+    registry.add<myVideoPlayer>("videoPlayer.myVideoPlayer", &myVideoPlayer::create);
 }
 
 }

@@ -122,6 +122,13 @@ std::string URLSaver::localFileName(std::string_view url, std::optional<std::str
     return name;
 }
 
+std::vector<fs::path> URLSaver::cacheFolders()
+{
+    auto const& roots = AppContext::current().roots();
+    return { roots.folder(rt::FileRoot::Storage) / "offlines",
+        roots.folder(rt::FileRoot::Documents) / "offlines" };
+}
+
 fs::path URLSaver::uniqueFile(std::string const& name) const
 {
     fs::path const folder

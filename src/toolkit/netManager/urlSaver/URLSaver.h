@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -41,6 +42,8 @@ public:
     static void activateDateControll(rt::Date const& date);
     static void deleteDatasOlderThan(rt::Date const& date);
 
+    // The folders the copies are kept in (app storage, and the documents folder for PDF files).
+    static std::vector<std::filesystem::path> cacheFolders();
     // The local file name the cache's naming rule gives a URL (before it is made unique).
     static std::string localFileName(std::string_view url, std::optional<std::string> const& extension,
         std::optional<std::string> const& fileName);

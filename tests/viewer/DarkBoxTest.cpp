@@ -1,0 +1,174 @@
+#include "tests/viewer/ViewerFixture.h"
+
+#include "src/shell/appManager/TitleText.h"
+#include "src/viewer/darkBox/FlatImage.h"
+#include "src/viewer/darkBox/PanoramaImage.h"
+#include "src/viewer/darkBox/SphereImage.h"
+#include "src/viewer/darkBox/WebOpener.h"
+#include "src/viewer/videoShow/StageVideo.h"
+
+#include "platform/core/EventType.h"
+#include "platform/display/KeyboardEvent.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TestServer.h"
+#include "tools/media/DocumentMaker.h"
+
+#include <gtest/gtest.h>
+
+namespace app::test {
+namespace {
+
+    class DarkBoxTest : public ViewerFixture {
+    protected:
+        std::vector<std::shared_ptr<ImageFile>> fiveFlat()
+        {
+            std::vector<std::shared_ptr<ImageFile>> items;
+            for (int i = 0; i < 5; ++i)
+                items.push_back(
+                    item(picture("p" + std::to_string(i) + ".png", 80, 60, 0xFF1F5E78 + i * 0x2000),
+                        ImageFile::TYPE_FLAT, "عکس " + std::to_string(i + 1)));
+            return items;
+        }
+
+        bool pressKey(std::uint32_t code)
+        {
+            rt::KeyboardEvent key(rt::EventType::KeyDown, { .keyCode = code });
+            stage().dispatchEvent(key);
+            return key.isDefaultPrevented();
+        }
+    };
+
+    TEST_F(DarkBoxTest, opensOnItemThreeOfFiveAndSwipesBothWaysOverTheWholeScreen)
+    {
+        int closed = 0;
+        DarkBox::show(fiveFlat(), 2, [&closed] { ++closed; });
+        settle();
+        EXPECT_TRUE(m_viewer->isVisible());
+        EXPECT_NEAR(m_viewer->alpha(), 1, 1e-9);
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 2u);
+        EXPECT_EQ(m_viewer->shownTitle(), TitleText::shaped("عکس 3"));
+        ASSERT_TRUE(m_viewer->flatPane()->container());
+        ASSERT_EQ(m_viewer->flatPane()->container()->numChildren(), 1) << "the picture shows";
+        // A fast swipe to the right shows the next item in right-to-left layout, low on the screen.
+        swipe(100, 400, 900, 100);
+        settle();
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 3u);
+        swipe(400, 100, 900, 100);
+        swipe(400, 100, 300, 100);
+        settle();
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
+        swipe(100, 400, 500, 1000);
+        settle();
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u) << "a slow drag is no swipe";
+        // The arrows: the previous one hides at the start, the next one at the end.
+        tap(*m_viewer->prevArrow());
+        settle();
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 0u);
+        EXPECT_FALSE(m_viewer->prevArrow()->isVisible());
+        EXPECT_EQ(closed, 0);
+    }
+
+    TEST_F(DarkBoxTest, backKeyClosesItEveryTimeWhileVisibleAndThenPassesOn)
+    {
+        int closed = 0;
+        DarkBox::show(fiveFlat(), 0, [&closed] { ++closed; });
+        settle();
+        EXPECT_TRUE(pressKey(rt::KeyCode::Back));
+        EXPECT_EQ(closed, 1);
+        m_loop.advanceTicks(2);
+        EXPECT_TRUE(pressKey(rt::KeyCode::Back)) << "taken again during the fade-out";
+        EXPECT_EQ(closed, 2);
+        settle(40);
+        EXPECT_FALSE(m_viewer->isVisible());
+        EXPECT_FALSE(pressKey(rt::KeyCode::Back)) << "hidden, the key reaches the page history";
+        EXPECT_EQ(closed, 2);
+        DarkBox::show(fiveFlat(), 1, [&closed] { ++closed; });
+        tap(*m_viewer->part("close_mc"));
+        EXPECT_EQ(closed, 3);
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
+    }
+
+    TEST_F(DarkBoxTest, pinchZoomsTheFlatPictureAndPanningStaysInTheArea)
+    {
+        useViewerProfile("android");
+        DarkBox::show(fiveFlat(), 0);
+        settle();
+        auto container = m_viewer->flatPane()->container();
+        ASSERT_TRUE(container);
+        auto& input = stage().input();
+        input.touchBegin(1, { 200, 500 });
+        input.touchBegin(2, { 340, 500 });
+        m_loop.advanceTicks(1);
+        input.touchMove(1, { 100, 500 });
+        input.touchMove(2, { 440, 500 });
+        m_loop.advanceTicks(2);
+        EXPECT_GT(container->scaleX(), 1.5);
+        EXPECT_LE(container->scaleX(), 3);
+        input.touchEnd(2, { 440, 500 });
+        input.touchMove(1, { 540, 900 });
+        m_loop.advanceTicks(3);
+        input.touchEnd(1, { 540, 900 });
+        m_loop.advanceTicks(1);
+        auto area = m_viewer->imageSize();
+        auto bounds = container->boundsInParent();
+        EXPECT_LE(bounds.left(), 0.5) << "the zoomed picture keeps the area covered";
+        EXPECT_GE(bounds.right(), area.width - 0.5);
+    }
+
+    TEST_F(DarkBoxTest, downloadShowsProgressAndAFailedDownloadKeepsTheWait)
+    {
+        rt::test::TestServer server;
+        server.route("/big.png",
+            { .body = std::string(300'000, 'x'),
+                .contentType = "image/png",
+                .delivery = rt::test::Delivery::Slowly });
+        std::vector<std::shared_ptr<ImageFile>> items { item(server.url("/big.png"), ImageFile::TYPE_FLAT),
+            item(server.url("/missing.png"), ImageFile::TYPE_FLAT) };
+        DarkBox::show(items, 0);
+        auto bar = m_viewer->part("percent_mc");
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(m_viewer->part("wait_mc")->isVisible());
+        EXPECT_TRUE(runUntil([&bar] { return bar->scaleX() > 0; })) << "the bar grows with the download";
+        tap(*m_viewer->nextArrow());
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
+        EXPECT_TRUE(runUntil([&server] { return server.requestCount() >= 2; }));
+        m_loop.runUntil([] { return false; }, 300);
+        EXPECT_TRUE(m_viewer->part("wait_mc")->isVisible()) << "a failed download leaves the wait up";
+        EXPECT_TRUE(m_viewer->part("percent_mc")->isVisible());
+        auto const& container = m_viewer->flatPane()->container();
+        EXPECT_TRUE(!container || container->numChildren() == 0) << "nothing shows";
+        dropViewer();
+        items.clear();
+        endContext();
+    }
+
+    TEST_F(DarkBoxTest, eachPaneShowsItsItem)
+    {
+        auto pdf = folder(rt::FileRoot::Storage) / "plan.pdf";
+        ASSERT_FALSE(media::writeDocument(pdf, 2));
+        struct Case {
+            std::string golden;
+            std::shared_ptr<ImageFile> file;
+        };
+        std::vector<Case> cases {
+            { "viewer-flat",
+                item(picture("flat.png", 300, 200, 0xFF1F5E78), ImageFile::TYPE_FLAT, "نمای ساختمان") },
+            { "viewer-panorama",
+                item(picture("wide.png", 1200, 200, 0xFF2E7D32), ImageFile::TYPE_PANORAMA, "پانوراما") },
+            { "viewer-sphere",
+                item(picture("sphere.png", 400, 200, 0xFFF28C28), ImageFile::TYPE_SPHERE, "نمای کروی") },
+            { "viewer-pdf", item(rt::FileRoots::toFileUrl(pdf), ImageFile::TYPE_PDF, "نقشه") },
+            { "viewer-binary",
+                item(picture("data.bin", 10, 10, 0xFF000000), ImageFile::TYPE_BINARY, "پرونده") },
+        };
+        for (auto const& [golden, file] : cases) {
+            DarkBox::show({ file }, 0);
+            settle(40);
+            EXPECT_TRUE(matchesGolden(*screen(), golden)) << golden;
+        }
+        DarkBox::hide();
+        settle(40);
+    }
+
+}
+}
