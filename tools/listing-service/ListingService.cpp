@@ -3,6 +3,7 @@
 #include "tools/listing-service/EndpointTable.h"
 #include "tools/listing-service/MediaLibrary.h"
 #include "tools/listing-service/PictureMaker.h"
+#include "tools/listing-service/SampleMedia.h"
 #include "tools/listing-service/Schema.h"
 
 #include <httplib.h>
@@ -365,6 +366,14 @@ void ListingService::addMedia()
     };
     m_media->add("news/", "image/jpeg", newsMaker(false));
     m_media->add("inline/", "image/jpeg", newsMaker(true));
+    // What every pane of the app's media viewer shows.
+    m_media->add("panorama/", "image/jpeg", &SampleMedia::panorama);
+    m_media->add("sphere/", "image/jpeg", &SampleMedia::sphere);
+    m_media->add("video/", "video/mp4",
+        [](std::string_view rest) { return rest == "tour.mp4" ? SampleMedia::video(rest) : std::nullopt; });
+    m_media->add("flash/", "video/x-flv",
+        [](std::string_view rest) { return rest == "tour.flv" ? SampleMedia::video(rest) : std::nullopt; });
+    m_media->add("document/", "application/pdf", &SampleMedia::document);
 }
 
 void ListingService::serveMedia(httplib::Request const& request, httplib::Response& response)

@@ -114,3 +114,36 @@ TEST_F(MediaTest, theVersionFileNamesTheShippedVersionUntilTheSwitchChangesIt)
 }
 
 }
+
+namespace listing::test {
+
+// Every pane of the app's media viewer has something to show.
+TEST_F(MediaTest, panoramasASphereAVideoAndADocumentAreServed)
+{
+    struct Case {
+        std::string path;
+        std::string head;
+        std::size_t offset;
+    };
+    for (auto const& [path, head, offset] : std::vector<Case> {
+             { "/media/panorama/1.jpg", "\xFF\xD8", 0 },
+             { "/media/panorama/3.jpg", "\xFF\xD8", 0 },
+             { "/media/sphere/1.jpg", "\xFF\xD8", 0 },
+             { "/media/video/tour.mp4", "ftyp", 4 },
+             { "/media/flash/tour.flv", "FLV", 0 },
+             { "/media/document/plan.pdf", "%PDF-", 0 },
+         }) {
+        auto got = getPath(path);
+        ASSERT_EQ(got.status, 200) << path;
+        EXPECT_EQ(got.body.substr(offset, head.size()), head) << path;
+        EXPECT_EQ(got.body, getPath(path).body) << "the same bytes again";
+    }
+    auto panorama = picture(getPath("/media/panorama/2.jpg"));
+    ASSERT_TRUE(panorama);
+    EXPECT_EQ(panorama->width, 4 * panorama->height);
+    for (auto const* missing : { "/media/panorama/4.jpg", "/media/sphere/2.jpg", "/media/video/tour.flv",
+             "/media/flash/tour.mp4", "/media/document/other.pdf" })
+        EXPECT_EQ(getPath(missing).status, 404) << missing;
+}
+
+}
