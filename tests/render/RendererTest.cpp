@@ -138,6 +138,32 @@ TEST(RendererMasks, aMaskStaysOnItsContentUnderAScaledAndShiftedView)
     EXPECT_EQ(frame.pixel32(50, 55), 0xFFFFFFFF) << "the mask drawn in frame pixels";
 }
 
+// A scrolled list: rows under a rectangular mask, the last one running past the frame's edge.
+TEST(Renderer, maskedContentShowsWhenAChildCrossesTheFrameEdge)
+{
+    for (double lastY : { 40.0, 75.0, -10.0 }) {
+        auto root = std::make_shared<Sprite>();
+        auto content = std::make_shared<Sprite>();
+        for (double y : { 0.0, 20.0, lastY }) {
+            auto row = std::make_shared<Sprite>();
+            row->graphics().beginFill(y == 0 ? 0x0000FF : 0xFFFFFF);
+            row->graphics().drawRect(0, 0, 60, 15);
+            row->setY(y);
+            content->addChild(row);
+        }
+        auto mask = std::make_shared<Sprite>();
+        mask->graphics().beginFill(0, 0);
+        mask->graphics().drawRect(0, 0, 80, 80);
+        root->addChild(content);
+        root->addChild(mask);
+        content->setMask(mask);
+        Renderer renderer;
+        renderer.renderFrame(*root, 64, 64, Matrix(0.8, 0, 0, 0.8, 0, 0), 0x00FF00);
+        EXPECT_EQ(renderer.frame()->pixel(10, 5), 0x0000FFu) << "last row at " << lastY;
+        EXPECT_EQ(renderer.frame()->pixel(70 * 0.8, 5), 0x00FF00u) << "beside the rows";
+    }
+}
+
 TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
 {
     VirtualEventLoop loop;

@@ -23,7 +23,7 @@ TextParag::TextParag(double extraHeight)
     m_myTextTF->setWordWrap(true);
 }
 
-TextParag::~TextParag() { release(); }
+TextParag::~TextParag() = default;
 
 double TextParag::paragHeight() const { return m_hadScroller ? m_H : m_myTextTF->height(); }
 

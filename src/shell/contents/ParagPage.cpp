@@ -28,7 +28,8 @@ void ParagPage::setUpParag(
     }
     // 3-4.
     double const pictureWidth = area.width;
-    double const pictureHeight = 768 / (1024 / pictureWidth);
+    // Three quarters of the width (768 / (1024 / width), computed without its rounding error).
+    double const pictureHeight = pictureWidth * 768 / 1024;
     PageData page;
     page.contentW = area.width;
     page.contentAlign.assign(1, options.justify ? '1' : '0');
