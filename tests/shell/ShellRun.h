@@ -53,7 +53,7 @@ protected:
                 .storage = m_folder / "storage",
                 .documents = m_folder / "documents",
                 .temporaryBase = m_folder / "temporary" },
-            .storesFolder = m_folder / "stores" });
+            .storesFolder = m_storesFolder.value_or(m_folder / "stores") });
         for (auto type : { "contentsAreReady", "APP_STARTS", "HOME_IS_READY" })
             m_recording.push_back(stage().addEventListener(
                 type, [this](rt::Event& event) { m_events.push_back(event.type()); }));
@@ -119,6 +119,8 @@ protected:
     std::string shownPageId() const { return m_shell->pageManagerObject()->shownEvent()->myID; }
 
     rt::test::TemporaryFolder m_folder;
+    // Stores somewhere else, when set before prepare (another process's, for example).
+    std::optional<std::filesystem::path> m_storesFolder;
     std::unique_ptr<rt::HeadlessBackend> m_backend;
     std::optional<AppContext> m_context;
     std::shared_ptr<App> m_shell;

@@ -1,13 +1,17 @@
 #include "src/shell/appManager/AppWithContent.h"
 
 #include "src/host/AppContext.h"
+#include "src/shell/PopMenu1.h"
 #include "src/shell/VersionController.h"
 #include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/DeveloperPage.h"
+#include "src/shell/appManager/RankingSystem.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/History.h"
 #include "src/shell/sliderMenu/SliderManager.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/support/DescriptorChecks.h"
+#include "src/shell/support/ShellArtwork.h"
 #include "src/toolkit/DevicePrefrence.h"
 
 #include "platform/core/EventType.h"
@@ -69,8 +73,12 @@ AppWithContent::AppWithContent(AppWithContentSwitches switches)
             [this](std::vector<std::string> const& arguments) { URICalled(arguments); }));
     auto messages = DescriptorChecks::collect(
         { .deepLinks = deepLinks, .developerPage = switches.addTheDeveloperPage });
-    if (switches.activateRankSystem)
-        throw std::runtime_error("You have to add pop menus to activate auto rank system");
+    if (switches.activateRankSystem) {
+        if (!PopMenu1::isExists())
+            throw std::runtime_error("You have to add pop menus to activate auto rank system");
+        subscriptions().add(
+            addEventListener(AppEvent::APP_STARTS, [](rt::Event&) { RankingSystem::start(); }));
+    }
     if (!messages.empty())
         throw std::runtime_error(messages);
 }
@@ -167,7 +175,20 @@ bool AppWithContent::managePages(std::shared_ptr<AppEvent> const& event)
 void AppWithContent::showDeveloperPage()
 {
     DevicePrefrence::createDownloadLink();
-    rt::stub("developer page dialog");
+    if (!PopMenu::isAvailable())
+        return;
+    auto const* language = Contents::lang();
+    auto back = language ? language->t().find("back") : std::nullopt;
+    auto page = std::dynamic_pointer_cast<rt::DisplayObject>(ShellArtwork::create(DeveloperPage::className));
+    if (!page) {
+        rt::trace("AppWithContent: no developer page can be made");
+        return;
+    }
+    std::vector<PopMenuEntry> buttons { std::make_shared<PopButtonData>(
+        back.value_or("بازگشت"), PopButtonOptions { .buttonFrame = 0 }) };
+    PopMenu1::popUp("", PopMenuTypes::DEFAULT(),
+        PopMenuContent("", std::nullopt, std::move(buttons), page, std::nullopt,
+            { .resetScroll = false, .justify = false }));
 }
 
 void AppWithContent::startApp()

@@ -1,9 +1,11 @@
 #include "src/shell/support/DescriptorChecks.h"
 
 #include "src/persian/StringFunctions.h"
+#include "src/shell/appManager/DeveloperPage.h"
+#include "src/shell/support/ShellArtwork.h"
 #include "src/toolkit/DevicePrefrence.h"
 
-#include "platform/core/ClassRegistry.h"
+#include <exception>
 
 namespace app {
 
@@ -39,10 +41,22 @@ std::string DescriptorChecks::collect(DescriptorCheckOptions options)
             += "Add the high-resolution entry to the iPhone part of the manifest to prevent bad resolution "
                "on iPhone:\n\t"
             + std::string(highResolutionEntry) + "\n\n";
-    if (options.developerPage && !rt::ClassRegistry::shared().has("DeveloperPage"))
-        messages += "Add a clip class derived from DeveloperPage to the project and draw its interface: "
-                    "no class is registered as DeveloperPage.";
+    if (options.developerPage)
+        messages += developerPageProblem();
     return messages;
+}
+
+std::string DescriptorChecks::developerPageProblem()
+{
+    std::string const advice
+        = "Add a clip class derived from DeveloperPage to the project and draw its interface: ";
+    try {
+        if (!ShellArtwork::create(DeveloperPage::className))
+            return advice + "no class is registered as " + DeveloperPage::className + ".";
+    } catch (std::exception const& error) {
+        return advice + error.what();
+    }
+    return {};
 }
 
 std::string DescriptorChecks::urlScheme(std::string_view appId)

@@ -24,6 +24,10 @@ public:
     static std::string iosBlock(std::string_view appId, std::string_view scheme);
     static constexpr std::string_view highResolutionEntry
         = "<requestedDisplayResolution>high</requestedDisplayResolution>";
+
+private:
+    // Empty when a developer page can be built, else what to do and why it failed.
+    static std::string developerPageProblem();
 };
 
 }

@@ -3,6 +3,7 @@
 #include "src/shell/PopMenu1.h"
 #include "src/shell/PopMenu2.h"
 #include "src/shell/appManager/ContentNameDispatcher.h"
+#include "src/shell/appManager/DeveloperPage.h"
 #include "src/shell/appManager/Image.h"
 #include "src/shell/appManager/Intro.h"
 #include "src/shell/appManager/LightImage.h"
@@ -45,6 +46,7 @@ void addShellClasses(rt::ClassRegistry& registry)
     registry.add<Image>("appManager.Image");
     registry.add<LightImage>("appManager.LightImage");
     registry.add<VersionTracer>("appManager.VersionTracer");
+    registry.add<DeveloperPage>(DeveloperPage::className);
     registry.add<TextParag>("appManager.TextParag");
     registry.add<DynamicLinks>("contents.DynamicLinks");
     registry.add<DynamicLinksNoList>("contents.DynamicLinksNoList");
