@@ -1,5 +1,6 @@
 #include "tools/host/HostRun.h"
 
+#include "src/screens/support/ScreensRegistrations.h"
 #include "src/shell/contents/Config.h"
 #include "src/shell/support/MainLayout.h"
 #include "src/viewer/support/ViewerRegistrations.h"
@@ -56,6 +57,7 @@ rt::Result<std::shared_ptr<app::App>, std::string> startApp(std::vector<std::str
     if (auto domain = option(arguments, "--domain"))
         app::Config::useDomain(*domain);
     app::addViewerClasses(rt::ClassRegistry::shared());
+    app::addScreensClasses(rt::ClassRegistry::shared());
     return app::MainLayout::start();
 }
 

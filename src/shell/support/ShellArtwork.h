@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +17,9 @@ public:
 
     static void use(std::shared_ptr<rt::ArtworkLibrary> library);
     static std::shared_ptr<rt::ArtworkLibrary> library();
+    // A further library of page drawings, looked in before the main one.
+    static void addPages(std::shared_ptr<rt::ArtworkLibrary> library);
+    static std::vector<std::shared_ptr<rt::ArtworkLibrary>> const& pageLibraries();
     // A new instance of the class, or none for an empty or unknown name.
     static std::shared_ptr<rt::Object> create(std::string_view qualifiedName);
 };

@@ -1,0 +1,32 @@
+#include "src/screens/support/ScreensRegistrations.h"
+
+#include "src/screens/ui/NameDispacher.h"
+#include "src/screens/ui/SearchEstateFristPage.h"
+#include "src/screens/ui/SearchListEstate.h"
+#include "src/screens/ui/TabItem.h"
+#include "src/screens/ui/menuLevel2_36.h"
+#include "src/screens/ui/newPreloader.h"
+#include "src/screens/ui/searchLinkItem.h"
+#include "src/screens/zorvane.h"
+#include "src/shell/appManager/TitleText.h"
+
+#include "platform/core/ClassRegistry.h"
+
+namespace app {
+
+void addScreensClasses(rt::ClassRegistry& registry)
+{
+    registry.add<zorvane>("zorvane");
+    registry.add<newPreloader>("zorvane.ui.newPreloader");
+    registry.add<NameDispacher>("zorvane.ui.NameDispacher");
+    registry.add<menuLevel2_36>("zorvane.ui.menuLevel2_36");
+    registry.add<TabItem>("zorvane.ui.TabItem");
+    registry.add<SearchEstateFristPage>("zorvane.ui.SearchEstateFristPage");
+    registry.add<SearchListEstate>("zorvane.ui.SearchListEstate");
+    registry.add<searchLinkItem>("zorvane.ui.searchLinkItem");
+    // The one-line text looks of the screens' drawings.
+    for (auto const* look : { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText" })
+        registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
+}
+
+}

@@ -1,0 +1,109 @@
+#include "src/screens/zorvane.h"
+
+#include "src/client/localData/FavoritList.h"
+#include "src/client/notification/NotificationManager.h"
+#include "src/client/restZorvService/RestZorvService.h"
+#include "src/host/AppContext.h"
+#include "src/persian/Unicode.h"
+#include "src/persian/UnicodeStatic.h"
+#include "src/shell/appManager/LightImage.h"
+#include "src/shell/contents/Config.h"
+#include "src/shell/contents/Contents.h"
+#include "src/shell/contents/DynamicPage.h"
+#include "src/shell/popForm/Hints.h"
+#include "src/shell/popForm/PopMenu.h"
+#include "src/shell/stageManager/StageManager.h"
+#include "src/shell/support/ShellArtwork.h"
+#include "src/shell/tabMenu/TabMenuManager.h"
+#include "src/viewer/photoEditor/PhotoEdit.h"
+
+#include "platform/artwork/ArtworkLibrary.h"
+#include "platform/core/Trace.h"
+#include "platform/io/FileRoots.h"
+
+#include <filesystem>
+
+namespace app {
+
+AppWithContentSwitches zorvane::appSwitches()
+{
+    return { .supportsMultiLanguage = true,
+        .autoLanguageConvertEnabled = false,
+        .animagePageContents = false,
+        .autoChangeMusics = false,
+        .skipAllAnimations = false,
+        .manageStageManager = true,
+        .loadConfig = true };
+}
+
+zorvane::zorvane()
+    : AppWithContent(appSwitches())
+{
+    useScreensArtwork();
+    Hints::setPreLoader(hintPreLoader());
+    DynamicPage::dontAddWaterMarks();
+    if (auto* language = Contents::lang())
+        PopMenu::backEnable(language->t()["back"]);
+    UnicodeStatic::setID(std::string(shapedTextCache));
+    Unicode::estesna = Unicode::appEstesna;
+    if (auto const* config = Contents::config(); config && !config->domain.empty())
+        RestZorvService::setUp(config->domain);
+    TabMenuManager::setup();
+    pinLayoutClips();
+    setUpPhotoEditor();
+    useWaterMark();
+    if (auto const* config = Contents::config())
+        NotificationManager::setupFromSettings(*config);
+}
+
+std::shared_ptr<rt::DisplayObject> zorvane::hintPreLoader()
+{
+    for (auto const& library : ShellArtwork::pageLibraries()) {
+        if (library->hasSymbol("HintPreLoader"))
+            return library->place("HintPreLoader");
+    }
+    return std::make_shared<rt::MovieClip>();
+}
+
+void zorvane::pinLayoutClips()
+{
+    StageManager::add("pageManagerMovie_css", { .y = -1 });
+    FavoritList::setup();
+    for (auto const* name : { "arm_css", "arm2_css", "back_css", "titleApp_css", "menu_css", "menu2Btn_css" })
+        StageManager::add(name, { .y = -1 });
+    StageManager::add("footer_css", { .y = 1 });
+    StageManager::add("about_css", { .y = -1 });
+    StageManager::add("favorit_css", { .y = -1 });
+}
+
+void zorvane::setUpPhotoEditor()
+{
+    auto area = StageManager::stageVisibleArea();
+    area.x = 0;
+    PhotoEdit::setUp(area, { .autoSaveOnDevice = false });
+}
+
+void zorvane::useWaterMark()
+{
+    auto file = AppContext::current().roots().resolve(rt::FileRoot::Application, waterMarkFile);
+    std::error_code ignored;
+    if (file && std::filesystem::is_regular_file(file.value(), ignored))
+        LightImage::addWaterMark(file.value());
+}
+
+void zorvane::useScreensArtwork()
+{
+    auto file = AppContext::current().roots().resolve(rt::FileRoot::Application, screensArtwork);
+    if (!file) {
+        rt::trace("The screens' artwork is not in the app folder:", file.error().message);
+        return;
+    }
+    auto library = rt::ArtworkLibrary::load(file.value());
+    if (!library) {
+        rt::trace("The screens' artwork does not read:", library.error());
+        return;
+    }
+    ShellArtwork::addPages(library.value());
+}
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "src/shell/appManager/AppWithContent.h"
+
+#include <memory>
+#include <string_view>
+
+namespace app {
+
+// The document class: the main clip of the layout. It starts the shell with the app's
+// switches and then configures the services of every subsystem once, in a fixed order.
+class zorvane : public AppWithContent {
+public:
+    zorvane();
+
+    static AppWithContentSwitches appSwitches();
+    static constexpr std::string_view shapedTextCache = "zorrrrrvavavavan_0";
+    static constexpr std::string_view waterMarkFile = "Data/image/waterMark1.png";
+    // The screens' drawings, placed when a page of their class is shown.
+    static constexpr std::string_view screensArtwork = "Data/artwork/screens.xml";
+
+private:
+    // The wait animation of the selector facade: drawn, without behaviour.
+    static std::shared_ptr<rt::DisplayObject> hintPreLoader();
+    void pinLayoutClips();
+    void setUpPhotoEditor();
+    void useWaterMark();
+    void useScreensArtwork();
+};
+
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "src/host/AppContext.h"
+#include "src/screens/support/ScreensRegistrations.h"
+#include "src/shell/appManager/App.h"
+#include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/PageManager.h"
+#include "src/shell/contents/Config.h"
+#include "src/shell/support/MainLayout.h"
+#include "src/viewer/support/ViewerRegistrations.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/device/StageText.h"
+#include "platform/device/StageTextLayer.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/listing-service/ListingService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app::test {
+
+// The whole app on the headless backend as the host starts it (the screens' document class),
+// against the sample listing service on a loopback port, seeded once for the test program.
+class ScreensRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (s_service)
+            return;
+        s_serviceFolder = std::make_unique<rt::test::TemporaryFolder>();
+        auto started
+            = listing::ListingService::start({ .database = s_serviceFolder->path() / "listings.sqlite" });
+        ASSERT_TRUE(started);
+        s_service = std::move(started.value());
+    }
+
+    ~ScreensRun() override
+    {
+        stop();
+        s_service->faults().clear();
+    }
+
+    void start(std::string const& profile = "desktop", std::optional<std::string> domain = std::nullopt)
+    {
+        auto app = m_folder / "app";
+        std::filesystem::create_directories(app);
+        if (!std::filesystem::exists(app / "Data"))
+            std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", app / "Data",
+                std::filesystem::copy_options::recursive);
+        auto device = rt::DeviceProfile::named(profile).value();
+        m_backend = rt::HeadlessBackend::create({ .profileName = profile,
+                                                    .appFolder = app,
+                                                    .design = { 768, 1024 },
+                                                    .screen = rt::Size { double(device.screenResolutionX()),
+                                                        double(device.screenResolutionY()) } })
+                        .value();
+        for (char const* name : { "storage", "documents", "temporary" })
+            std::filesystem::create_directories(m_folder / name);
+        m_context.emplace(AppContextSetup { .loop = m_backend->loop(),
+            .device = m_backend->device(),
+            .stage = m_backend->sharedStage(),
+            .folders = { .application = app,
+                .storage = m_folder / "storage",
+                .documents = m_folder / "documents",
+                .temporaryBase = m_folder / "temporary" },
+            .storesFolder = m_folder / "stores" });
+        Config::useDomain(domain.value_or(s_service->serviceUrl()));
+        auto& registry = rt::ClassRegistry::shared();
+        addViewerClasses(registry);
+        addScreensClasses(registry);
+        auto started = MainLayout::start();
+        ASSERT_TRUE(started) << started.error();
+        m_shell = started.value();
+    }
+    void startHome(std::string const& profile = "desktop", std::optional<std::string> domain = std::nullopt)
+    {
+        start(profile, std::move(domain));
+        ASSERT_TRUE(m_backend->runTicksUntil([this] { return m_shell->appIsReady(); }, 600));
+        settle();
+    }
+    void stop()
+    {
+        if (m_shell) {
+            if (auto* parent = m_shell->parent())
+                parent->removeChild(*m_shell);
+        }
+        m_shell.reset();
+        m_context.reset();
+        m_backend.reset();
+    }
+
+    void settle(std::uint64_t ticks = 30) { m_backend->runTicks(ticks); }
+    // Lets the loopback service answer: real time passes, the virtual clock does not.
+    bool waitFor(std::function<bool()> const& condition, double realMs = 10'000)
+    {
+        return m_backend->loop().runUntil(condition, realMs);
+    }
+    // Waits for the service, then lets the frames run.
+    bool waitAndSettle(std::function<bool()> const& condition)
+    {
+        bool met = waitFor(condition);
+        settle();
+        return met;
+    }
+
+    void navigate(std::string const& id, std::int32_t level)
+    {
+        LinkData link;
+        link.id = id;
+        link.level = level;
+        AppEventContent event(link);
+        m_shell->pageManagerObject()->dispatchEvent(event);
+    }
+    std::string shownPageId() const
+    {
+        auto shown = m_shell->pageManagerObject()->shownEvent();
+        return shown ? shown->myID : std::string();
+    }
+    // The page on show, as its class.
+    template <typename T> std::shared_ptr<T> page() const { return findIn<T>(*m_shell->pageManagerObject()); }
+    template <typename T> static std::shared_ptr<T> findIn(rt::DisplayObjectContainer const& container)
+    {
+        for (auto const& child : container.children()) {
+            if (auto match = std::dynamic_pointer_cast<T>(child))
+                return match;
+            if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get())) {
+                if (auto found = findIn<T>(*inner))
+                    return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // A tap at the centre of the object as it shows on the screen.
+    void tapOn(rt::DisplayObject const& object)
+    {
+        auto bounds = object.localBounds();
+        auto global = object.localToGlobal({ bounds.x + bounds.width / 2, bounds.y + bounds.height / 2 });
+        m_backend->tap(stage().screenMatrix().transformPoint(global));
+        settle(2);
+    }
+    // Types into a text box clip: a tap opens its input, what it held is deleted, the text
+    // goes in, the edit ends.
+    void typeInto(rt::DisplayObject const& box, std::string const& text)
+    {
+        tapOn(box);
+        auto* input = m_backend->device().textInput().focused();
+        ASSERT_TRUE(input);
+        input->selectRange(int(input->text().size()), int(input->text().size()));
+        while (!input->text().empty())
+            input->deleteBackward();
+        m_backend->type(text);
+        m_backend->device().textInput().clearFocus();
+        settle(2);
+    }
+
+    void expectScreen(std::string const& name)
+    {
+        auto frame = m_backend->screenFrame();
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(matchesGolden(*frame.value(), name));
+    }
+
+    rt::Stage& stage() { return m_backend->stage(); }
+    static listing::ListingService& service() { return *s_service; }
+
+    rt::test::TemporaryFolder m_folder;
+    std::unique_ptr<rt::HeadlessBackend> m_backend;
+    std::optional<AppContext> m_context;
+    std::shared_ptr<App> m_shell;
+
+    static inline std::unique_ptr<rt::test::TemporaryFolder> s_serviceFolder;
+    static inline std::unique_ptr<listing::ListingService> s_service;
+};
+
+}
