@@ -1,8 +1,15 @@
 #include "src/toolkit/myMultiTouch/zoomer2.h"
+#include "src/viewer/darkBox/DarkBox.h"
+#include "src/viewer/darkBox/FlatImage.h"
+#include "src/viewer/darkBox/ImageFile.h"
 
 #include "tests/viewer/photoEditor/EditorFixture.h"
 
 #include "platform/display/Sprite.h"
+#include "platform/io/FileRoots.h"
+#include "platform/render/BitmapCodec.h"
+
+#include <fstream>
 
 namespace app {
 namespace {
@@ -36,6 +43,44 @@ namespace {
 
         std::shared_ptr<rt::Sprite> picture = std::make_shared<rt::Sprite>();
     };
+
+    TEST_F(EditorInputModeTest, openTheEditorCloseItOpenTheMediaViewerAndAPinchZooms)
+    {
+        auto viewer = m_library->placeAs<DarkBox>("DarkBox");
+        stage().addChild(viewer);
+        DarkBox::setUp({ 0, 0, 540, 960 });
+        auto file = folder(rt::FileRoot::Storage) / "photo.png";
+        auto bytes = rt::BitmapCodec::encodePng(*test::samplePhoto(80, 60)).value();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        auto photo = std::make_shared<ImageFile>(rt::FileRoots::toFileUrl(file), "", ImageFile::TYPE_FLAT);
+        // The viewer has been open once, so the zoom took the input mode before the editor opens.
+        DarkBox::show({ photo }, 0);
+        m_loop.advanceTicks(30);
+        DarkBox::hide();
+        m_loop.advanceTicks(30);
+        ASSERT_EQ(stage().input().inputMode(), rt::InputMode::TouchPoint);
+        edit(test::samplePhoto());
+        tapNamed("exit_mc");
+        DarkBox::show(
+            { std::make_shared<ImageFile>(rt::FileRoots::toFileUrl(file), "", ImageFile::TYPE_FLAT) }, 0);
+        m_loop.runUntilIdle();
+        m_loop.advanceTicks(30);
+        m_loop.runUntilIdle();
+        auto container = viewer->flatPane()->container();
+        ASSERT_TRUE(container);
+        auto& input = stage().input();
+        input.touchBegin(1, { 200, 500 });
+        input.touchBegin(2, { 340, 500 });
+        m_loop.advanceTicks(1);
+        input.touchMove(1, { 100, 500 });
+        input.touchMove(2, { 440, 500 });
+        m_loop.advanceTicks(2);
+        EXPECT_GT(container->scaleX(), 1.5);
+        lift();
+        viewer->parent()->removeChild(*viewer);
+    }
 
     TEST_F(EditorInputModeTest, afterTheEditorClosesAPinchElsewhereZoomsAgain)
     {

@@ -1,4 +1,6 @@
 #include "src/viewer/photoEditor/StampList.h"
+#include "src/shell/appManager/LightImage.h"
+#include "src/toolkit/BitmapEffects.h"
 #include "src/viewer/photoEditor/StampButton.h"
 #include "src/viewer/photoEditor/StampItem.h"
 
@@ -6,6 +8,7 @@
 #include "tests/viewer/photoEditor/EditorFixture.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace app {
 namespace {
@@ -190,6 +193,23 @@ namespace {
         auto& stamps = openStamps();
         addStar(stamps);
         EXPECT_TRUE(matchesGolden(*screen(), "editor-stamps"));
+    }
+
+    TEST_F(StampListTest, stampsCarryNoWatermark)
+    {
+        auto mark = folder(rt::FileRoot::Application) / "mark.png";
+        auto red = rt::BitmapData::create(64, 64, { .transparent = false, .fillColor = 0xFFFF0000 }).value();
+        auto bytes = BitmapEffects::createPNG(*red);
+        std::ofstream(mark, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        LightImage::addWaterMark(mark);
+        settle();
+        ASSERT_TRUE(LightImage::watermarkBitmapData());
+        auto& stamps = openStamps();
+        addStar(stamps);
+        drag({ 576, 636 }, { 816, 732 });
+        tapNamed("save_mc");
+        EXPECT_TRUE(matchesGolden(*PhotoEdit::getImage(), "editor-stamp-right-bottom"));
     }
 
     TEST_F(StampListTest, exitDiscardsTheStamps)
