@@ -6,6 +6,7 @@
 #include "src/host/AppContext.h"
 #include "src/persian/Unicode.h"
 #include "src/persian/UnicodeStatic.h"
+#include "src/shell/appManager/ImageEvent.h"
 #include "src/shell/appManager/LightImage.h"
 #include "src/shell/contents/Config.h"
 #include "src/shell/contents/Contents.h"
@@ -15,6 +16,8 @@
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/support/ShellArtwork.h"
 #include "src/shell/tabMenu/TabMenuManager.h"
+#include "src/viewer/darkBox/DarkBox.h"
+#include "src/viewer/darkBox/ImageFile.h"
 #include "src/viewer/photoEditor/PhotoEdit.h"
 
 #include "platform/artwork/ArtworkLibrary.h"
@@ -49,6 +52,11 @@ zorvane::zorvane()
     if (auto const* config = Contents::config(); config && !config->domain.empty())
         RestZorvService::setUp(config->domain);
     TabMenuManager::setup();
+    setUpMediaViewer();
+    m_imageSelected = addEventListener(ImageEvent::IMAGE_SELECTED, [this](rt::Event& event) {
+        if (auto* selected = dynamic_cast<ImageEvent*>(&event))
+            showDarkImage_fun(*selected);
+    });
     pinLayoutClips();
     setUpPhotoEditor();
     useWaterMark();
@@ -63,6 +71,21 @@ std::shared_ptr<rt::DisplayObject> zorvane::hintPreLoader()
             return library->place("HintPreLoader");
     }
     return std::make_shared<rt::MovieClip>();
+}
+
+void zorvane::setUpMediaViewer()
+{
+    auto const* config = Contents::config();
+    if (!config || !DarkBox::ME())
+        return;
+    DarkBox::setUp({ 0, -config->deltaStageRect().height / 2, 768, config->stageRect().height });
+}
+
+void zorvane::showDarkImage_fun(ImageEvent& event)
+{
+    if (!DarkBox::ME())
+        return;
+    DarkBox::show({ std::make_shared<ImageFile>(event.url, "", ImageFile::TYPE_FLAT) });
 }
 
 void zorvane::pinLayoutClips()

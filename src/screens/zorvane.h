@@ -2,16 +2,23 @@
 
 #include "src/shell/appManager/AppWithContent.h"
 
+#include "platform/core/Subscription.h"
+
 #include <memory>
 #include <string_view>
 
 namespace app {
+
+class ImageEvent;
 
 // The document class: the main clip of the layout. It starts the shell with the app's
 // switches and then configures the services of every subsystem once, in a fixed order.
 class zorvane : public AppWithContent {
 public:
     zorvane();
+
+    // A tapped picture whose tap reaches the root shows full screen.
+    void showDarkImage_fun(ImageEvent& event);
 
     static AppWithContentSwitches appSwitches();
     static constexpr std::string_view shapedTextCache = "zorrrrrvavavavan_0";
@@ -22,10 +29,13 @@ public:
 private:
     // The wait animation of the selector facade: drawn, without behaviour.
     static std::shared_ptr<rt::DisplayObject> hintPreLoader();
+    void setUpMediaViewer();
     void pinLayoutClips();
     void setUpPhotoEditor();
     void useWaterMark();
     void useScreensArtwork();
+
+    rt::Subscription m_imageSelected;
 };
 
 }

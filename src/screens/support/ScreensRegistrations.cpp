@@ -1,5 +1,10 @@
 #include "src/screens/support/ScreensRegistrations.h"
 
+#include "src/screens/ui/FavoritButton.h"
+#include "src/screens/ui/FavoritListState.h"
+#include "src/screens/ui/FileInformation.h"
+#include "src/screens/ui/FileInformationLinkItem.h"
+#include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/NameDispacher.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/SearchListEstate.h"
@@ -8,7 +13,9 @@
 #include "src/screens/ui/newPreloader.h"
 #include "src/screens/ui/searchLinkItem.h"
 #include "src/screens/zorvane.h"
+#include "src/shell/appManager/LightImage.h"
 #include "src/shell/appManager/TitleText.h"
+#include "src/shell/contents/DynamicLinks.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -24,9 +31,18 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<SearchEstateFristPage>("zorvane.ui.SearchEstateFristPage");
     registry.add<SearchListEstate>("zorvane.ui.SearchListEstate");
     registry.add<searchLinkItem>("zorvane.ui.searchLinkItem");
+    registry.add<FileInformation>("zorvane.ui.FileInformation");
+    // A favourite's row opens the same details page.
+    registry.add<FileInformation>("favoritFileInformation");
+    registry.add<FileInformationLinkItem>("zorvane.ui.FileInformationLinkItem");
+    registry.add<FileInformationTabe>("zorvane.ui.FileInformationTabe");
+    registry.add<FavoritButton>("zorvane.ui.FavoritButton");
+    registry.add<FavoritListState>("zorvane.ui.FavoritListState");
     // The one-line text looks of the screens' drawings.
     for (auto const* look : { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText" })
         registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
+    registry.add<LightImage>("zorvane.ui.look.DetailPhoto");
+    registry.add<DynamicLinks>("zorvane.ui.look.DetailsList");
 }
 
 }
