@@ -13,6 +13,8 @@ namespace {
     constexpr std::string_view scriptScheme = "javascript:";
     constexpr std::string_view fileScheme = "file:";
     constexpr std::string_view htmlLocation = "about:blank";
+    // Schemes whose content never comes from the network.
+    constexpr std::string_view localSchemes[] = { "about:", "data:", "blob:" };
 
     bool hasScheme(std::string_view url, std::string_view scheme)
     {
@@ -31,10 +33,33 @@ WebView::WebView(EventLoop& loop)
 {
 }
 
+void WebView::setViewPort(const ScreenRect& viewPort)
+{
+    if (viewPort == m_viewPort)
+        return;
+    m_viewPort = viewPort;
+    if (!m_disposed)
+        viewPortChanged();
+}
+
 void WebView::attach()
 {
     if (!m_disposed)
         m_attached = true;
+}
+
+void WebView::allowFilesIn(std::vector<std::filesystem::path> folders)
+{
+    m_fileFolders = std::move(folders);
+    if (!m_disposed)
+        policyChanged();
+}
+
+void WebView::allowRemoteOnly(std::vector<std::string> urlPrefixes)
+{
+    m_remotePrefixes = std::move(urlPrefixes);
+    if (!m_disposed)
+        policyChanged();
 }
 
 void WebView::loadUrl(std::string url)
@@ -52,39 +77,56 @@ void WebView::loadString(std::string html)
 {
     if (m_disposed)
         return;
-    m_html = std::move(html);
-    m_location = htmlLocation;
-    completeLater();
+    startLoad({}, html);
 }
 
 void WebView::reload()
 {
     if (!m_disposed && !m_location.empty())
-        completeLater();
+        startReload();
 }
 
-bool WebView::isRefusedFile(std::string_view url) const
+bool WebView::isAllowed(std::string_view url) const
 {
-    if (m_fileFolders.empty() || !hasScheme(url, fileScheme))
-        return false;
-    auto const path = FileRoots::fromFileUrl(url.substr(0, url.find_first_of("?#")));
-    return !path || std::ranges::none_of(m_fileFolders, [&](auto const& folder) {
-        return FileRoots::isReallyInside(folder, *path);
+    if (hasScheme(url, fileScheme)) {
+        if (m_fileFolders.empty())
+            return true;
+        auto const path = FileRoots::fromFileUrl(url.substr(0, url.find_first_of("?#")));
+        return path && std::ranges::any_of(m_fileFolders, [&](auto const& folder) {
+            return FileRoots::isReallyInside(folder, *path);
+        });
+    }
+    if (std::ranges::any_of(localSchemes, [url](std::string_view scheme) { return hasScheme(url, scheme); }))
+        return true;
+    return !m_remotePrefixes || std::ranges::any_of(*m_remotePrefixes, [url](auto const& prefix) {
+        return url.starts_with(prefix);
     });
+}
+
+void WebView::traceRefused(std::string_view url) const
+{
+    trace("Web view refused an address outside its folders and hosts", url.substr(0, 120));
 }
 
 void WebView::navigate(std::string url)
 {
     if (m_disposed)
         return;
-    if (isRefusedFile(url)) {
-        trace("Web view refused a file outside its folders", url.substr(0, 120));
+    if (!isAllowed(url)) {
+        traceRefused(url);
         return;
     }
-    m_html.clear();
-    m_location = std::move(url);
+    startLoad(url, {});
+}
+
+void WebView::startLoad(const std::string& url, const std::string& html)
+{
+    m_html = html;
+    m_location = url.empty() ? std::string(htmlLocation) : url;
     completeLater();
 }
+
+void WebView::startReload() { completeLater(); }
 
 void WebView::completeLater()
 {
@@ -94,11 +136,42 @@ void WebView::completeLater()
     });
 }
 
+void WebView::pageFinished(std::string location)
+{
+    if (m_disposed)
+        return;
+    m_location = std::move(location);
+    m_loadComplete.emit();
+}
+
+Subscription WebView::evaluateScript(std::string script, std::function<void(const ScriptResult&)> done)
+{
+    if (m_disposed)
+        return {};
+    auto answer = std::make_shared<std::function<void(const ScriptResult&)>>(std::move(done));
+    evaluate(script, [weakAnswer = std::weak_ptr(answer)](ScriptResult result) {
+        if (auto answer = weakAnswer.lock())
+            (*answer)(result);
+    });
+    return Subscription([answer]() mutable { answer.reset(); });
+}
+
+void WebView::evaluate(const std::string& script, ScriptCallback done)
+{
+    runScript(script);
+    m_scriptAnswers.add(
+        m_loop.post([done = std::move(done)] { done(fail(std::string("no script engine"))); }));
+}
+
 void WebView::dispose()
 {
+    if (m_disposed)
+        return;
     m_pendingLoad.cancel();
+    m_scriptAnswers.clear();
     m_attached = false;
     m_disposed = true;
+    disposing();
 }
 
 void WebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const

@@ -132,20 +132,18 @@ namespace {
             EXPECT_FALSE(DesktopSettings::parsePosition(bad)) << bad;
     }
 
-    TEST_F(DesktopDeviceTest, webViewLoadsWithoutRunningScriptsAndVideoIsNotFound)
+    TEST_F(DesktopDeviceTest, webViewsHaveTheEngineAndVideoIsNotFound)
     {
         auto device = makeDevice({});
         DeviceServices& app = *device;
         auto view = app.createWebView();
+        EXPECT_TRUE(view->drawsPage()) << "the desktop's web views are the engine's, not the panel";
         int loads = 0;
         auto done = view->onLoadComplete([&loads] { ++loads; });
-        TraceCapture capture;
-        view->loadUrl("file:///map.html");
-        view->loadUrl("javascript:setMap({})");
-        m_loop.runUntilIdle();
-        EXPECT_EQ(loads, 1);
-        EXPECT_TRUE(capture.contains("scripts in the desktop web view"));
+        view->loadString("<title>x</title>");
+        EXPECT_TRUE(m_loop.runUntil([&loads] { return loads == 1; }, 20000));
         EXPECT_EQ(device->webViews().size(), 1u);
+        view->dispose();
 
         auto stream = app.createVideoStream();
         bool notFound = false;

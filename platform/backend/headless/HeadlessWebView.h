@@ -18,8 +18,13 @@ public:
     // The page navigates itself.
     void navigateFromPage(std::string url) { navigate(std::move(url)); }
 
-    // Script calls and completed page loads in order: "script <s>", "loaded <location>" and
-    // "loaded html <start of the text>".
+    void sendPointer(PointerAction action, double x, double y) override;
+    void sendWheel(double x, double y, double deltaX, double deltaY) override;
+    void sendKey(std::uint32_t keyCode, std::uint32_t charCode, bool pressed) override;
+
+    // Script calls, completed page loads and input in order: "script <s>", "loaded <location>",
+    // "loaded html <start of the text>", "pointer press|move|release X Y", "wheel X Y DX DY"
+    // and "key CODE CHAR down|up".
     const std::vector<std::string>& history() const { return m_history; }
     const std::vector<std::string>& scriptCalls() const { return m_scripts; }
     const std::string& pageHtml() const { return html(); }

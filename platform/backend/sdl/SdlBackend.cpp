@@ -13,6 +13,8 @@ namespace {
 
     // The mouse's left button is the one finger of a touch screen.
     constexpr int mouseTouch = 0;
+    // Pixels a page scrolls for one step of the mouse wheel.
+    constexpr double wheelStep = 40;
 
     // SDL key symbols to the key codes the app knows (letters as capitals, as on a keyboard).
     std::uint32_t keyCodeFor(SDL_Keycode symbol)
@@ -133,13 +135,13 @@ void SdlBackend::handleEvent(const SDL_Event& event)
             break;
         if (auto overlay = overlays.overlayAt(event.button.x, event.button.y))
             overlay->assignFocus();
-        else
+        else if (!m_webInput.press(m_device.webViews(), event.button.x, event.button.y))
             input.touchBegin(mouseTouch,
                 m_stage->screenToStage(
                     { static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT && !m_webInput.release(event.button.x, event.button.y))
             input.touchEnd(mouseTouch,
                 m_stage->screenToStage(
                     { static_cast<double>(event.button.x), static_cast<double>(event.button.y) }));
@@ -149,11 +151,15 @@ void SdlBackend::handleEvent(const SDL_Event& event)
             input.touchMove(mouseTouch,
                 m_stage->screenToStage(
                     { static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
-        else
+        else if (!m_webInput.move(m_device.webViews(), event.motion.x, event.motion.y))
             input.pointerMove(m_stage->screenToStage(
                 { static_cast<double>(event.motion.x), static_cast<double>(event.motion.y) }));
         break;
     case SDL_MOUSEWHEEL:
+        // A wheel over a web view scrolls its page (turned towards the user, negative: down).
+        if (m_webInput.wheel(m_device.webViews(), event.wheel.mouseX, event.wheel.mouseY,
+                wheelStep * event.wheel.x, -wheelStep * event.wheel.y))
+            break;
         // Two fingers' stand-in while the app asks for gestures: the wheel zooms, with Shift it turns.
         if (input.inputMode() == InputMode::Gesture)
             input.wheelAsGesture(input.pointerPosition(), event.wheel.y,
@@ -202,6 +208,9 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down)
             overlays.typeText("\n");
         return;
     }
+    // A web view pressed last takes the keys, the back key excepted.
+    if (code != KeyCode::Back && m_webInput.key(code, charCodeFor(key.keysym.sym), down))
+        return;
     auto& input = m_stage->input();
     bool allowed = down ? input.keyDown(code, charCodeFor(key.keysym.sym))
                         : input.keyUp(code, charCodeFor(key.keysym.sym));

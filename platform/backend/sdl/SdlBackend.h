@@ -3,6 +3,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlDevice.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "platform/backend/shared/WebViewInput.h"
 #include "platform/core/RealEventLoop.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
@@ -22,7 +23,8 @@ struct SdlBackendOptions {
 
 // A desktop run: the real loop, an SDL window showing the stage (resizable; the stage follows
 // its size), the pointer as touch, Escape as the hardware back key, SDL text input feeding the
-// focused text-input overlay (drawn over the stage) and SDL audio for sounds.
+// focused text-input overlay (drawn over the stage), web views taking the input over them, and
+// SDL audio for sounds.
 class SdlBackend {
 public:
     static Result<std::unique_ptr<SdlBackend>> create(SdlBackendOptions options);
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<Stage> m_stage;
     Renderer m_renderer;
     SdlAudio m_audio;
+    WebViewInput m_webInput;
     bool m_textInputActive { false };
     bool m_redrawAfterEvent { false };
     Subscription m_inputHook;

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlDevice.h"
 
 #include "platform/backend/sdl/SdlWebView.h"
+#include "platform/backend/sdl/WpeWebView.h"
 #include "platform/backend/shared/FfmpegVideoStream.h"
 #include "platform/core/Trace.h"
 
@@ -40,9 +41,28 @@ SdlDevice::SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescript
 
 std::shared_ptr<WebView> SdlDevice::createWebView()
 {
-    auto view = std::make_shared<SdlWebView>(m_loop);
+    std::shared_ptr<WebView> view;
+    if (auto engine = webEngine())
+        view = std::make_shared<WpeWebView>(std::move(engine));
+    else
+        view = std::make_shared<SdlWebView>(m_loop);
     m_webViews.add(view);
     return view;
+}
+
+std::shared_ptr<WpeEngine> SdlDevice::webEngine()
+{
+    if (m_webEngine || m_webEngineFailed)
+        return m_webEngine;
+    auto engine = WpeEngine::start(m_loop);
+    if (!engine) {
+        // The app still runs: its web views show a panel naming their page.
+        trace("No web engine on this desktop:", engine.error());
+        m_webEngineFailed = true;
+        return nullptr;
+    }
+    m_webEngine = std::move(engine).value();
+    return m_webEngine;
 }
 
 std::shared_ptr<VideoStream> SdlDevice::createVideoStream()

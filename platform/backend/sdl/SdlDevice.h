@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/SdlGeolocation.h"
 #include "platform/backend/sdl/SdlPhotoLibrary.h"
 #include "platform/backend/sdl/SdlPushNotifications.h"
+#include "platform/backend/sdl/WpeEngine.h"
 #include "platform/core/WeakList.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/XdgUrlOpener.h"
@@ -14,7 +15,7 @@
 namespace rt {
 
 // The device of a desktop run: real URL opening and sound, the photo folder for camera and
-// library, the set position, no push, web views without an engine and video through FFmpeg.
+// library, the set position, no push, web views on WPE WebKit and video through FFmpeg.
 class SdlDevice final : public DeviceServices {
 public:
     // Under the app folder: what the camera and the library offer without --photos.
@@ -40,6 +41,9 @@ public:
     std::vector<std::shared_ptr<WebView>> webViews() const;
 
 private:
+    // Started with the first web view; null when the engine cannot start here.
+    std::shared_ptr<WpeEngine> webEngine();
+
     EventLoop& m_loop;
     DeviceProfile m_profile;
     ApplicationDescriptor m_descriptor;
@@ -52,6 +56,8 @@ private:
     StageTextLayer m_textInput;
     SoundSystem m_sound;
     SdlAppLifecycle m_lifecycle;
+    std::shared_ptr<WpeEngine> m_webEngine;
+    bool m_webEngineFailed { false };
     WeakList<WebView> m_webViews;
 };
 

@@ -4,8 +4,8 @@
 
 namespace rt {
 
-// The desktop web view: no browser engine, so pages load and complete but never run; the
-// viewport shows a plain panel naming the location (drawn by the window).
+// The desktop web view where the web engine cannot start: pages load and complete but never
+// run; the viewport shows a plain panel naming the location (drawn by the window).
 class SdlWebView final : public WebView {
 public:
     using WebView::drawViewPort;

@@ -112,7 +112,7 @@ void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
     screenFrame.touch();
 
     for (const auto& view : webViews) {
-        if (view->isAttached() && !view->viewPort().isEmpty()) {
+        if (view->isAttached() && !view->drawsPage() && !view->viewPort().isEmpty()) {
             auto caption = view->viewPort();
             caption.height = std::min(caption.height, 24.0);
             drawText(renderer, screenFrame,
