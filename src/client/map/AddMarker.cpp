@@ -24,6 +24,17 @@ void AddMarker::viewGone()
 {
     for (auto const& marker : m_markers)
         marker->deleteIconCopy();
+    for (auto const& marker : m_reportedCopies)
+        marker->deleteIconCopy();
+    m_reportedCopies.clear();
+}
+
+std::shared_ptr<Marker> AddMarker::reportedMarker(rt::Value const& marker)
+{
+    auto made = Marker::fromReport(marker, m_ownMarkers);
+    if (made->hasIconCopy())
+        m_reportedCopies.push_back(made);
+    return made;
 }
 
 void AddMarker::onHTMLLoadComplete()
@@ -56,11 +67,11 @@ void AddMarker::reportMarkers()
 {
     std::shared_ptr<Marker> selected;
     if (auto const& reported = m_state["seledted"]; !reported.isNullish())
-        selected = Marker::fromReport(reported, m_ownMarkers);
+        selected = reportedMarker(reported);
     std::vector<std::shared_ptr<Marker>> list;
     if (auto const& reported = m_state["loaction"]; reported.isList()) {
         for (auto const& marker : reported.asList())
-            list.push_back(Marker::fromReport(marker, m_ownMarkers));
+            list.push_back(reportedMarker(marker));
     }
     dispatchEvent(MapEvent(MapEvent::GET_MARKER_LIST, true, std::move(list), std::move(selected)));
 }

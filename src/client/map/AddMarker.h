@@ -26,8 +26,11 @@ protected:
 
 private:
     void reportMarkers();
+    std::shared_ptr<Marker> reportedMarker(rt::Value const& marker);
 
     std::vector<std::shared_ptr<Marker>> m_markers;
+    // Reported markers that made icon copies, deleted with the view's.
+    std::vector<std::shared_ptr<Marker>> m_reportedCopies;
     rt::ValueList m_ownMarkers;
     rt::Value m_state;
 };

@@ -25,6 +25,21 @@ namespace {
         return tiles.value_or(std::string());
     }
 
+    // Where Debian installs Leaflet (libjs-leaflet), which the map page loads.
+    std::filesystem::path const leafletFolder = "/usr/share/javascript/leaflet";
+
+    std::vector<std::string> tilePrefixes()
+    {
+        auto const tiles = tileAddress();
+        auto prefix = support::tileImagePrefix(tiles);
+        if (prefix.empty()) {
+            if (!tiles.empty())
+                rt::trace("Map: the tile address names no host; no tiles load", tiles.substr(0, 80));
+            return {};
+        }
+        return { prefix };
+    }
+
 }
 
 Map::Map() = default;
@@ -60,8 +75,10 @@ void Map::showMap()
     auto& context = AppContext::current();
     m_stage = m_clip->stage();
     m_webView = context.device().createWebView();
+    // The page, the marker copies and Leaflet; nothing remote but the tile images.
     m_webView->allowFilesIn({ context.roots().folder(rt::FileRoot::Application),
-        context.roots().folder(rt::FileRoot::Temporary) });
+        context.roots().folder(rt::FileRoot::Temporary), leafletFolder });
+    m_webView->allowRemoteOnly(tilePrefixes());
     if (m_options.viewPort)
         m_webView->setViewPort(screenRectOf(*m_options.viewPort));
     m_webView->attach();

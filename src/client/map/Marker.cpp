@@ -6,6 +6,8 @@
 #include "platform/io/Files.h"
 #include "platform/io/TemporaryFiles.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -69,9 +71,13 @@ std::shared_ptr<Marker> Marker::fromReport(rt::Value const& reported, rt::ValueL
             auto const& icon = own["icon"];
             if (icon.isText())
                 marker->m_icon = icon.asText();
-            break;
+            return marker;
         }
     }
+    auto const icon = textOf(reported["icon"]);
+    if (std::ranges::find(reportableIcons, icon) != reportableIcons.end())
+        return std::make_shared<Marker>(
+            marker->m_lat, marker->m_lng, marker->m_id, marker->m_label, marker->m_title, icon);
     return marker;
 }
 

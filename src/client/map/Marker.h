@@ -3,9 +3,11 @@
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -31,9 +33,14 @@ public:
 
     // The marker as the page takes it: lat, lng, label, title, id and icon (null when none).
     rt::Value toPageObject() const;
-    // A marker the page reported. Its icon is never read from the report: it keeps the icon of
-    // the app's own marker with the same id (sharing its copy), else it has none.
+    // The pictures of Data/ that a reported marker may name as its icon.
+    static constexpr std::array<std::string_view, 1> reportableIcons { "Data/myLocation.png" };
+
+    // A marker the page reported. Its icon is never a path the page chose: it keeps the icon
+    // of the app's own marker with the same id (sharing its copy), else an icon of
+    // reportableIcons gets a copy of its own, else it has none.
     static std::shared_ptr<Marker> fromReport(rt::Value const& reported, rt::ValueList const& ownMarkers);
+    bool hasIconCopy() const { return m_iconCopy.has_value(); }
     // Deletes the temporary copy of the icon, if this marker made one.
     void deleteIconCopy();
 

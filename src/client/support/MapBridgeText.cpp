@@ -81,4 +81,19 @@ std::string decodeReport(std::string text)
     return text;
 }
 
+std::string tileImagePrefix(std::string_view tileAddress)
+{
+    auto const prefix = tileAddress.substr(0, tileAddress.find('{'));
+    for (std::string_view scheme : { "https://", "http://" }) {
+        if (!prefix.starts_with(scheme))
+            continue;
+        // The host must be written out: a placeholder in it would let any host through.
+        auto const hostEnd = prefix.find('/', scheme.size());
+        if (hostEnd == std::string_view::npos || hostEnd == scheme.size())
+            return {};
+        return std::string(prefix);
+    }
+    return {};
+}
+
 }

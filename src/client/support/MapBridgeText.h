@@ -17,6 +17,10 @@ std::optional<std::string> reportOf(std::string_view location);
 // The location without its report.
 std::string_view pageOf(std::string_view location);
 
+// The address prefix the map's tile images share: the tile address up to its first
+// placeholder, when that names an http or https host; empty otherwise.
+std::string tileImagePrefix(std::string_view tileAddress);
+
 // The nine escapes the page writes for JSON punctuation, decoded in their fixed order
 // (upper-case digits only; every other percent sequence stays).
 std::string decodeReport(std::string text);

@@ -1,6 +1,7 @@
 #include "src/client/map/AddMarker.h"
 #include "src/client/map/MapEvent.h"
 #include "src/client/map/Marker.h"
+#include "src/client/support/MapBridgeText.h"
 
 #include "platform/core/SubscriptionBag.h"
 #include "platform/core/Utf8.h"
@@ -262,6 +263,55 @@ namespace {
         }
     }
 
+    TEST_F(MapBridgeTest, AReportedIconComesOnlyFromTheFixedList)
+    {
+        auto const data = folder(rt::FileRoot::Application) / "Data";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "myLocation.png") << "dot";
+        std::ofstream(data / "pin.png") << "pin";
+        show(oneMarker());
+        pageReports(R"({"loaction":[{"lat":1,"lng":2,"id":"myloc","icon":"Data/myLocation.png"},)"
+                    R"({"lat":1,"lng":2,"id":"pin","icon":"Data/pin.png"},)"
+                    R"({"lat":1,"lng":2,"id":"up","icon":"Data/../Data/myLocation.png"}]})");
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_EQ(lists[0].size(), 3u);
+        auto const& icon = lists[0][0]->getIcon();
+        ASSERT_TRUE(icon && !icon->empty());
+        auto const copy = rt::FileRoots::fromFileUrl(*icon);
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(rt::FileRoots::isReallyInside(folder(rt::FileRoot::Temporary), *copy));
+        EXPECT_FALSE(lists[0][1]->getIcon()) << "a picture off the list is not taken";
+        EXPECT_FALSE(lists[0][2]->getIcon()) << "the list is matched as written";
+
+        map->hideMap();
+        EXPECT_FALSE(rt::Files::exists(*copy)) << "the copy goes with the view";
+    }
+
+    TEST_F(MapBridgeTest, TheViewLoadsOnlyTheAppsFilesLeafletAndTheTiles)
+    {
+        show(oneMarker());
+        EXPECT_EQ(view->fileFolders(),
+            (std::vector<std::filesystem::path> { folder(rt::FileRoot::Application),
+                folder(rt::FileRoot::Temporary), "/usr/share/javascript/leaflet" }));
+        EXPECT_EQ(view->remotePrefixes(), std::vector<std::string> {}) << "no tile address: nothing remote";
+
+        struct Case {
+            std::string tiles;
+            std::string prefix;
+        };
+        std::vector<Case> const cases {
+            { "https://tile.openstreetmap.org/{z}/{x}/{y}.png", "https://tile.openstreetmap.org/" },
+            { "http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png", "http://127.0.0.1:8080/tiles/" },
+            { "https://{s}.tile.example/{z}/{x}/{y}.png", "" },
+            { "https://tiles.example", "" },
+            { "file:///etc/{z}.png", "" },
+            { "javascript:alert(1)//{z}", "" },
+            { "", "" },
+        };
+        for (auto const& c : cases)
+            EXPECT_EQ(support::tileImagePrefix(c.tiles), c.prefix) << c.tiles;
+    }
+
     TEST_F(MapBridgeTest, BadOrMissingReportsTable)
     {
         show(oneMarker());
@@ -359,7 +409,6 @@ namespace {
         std::ofstream(data / "other.html") << "other";
         std::string const report = "?~" + escapedReport(R"({"loaction":[],"fullScreen":true})");
         std::vector<std::string> const foreign {
-            "http://127.0.0.1:1/markerAndPanTo.html" + report,
             rt::FileRoots::toFileUrl(data / "other.html") + report,
             pageUrl() + "x" + report,
         };
@@ -373,11 +422,13 @@ namespace {
             EXPECT_TRUE(events.empty()) << location;
             EXPECT_EQ(view->scriptCalls().size(), calls) << location;
         }
-        // File URLs outside the app's folders are not followed at all.
+        // File URLs outside the app's folders and remote pages are not followed at all.
         auto const before = view->location();
-        view->navigateFromPage("file:///etc/passwd" + report);
-        m_loop.runUntilIdle();
-        EXPECT_EQ(view->location(), before);
+        for (std::string const refused : { "file:///etc/passwd", "http://127.0.0.1:1/markerAndPanTo.html" }) {
+            view->navigateFromPage(refused + report);
+            m_loop.runUntilIdle();
+            EXPECT_EQ(view->location(), before) << refused;
+        }
     }
 
     TEST_F(MapBridgeTest, HidingInAListenerSendsNothingMore)
