@@ -176,8 +176,9 @@ namespace {
             auto opened = opener.openLocalFile(file, { cache }, kind);
             EXPECT_EQ(opened.isOk(), passes) << file;
             EXPECT_EQ(opener.opened().size(), passes ? 1u : 0u) << file;
-            if (passes)
+            if (passes) {
                 EXPECT_EQ(opener.opened().front(), FileRoots::toFileUrl(std::filesystem::canonical(file)));
+            }
         }
 
         RecordingUrlOpener opener;

@@ -263,7 +263,15 @@ void WpeWebView::tearDown()
     m_frameWidth = m_frameHeight = 0;
 }
 
-void WpeWebView::later(std::function<void()> task) { m_tasks.add(loop().post(std::move(task))); }
+void WpeWebView::later(std::function<void()> task)
+{
+    // Each pending task is kept until it runs, so a long-lived view keeps only what waits.
+    auto const id = m_nextTask++;
+    m_tasks.emplace(id, loop().post([this, id, task = std::move(task)] {
+        m_tasks.erase(id);
+        task();
+    }));
+}
 
 void WpeWebView::takeBuffer(wpe_fdo_shm_exported_buffer* buffer)
 {

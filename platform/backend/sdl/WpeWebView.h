@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/backend/sdl/WpeEngine.h"
-#include "platform/core/SubscriptionBag.h"
 #include "platform/device/WebView.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -86,7 +86,8 @@ private:
     bool m_pressed { false };
     std::optional<PendingLoad> m_pendingLoad;
     Subscription m_frameHook;
-    SubscriptionBag m_tasks;
+    std::uint64_t m_nextTask { 0 };
+    std::map<std::uint64_t, Subscription> m_tasks;
 };
 
 }
