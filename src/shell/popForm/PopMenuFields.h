@@ -84,9 +84,9 @@ public:
 private:
     struct Entry {
         std::string tag;
-        std::string defaultText;
-        std::optional<rt::Date> date;
-        std::optional<std::vector<std::string>> values;
+        std::string defaultText {};
+        std::optional<rt::Date> date {};
+        std::optional<std::vector<std::string>> values {};
         std::optional<std::string> keyboard;
         bool password = false;
         bool editable = true;

@@ -18,7 +18,8 @@ void PictureLoader::load(std::string const& target, Loaded onLoaded)
     auto& context = AppContext::current();
     if (target.starts_with("http://") || target.starts_with("https://")) {
         m_work += context.http().send({ .url = target },
-            { .onComplete = [this](rt::HttpResponse& response) { decode(std::move(response.body)); },
+            { .onProgress = {},
+                .onComplete = [this](rt::HttpResponse& response) { decode(std::move(response.body)); },
                 .onError = [this](rt::HttpError const&) { finish(nullptr); } });
         return;
     }

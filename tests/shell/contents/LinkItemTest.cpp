@@ -148,8 +148,9 @@ TEST_F(LinkItemTest, webAddressesOpenThroughTheDeviceOpenerAndRecordAddressesOnl
         auto const before = openedUrls().size();
         row->imSelected(nullptr);
         EXPECT_EQ(openedUrls().size(), before + (opens ? 1 : 0)) << name;
-        if (opens)
+        if (opens) {
             EXPECT_EQ(openedUrls().back(), id) << name;
+        }
         EXPECT_TRUE(navigation.ids.empty()) << name << ": no page change for an address";
     }
 }
