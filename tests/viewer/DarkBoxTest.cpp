@@ -172,3 +172,118 @@ namespace {
 
 }
 }
+
+namespace app::test {
+namespace {
+
+    using DarkBoxEdges = ViewerFixture;
+
+    TEST_F(DarkBoxEdges, anEmptyListShowsTheNoItemTextAndNothingElse)
+    {
+        DarkBox::setUp({ 0, 0, 540, 960 }, { .noImageHereText = "تصویری نیست" });
+        DarkBox::show({}, 0);
+        settle();
+        EXPECT_TRUE(m_viewer->isVisible());
+        EXPECT_EQ(m_viewer->shownTitle(), TitleText::shaped("تصویری نیست"));
+        EXPECT_FALSE(m_viewer->nextArrow()->isVisible());
+        EXPECT_FALSE(m_viewer->prevArrow()->isVisible());
+        EXPECT_FALSE(m_viewer->part("wait_mc")->isVisible());
+        EXPECT_FALSE(DarkBox::currentMedia());
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 0u);
+    }
+
+    TEST_F(DarkBoxEdges, onlyAQuickTapOnTheBackdropCloses)
+    {
+        int closed = 0;
+        DarkBox::show(
+            { item(picture("a.png", 40, 30, 0xFF336699), ImageFile::TYPE_FLAT) }, 0, [&closed] { ++closed; });
+        settle();
+        auto& input = stage().input();
+        input.pointerDown({ 270, 900 });
+        m_loop.advance(100);
+        input.pointerUp({ 270, 900 });
+        EXPECT_EQ(closed, 0) << "held for 100 ms";
+        input.pointerDown({ 270, 900 });
+        m_loop.advance(50);
+        input.pointerUp({ 270, 900 });
+        EXPECT_EQ(closed, 1);
+    }
+
+    TEST_F(DarkBoxEdges, anItemSeenBeforeShowsAtOnceWithoutATransfer)
+    {
+        auto first = item(picture("a.png", 40, 30, 0xFF336699), ImageFile::TYPE_FLAT);
+        DarkBox::show({ first }, 0);
+        settle();
+        ASSERT_TRUE(first->offlineTarget);
+        int completions = 0;
+        auto counted
+            = first->addEventListener("LOAD_COMPLETE", [&completions](rt::Event&) { ++completions; });
+        DarkBox::show({ first }, 0);
+        EXPECT_EQ(completions, 1) << "completed during the call";
+        EXPECT_FALSE(m_viewer->part("wait_mc")->isVisible());
+    }
+
+    TEST_F(DarkBoxEdges, aPanoramaDragsSidewaysWithinItsWidthAndSwipesDoNotMove)
+    {
+        std::vector<std::shared_ptr<ImageFile>> items { item(picture("wide.png", 1200, 200, 0xFF2E7D32),
+                                                            ImageFile::TYPE_PANORAMA),
+            item(picture("b.png", 40, 30, 0xFF336699), ImageFile::TYPE_FLAT) };
+        DarkBox::show(items, 0);
+        settle();
+        auto draggable = m_viewer->panoramaPane()->draggable();
+        ASSERT_TRUE(draggable);
+        double width = draggable->width();
+        EXPECT_NEAR(width, 1200 * (960 - 112) / 200.0, 1) << "the area's height";
+        auto& input = stage().input();
+        input.pointerDown({ 400, 500 });
+        m_loop.advanceTicks(1);
+        input.pointerMove({ 100, 700 });
+        m_loop.advanceTicks(1);
+        EXPECT_DOUBLE_EQ(draggable->x(), -300);
+        EXPECT_DOUBLE_EQ(draggable->y(), 0) << "never vertically";
+        input.pointerMove({ -9000, 700 });
+        m_loop.advanceTicks(1);
+        EXPECT_NEAR(draggable->x(), 540 - width, 1e-6) << "the right edge stops at the area's right edge";
+        input.pointerMove({ 9000, 700 });
+        m_loop.advanceTicks(1);
+        EXPECT_DOUBLE_EQ(draggable->x(), 0);
+        input.pointerUp({ 9000, 700 });
+        swipe(400, 100, 300, 100);
+        settle();
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), 0u) << "a swipe over a panorama does not move";
+    }
+
+    TEST_F(DarkBoxEdges, theSpherePaneMakesItsTextureFromTheAreaAndDestroysTheLastSphere)
+    {
+        DarkBox::show({ item(picture("s.png", 400, 300, 0xFFF28C28), ImageFile::TYPE_SPHERE) }, 0);
+        settle();
+        auto sphere = m_viewer->spherePane()->sphere();
+        ASSERT_TRUE(sphere);
+        EXPECT_DOUBLE_EQ(sphere->rad(), std::floor(4 * 848 / (2 * 3.141592653589793)));
+        EXPECT_DOUBLE_EQ(sphere->x(), 270);
+        EXPECT_FALSE(sphere->ball()->graphics().isEmpty());
+        DarkBox::hide();
+        EXPECT_TRUE(sphere->ball()->graphics().isEmpty()) << "destroyed when the pane hides";
+        EXPECT_FALSE(m_viewer->spherePane()->sphere());
+    }
+
+    TEST_F(DarkBoxEdges, aDesktopRunWithAnAndroidDescriptorWithoutAccelerationStops)
+    {
+        dropViewer();
+        useDescriptor("<application><id>a.b</id><android><manifestAdditions>&lt;manifest/&gt;</"
+                      "manifestAdditions></android></application>");
+        try {
+            makeViewer();
+            FAIL() << "set-up went on";
+        } catch (std::runtime_error const& stop) {
+            EXPECT_TRUE(
+                std::string(stop.what())
+                    .starts_with(
+                        "You have to add below permition to Android manifest to make StageVideo works:"));
+            EXPECT_NE(
+                std::string(stop.what()).find("android:hardwareAccelerated=\"true\""), std::string::npos);
+        }
+    }
+
+}
+}
