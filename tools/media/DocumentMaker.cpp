@@ -30,11 +30,12 @@ namespace {
                 cairo, 60, pageHeight / 3 + 70 + line * 40, pageWidth - 120 - (line % 3) * 40, 12);
             cairo_fill(cairo);
         }
-        cairo_select_font_face(cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cairo, 72);
+        // The page number as white dots on the band (Cairo's toy text would load fontconfig).
         cairo_set_source_rgb(cairo, 1, 1, 1);
-        cairo_move_to(cairo, 40, pageHeight / 3 - 50);
-        cairo_show_text(cairo, std::to_string(number).c_str());
+        for (int dot = 0; dot < number; ++dot) {
+            cairo_arc(cairo, 60 + dot * 50, pageHeight / 6, 16, 0, 6.283185307179586);
+            cairo_fill(cairo);
+        }
         cairo_show_page(cairo);
     }
 
