@@ -35,6 +35,9 @@ namespace {
         rt::Rectangle mainRectangle;
         rt::Rectangle pageRectangle;
         std::shared_ptr<PhotoPrevew> previewPage;
+        // Previews fading out: held here until a later rebuild, so that one leaving the display
+        // tree from its own frame tick is not freed while the tick still runs.
+        std::vector<std::shared_ptr<PhotoPrevew>> fading;
         bool open = false;
         // The input mode the editor found when it opened, given back when it closes.
         std::optional<rt::InputMode> foundInputMode;
@@ -234,8 +237,11 @@ bool PhotoEdit::redo()
 void PhotoEdit::rebuildPreview()
 {
     auto& current = state();
-    if (current.previewPage)
+    std::erase_if(current.fading, [](auto const& preview) { return !preview->parent(); });
+    if (current.previewPage) {
         current.previewPage->killMe();
+        current.fading.push_back(current.previewPage);
+    }
     auto picture = app::current();
     if (!picture) {
         current.previewPage.reset();
