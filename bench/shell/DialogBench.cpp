@@ -7,6 +7,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Trace.h"
+#include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,18 +61,22 @@ std::vector<std::shared_ptr<app::PopButtonData>> entries(int count)
 }
 
 // From the call to the selector (500 rows and a search box) to its first frame on the screen:
-// the layout, the rows near the screen shaped, one tick and the drawing of the frame.
+// the layout, the rows near the screen shaped, one tick and the drawing of the phone's frame
+// (the stage as the device draws it, without the headless backend's copy for its overlays).
 void BM_SelectorOf500ToFirstFrame(benchmark::State& state)
 {
     rt::TraceCapture quiet;
     PhoneAtHome phone;
     auto items = entries(static_cast<int>(state.range(0)));
+    // The device's renderer keeps its frame buffer from frame to frame.
+    rt::Renderer renderer;
+    auto& stage = phone.backend->stage();
+    renderer.renderFrame(stage, 1080, 2340, stage.screenMatrix());
     for (auto _ : state) {
         app::Hints::selector(
             "انتخاب", "", items, [](app::PopMenuEvent&) {}, { .onSearch = [](std::string const&) {} });
         phone.backend->runTicks(1);
-        auto frame = phone.backend->screenFrame();
-        benchmark::DoNotOptimize(frame);
+        benchmark::DoNotOptimize(renderer.renderFrame(stage, 1080, 2340, stage.screenMatrix()));
         state.PauseTiming();
         app::Hints::hide();
         phone.backend->runTicks(10);

@@ -244,6 +244,10 @@ void Renderer::drawNode(
     cairo_t* cr = pass.cr;
     cairo_save(cr);
     clipToBounds(cr, object.localBounds(), matrix);
+    // Nothing outside the mask shows: the groups need no more room than it covers (a long
+    // scrolled list would otherwise take a group of its whole visible length).
+    if (mask)
+        clipToBounds(cr, mask->localBounds(), maskMatrixOf(object, matrix));
     cairo_push_group(cr);
     drawContent(pass, object, matrix, alpha);
     cairo_pattern_t* coverage = nullptr;
@@ -267,13 +271,19 @@ void Renderer::drawNode(
     cairo_restore(cr);
 }
 
+// The mask sits where its own parents put it; this maps it into the owner's drawing.
+Matrix Renderer::maskMatrixOf(const DisplayObject& owner, const Matrix& ownerMatrix)
+{
+    const DisplayObject& mask = *owner.mask();
+    return mask.parent()
+        ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted()).then(ownerMatrix)
+        : mask.matrix().then(owner.matrix().inverted()).then(ownerMatrix);
+}
+
 void Renderer::drawMask(Pass& pass, const DisplayObject& owner, const Matrix& ownerMatrix)
 {
     const DisplayObject& mask = *owner.mask();
-    // The mask sits where its own parents put it; map that into the owner's drawing.
-    Matrix maskMatrix = mask.parent()
-        ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted()).then(ownerMatrix)
-        : mask.matrix().then(owner.matrix().inverted()).then(ownerMatrix);
+    Matrix maskMatrix = maskMatrixOf(owner, ownerMatrix);
     Pass maskPass { pass.cr, pass.smoothing, true };
     drawNode(maskPass, mask, maskMatrix, 1, true);
 }

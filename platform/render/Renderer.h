@@ -90,6 +90,7 @@ private:
     void drawNode(Pass&, const DisplayObject&, const Matrix&, double alpha, bool isRoot);
     void drawContent(Pass&, const DisplayObject&, const Matrix&, double alpha);
     void drawMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
+    static Matrix maskMatrixOf(const DisplayObject& owner, const Matrix& ownerMatrix);
     void drawTurned(Pass&, const DisplayObject&, const Matrix& parentMatrix, double alpha);
     bool drawScaledBitmap(
         cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);

@@ -36,8 +36,10 @@ PopButton::PopButton()
     stop();
     setButtonMode(true);
     setMouseChildren(false);
-    // 3.
+    // 3. Only while back titles are set (none in this app): a long list then adds no listener.
     m_subscriptions.add(addEventListener(rt::EventType::AddedToStage, [this](rt::Event&) {
+        if (backTitles().titles.empty())
+            return;
         m_keyDown = stage()->addEventListener(rt::EventType::KeyDown, [this](rt::Event& event) {
             if (auto* key = dynamic_cast<rt::KeyboardEvent*>(&event))
                 backTitleTrigger(*key);
@@ -108,6 +110,8 @@ void PopButton::onScreenTest()
         createElements();
         return;
     }
+    // Until then it is far below every screen: nothing to draw.
+    setVisible(false);
     m_nearScreenCheck = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) {
         if (!isNearScreen())
             return;
@@ -119,6 +123,7 @@ void PopButton::onScreenTest()
 void PopButton::createElements()
 {
     m_elementsCreated = true;
+    setVisible(true);
     if (m_picture)
         m_picture->setUp(buttonImageURL, { .loadInThisArea = true });
     if (!m_titleField || myTitle.empty())

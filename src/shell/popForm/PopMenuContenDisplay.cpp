@@ -258,9 +258,8 @@ double PopMenuContenDisplay::placeButtons(PopMenuContent const& content, double 
         }
         if (entry.isHidden())
             continue;
+        // Set up before it is added, so that its look changes off the display tree.
         auto button = make<PopButton>(m_buttonClass);
-        button->setPosition({ 0, position + button->height() / 2 });
-        addChild(button);
         auto const& record = entry.record();
         button->setUp(entry.title(),
             { .id = rt::Value(static_cast<double>(slot)),
@@ -273,7 +272,8 @@ double PopMenuContenDisplay::placeButtons(PopMenuContent const& content, double 
             if (auto tapped = weak.lock())
                 answer(*tapped);
         }));
-        button->setY(position + button->height() / 2);
+        button->setPosition({ 0, position + button->height() / 2 });
+        addChild(button);
         position += button->height() + 10;
         m_buttons[slot] = button;
         lineUp(slot, record.get(), position);
