@@ -37,8 +37,9 @@ PopButton::PopButton()
     setButtonMode(true);
     setMouseChildren(false);
     // 3. Only while back titles are set (none in this app): a long list then adds no listener.
-    m_subscriptions.add(addEventListener(rt::EventType::AddedToStage, [this](rt::Event&) {
-        if (backTitles().titles.empty())
+    m_subscriptions.add(addEventListener(rt::EventType::AddedToStage, [this](rt::Event& event) {
+        // The title's bubbling notice for the language switcher comes by here too.
+        if (event.target() != this || !stage() || backTitles().titles.empty())
             return;
         m_keyDown = stage()->addEventListener(rt::EventType::KeyDown, [this](rt::Event& event) {
             if (auto* key = dynamic_cast<rt::KeyboardEvent*>(&event))
@@ -96,8 +97,9 @@ void PopButton::watchTheStage()
         onScreenTest();
         return;
     }
-    m_waitForStage = addEventListener(rt::EventType::AddedToStage, [this](rt::Event&) {
-        m_waitForStage = {};
+    m_waitForStage = addEventListener(rt::EventType::AddedToStage, [this](rt::Event& event) {
+        if (event.target() != this || !stage())
+            return;
         onScreenTest();
     });
 }

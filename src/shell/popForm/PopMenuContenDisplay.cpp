@@ -106,7 +106,12 @@ double PopMenuContenDisplay::restingY()
 
 void PopMenuContenDisplay::setY(double value)
 {
+    // The scroller's move starts the content over at the top: a kept scroll survives only
+    // when the place stays.
+    bool moves = !m_restY || *m_restY != value;
     m_restY = value;
+    if (!moves)
+        return;
     if (m_scroller)
         m_scroller->setY(value);
     else
