@@ -71,6 +71,7 @@ namespace {
         auto second = PopMenuTypes::DEFAULT();
         first.frame = 9;
         EXPECT_EQ(second.frame, 1u);
+        EXPECT_NE(first.frame, second.frame);
         EXPECT_EQ(PopMenuTypes::CAUTION().frame, 2u);
         EXPECT_EQ(PopMenuTypes::CAUTION().soundID, 2u);
         EXPECT_EQ(PopMenuFieldTypes::dateType().type, PopMenuFieldTypes::DATE);
