@@ -1,5 +1,8 @@
 #include "tests/shell/ShellFixture.h"
 
+#include "src/shell/contents/SmartObject.h"
+#include "src/shell/contents/TextFile.h"
+
 #include <cmath>
 
 namespace app::test {
@@ -261,6 +264,28 @@ TEST_F(LanguageTest, missingFileStopsStartUp)
 {
     std::filesystem::remove(appData() / "language.xml");
     EXPECT_THROW(setUpContents(), std::runtime_error);
+}
+
+TEST_F(LanguageTest, developerListingNamesEveryKeyAndIsWrittenOnlyWhenGivenAFile)
+{
+    SmartObject table;
+    table.saveValue("back", "بازگشت");
+    table.saveValue("(search)", "جستجو");
+    table.saveValue("back", "برگشت");
+    EXPECT_EQ(table["back"], "برگشت");
+    EXPECT_EQ(table.find("(search)"), std::optional<std::string>("جستجو"));
+    EXPECT_EQ(table.listing(), "var back;\nvar search;\nvar back;\n");
+
+    auto file = appData() / "developer-listing.txt";
+    table.saveForCompiler();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    table.setCompilerFile(file);
+    table.saveForCompiler();
+    EXPECT_EQ(TextFile::load(file), table.listing());
+
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.listing(), "");
 }
 
 }

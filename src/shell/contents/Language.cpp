@@ -23,14 +23,6 @@
 
 namespace app {
 
-std::optional<std::string> Language::Texts::find(std::string_view key) const
-{
-    auto found = m_texts.find(key);
-    if (found == m_texts.end())
-        return std::nullopt;
-    return found->second;
-}
-
 Language::Language()
     : m_savedChoice(AppContext::current().stores().open(storeName, "/"))
 {
@@ -208,8 +200,9 @@ void Language::readTexts()
         return;
     for (auto const& key : texts->children) {
         auto const* inLanguage = key.child(m_id);
-        m_texts.set(key.name, inLanguage ? inLanguage->text : std::string {});
+        m_texts.saveValue(key.name, inLanguage ? inLanguage->text : std::string {});
     }
+    m_texts.saveForCompiler();
 }
 
 bool Language::flagOf(std::string_view attribute) const

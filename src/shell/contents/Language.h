@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/shell/contents/SmartObject.h"
 #include "src/shell/contents/TextManager.h"
 
 #include "platform/core/EventDispatcher.h"
@@ -35,22 +36,7 @@ public:
     static constexpr std::string_view EVENT_TEXT_RESIZED = "EVENT_TEXT_RESIZED";
     static constexpr std::string_view storeName = "lastSavedLanguage";
 
-    class Texts {
-    public:
-        // None for a key the file does not hold.
-        std::optional<std::string> find(std::string_view key) const;
-        std::string operator[](std::string_view key) const { return find(key).value_or(""); }
-        bool has(std::string_view key) const { return m_texts.contains(key); }
-        std::size_t size() const { return m_texts.size(); }
-        void set(std::string key, std::string text)
-        {
-            m_texts.insert_or_assign(std::move(key), std::move(text));
-        }
-        void clear() { m_texts.clear(); }
-
-    private:
-        std::map<std::string, std::string, std::less<>> m_texts;
-    };
+    using Texts = SmartObject;
 
     Language();
 
