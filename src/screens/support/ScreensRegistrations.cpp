@@ -8,6 +8,7 @@
 #include "src/screens/ui/NameDispacher.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/SearchListEstate.h"
+#include "src/screens/ui/SearchMourItem.h"
 #include "src/screens/ui/TabItem.h"
 #include "src/screens/ui/menuLevel2_36.h"
 #include "src/screens/ui/newPreloader.h"
@@ -29,6 +30,7 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<menuLevel2_36>("zorvane.ui.menuLevel2_36");
     registry.add<TabItem>("zorvane.ui.TabItem");
     registry.add<SearchEstateFristPage>("zorvane.ui.SearchEstateFristPage");
+    registry.add<SearchMourItem>("zorvane.ui.SearchMourItem");
     registry.add<SearchListEstate>("zorvane.ui.SearchListEstate");
     registry.add<searchLinkItem>("zorvane.ui.searchLinkItem");
     registry.add<FileInformation>("zorvane.ui.FileInformation");
