@@ -142,8 +142,11 @@ namespace {
         endContext();
     }
 
-    TEST_F(DarkBoxTest, eachPaneShowsItsItem)
+    class DarkBoxPanes : public DarkBoxTest, public ::testing::WithParamInterface<ViewerSize> { };
+
+    TEST_P(DarkBoxPanes, eachPaneShowsItsItem)
     {
+        useViewerSize(GetParam());
         auto pdf = folder(rt::FileRoot::Storage) / "plan.pdf";
         ASSERT_FALSE(media::writeDocument(pdf, 2));
         struct Case {
@@ -162,13 +165,19 @@ namespace {
                 item(picture("data.bin", 10, 10, 0xFF000000), ImageFile::TYPE_BINARY, "پرونده") },
         };
         for (auto const& [golden, file] : cases) {
+            // Android hands a PDF to another app and closes the viewer: nothing of it to draw.
+            if (golden == "viewer-pdf" && GetParam().profile == "android")
+                continue;
             DarkBox::show({ file }, 0);
             settle(40);
-            EXPECT_TRUE(matchesGolden(*screen(), golden)) << golden;
+            EXPECT_TRUE(matchesGolden(*screen(), golden + GetParam().goldenSuffix)) << golden;
         }
         DarkBox::hide();
         settle(40);
     }
+
+    INSTANTIATE_TEST_SUITE_P(Sizes, DarkBoxPanes, ::testing::ValuesIn(viewerSizes),
+        [](auto const& info) { return info.param.profile; });
 
 }
 }

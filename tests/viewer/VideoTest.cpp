@@ -114,7 +114,16 @@ namespace {
         EXPECT_FALSE(video->isLoaded());
     }
 
-    TEST_F(VideoTest, aDownloadedFlvPlaysInThePlayerClipFromTheDownloadCache)
+    class VideoFrames : public VideoTest, public ::testing::WithParamInterface<ViewerSize> {
+    protected:
+        VideoFrames()
+        {
+            useViewerSize(GetParam());
+            device().decodeVideos(true);
+        }
+    };
+
+    TEST_P(VideoFrames, aDownloadedFlvPlaysInThePlayerClipFromTheDownloadCache)
     {
         auto flv = makeVideo(m_folder / "tour.flv", media::VideoContainer::Flv);
         std::ifstream whole(flv, std::ios::binary);
@@ -131,12 +140,15 @@ namespace {
         EXPECT_TRUE(player->isPlaying());
         m_loop.advance(1200);
         m_loop.advanceTicks(2);
-        EXPECT_TRUE(matchesGolden(*screen(), "viewer-video"));
+        EXPECT_TRUE(matchesGolden(*screen(), "viewer-video" + GetParam().goldenSuffix));
         DarkBox::hide();
         EXPECT_FALSE(myVideoPlayer::stream()) << "hiding the pane closes the stream";
         dropViewer();
         endContext();
     }
+
+    INSTANTIATE_TEST_SUITE_P(Sizes, VideoFrames, ::testing::ValuesIn(viewerSizes),
+        [](auto const& info) { return info.param.profile; });
 
     TEST_F(VideoTest, webAddressesPlayInAPageWithTheAddressEscapedAndOtherKindsAreRefused)
     {

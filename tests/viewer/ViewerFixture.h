@@ -16,10 +16,26 @@
 #include "tests/support/AppContextFixture.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace app::test {
 
-// The media viewer of the main layout on the fixture's 540 by 960 stage, laid out over it.
+// A device profile and the stage area the viewer is laid out over and drawn at; the phone's
+// is its screen at half size, as the shell scales the stage there.
+struct ViewerSize {
+    std::string profile;
+    rt::Size area;
+    std::string goldenSuffix;
+};
+
+inline std::vector<ViewerSize> const viewerSizes {
+    { "desktop", { 540, 960 }, "" },
+    { "android", { 540, 1170 }, "-android" },
+};
+
+// The media viewer of the main layout on the fixture's stage, laid out over its 540 by 960
+// area unless a test picks another size.
 class ViewerFixture : public AppContextFixture {
 protected:
     ViewerFixture() { makeViewer(); }
@@ -32,6 +48,11 @@ protected:
         useProfile(profile);
         stage().input().setSupport(device().profile().inputSupport());
         makeViewer();
+    }
+    void useViewerSize(ViewerSize const& size)
+    {
+        m_area = size.area;
+        useViewerProfile(size.profile);
     }
 
     void makeViewer()
@@ -48,7 +69,7 @@ protected:
         ShellArtwork::use(library.value());
         m_viewer = library.value()->placeAs<DarkBox>("DarkBox");
         stage().addChild(m_viewer);
-        DarkBox::setUp({ 0, 0, 540, 960 });
+        DarkBox::setUp({ 0, 0, m_area.width, m_area.height });
     }
     void dropViewer()
     {
@@ -88,7 +109,7 @@ protected:
     std::shared_ptr<rt::BitmapData> screen()
     {
         rt::Renderer renderer;
-        renderer.renderFrame(stage(), 540, 960, {});
+        renderer.renderFrame(stage(), int(m_area.width), int(m_area.height), {});
         return renderer.frame();
     }
 
@@ -108,6 +129,7 @@ protected:
         stage().input().pointerUp(centre);
     }
 
+    rt::Size m_area { 540, 960 };
     std::shared_ptr<DarkBox> m_viewer;
 };
 

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace app::test {
 
@@ -39,11 +41,38 @@ inline std::shared_ptr<rt::BitmapData> samplePhoto(int width = 160, int height =
     return photo;
 }
 
-// The editor of the main layout on the stage, set up over a 768 by 1024 page without saving
-// to the photo library.
+// A device profile, the page the editor is set up over there and the scale its screenshots are
+// drawn at: the desktop's page at half size, the phone's stage area (its screen at half size).
+struct EditorSize {
+    std::string profile;
+    rt::Rectangle page;
+    double shotScale;
+    std::string goldenSuffix;
+};
+
+inline std::vector<EditorSize> const editorSizes {
+    { "desktop", { 0, 0, 768, 1024 }, 0.5, "" },
+    { "android", { 0, 0, 540, 1170 }, 1, "-android" },
+};
+
+// The editor of the main layout on the stage, set up over a 768 by 1024 page (or the size's)
+// without saving to the photo library.
 class EditorFixture : public AppContextFixture {
 protected:
     static constexpr rt::Rectangle page { 0, 0, 768, 1024 };
+
+    explicit EditorFixture(EditorSize const& size)
+        : EditorFixture(size.profile)
+    {
+        m_shotPage = size.page;
+        m_shotScale = size.shotScale;
+        PhotoEdit::setUp(m_shotPage, { .autoSaveOnDevice = false });
+    }
+    // A point of the 768 by 1024 page at the same place of the size's page.
+    rt::Point onPage(double x, double y) const
+    {
+        return { x * m_shotPage.width / page.width, y * m_shotPage.height / page.height };
+    }
 
     explicit EditorFixture(std::string_view profile = "desktop")
     {
@@ -88,16 +117,20 @@ protected:
         tap(*part);
     }
     bool backKey() { return stage().input().keyDown(rt::KeyCode::Back); }
-    // The editor as drawn, at half size.
+    // The editor as drawn, at the size's scale (half size on the desktop).
     std::shared_ptr<rt::BitmapData> screen()
     {
         m_loop.advanceTicks(30);
-        auto shot = rt::BitmapData::create(page.width / 2, page.height / 2, { .transparent = false }).value();
-        Drawing::renderer().draw(
-            *shot, *m_editor, { .matrix = rt::Matrix(0.5, 0, 0, 0.5, 0, 0), .smoothing = true });
+        auto shot = rt::BitmapData::create(int(m_shotPage.width * m_shotScale),
+            int(m_shotPage.height * m_shotScale), { .transparent = false })
+                        .value();
+        Drawing::renderer().draw(*shot, *m_editor,
+            { .matrix = rt::Matrix(m_shotScale, 0, 0, m_shotScale, 0, 0), .smoothing = true });
         return shot;
     }
 
+    rt::Rectangle m_shotPage = page;
+    double m_shotScale = 0.5;
     std::shared_ptr<rt::ArtworkLibrary> m_library;
     std::shared_ptr<PhotoEdit> m_editor;
     int m_calls = 0;

@@ -7,8 +7,14 @@
 namespace app {
 namespace {
 
-    class EditorGoldenTest : public test::EditorFixture {
+    class EditorGoldenTest : public test::EditorFixture,
+                             public ::testing::WithParamInterface<test::EditorSize> {
     protected:
+        EditorGoldenTest()
+            : EditorFixture(GetParam())
+        {
+        }
+        std::string golden(std::string const& name) const { return name + GetParam().goldenSuffix; }
         void drag(rt::Point from, rt::Point to, int steps = 10)
         {
             auto& input = stage().input();
@@ -23,27 +29,30 @@ namespace {
         }
     };
 
-    TEST_F(EditorGoldenTest, theEditorShowsThePhotoAboveItsToolbar)
+    TEST_P(EditorGoldenTest, theEditorShowsThePhotoAboveItsToolbar)
     {
         edit(test::samplePhoto());
-        EXPECT_TRUE(matchesGolden(*screen(), "editor-open"));
+        EXPECT_TRUE(matchesGolden(*screen(), golden("editor-open")));
     }
 
-    TEST_F(EditorGoldenTest, thePencilToolShowsItsStripsAndAStroke)
+    TEST_P(EditorGoldenTest, thePencilToolShowsItsStripsAndAStroke)
     {
         edit(test::samplePhoto());
         tapNamed("pen_tools_mc");
-        drag({ 100, 300 }, { 600, 500 });
-        EXPECT_TRUE(matchesGolden(*screen(), "editor-pencil"));
+        drag(onPage(100, 300), onPage(600, 500));
+        EXPECT_TRUE(matchesGolden(*screen(), golden("editor-pencil")));
     }
 
-    TEST_F(EditorGoldenTest, theCropFrameDarkensAroundIt)
+    TEST_P(EditorGoldenTest, theCropFrameDarkensAroundIt)
     {
         edit(test::samplePhoto());
         tapNamed("crop_mc");
-        drag({ 10, 170 }, { 200, 300 });
-        EXPECT_TRUE(matchesGolden(*screen(), "editor-crop"));
+        drag(onPage(10, 170), onPage(200, 300));
+        EXPECT_TRUE(matchesGolden(*screen(), golden("editor-crop")));
     }
+
+    INSTANTIATE_TEST_SUITE_P(Sizes, EditorGoldenTest, ::testing::ValuesIn(test::editorSizes),
+        [](auto const& info) { return info.param.profile; });
 
 }
 }

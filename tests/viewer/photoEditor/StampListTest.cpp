@@ -19,7 +19,8 @@ namespace {
 
     class StampListTest : public test::EditorFixture {
     protected:
-        StampListTest()
+        explicit StampListTest(test::EditorSize const& size = test::editorSizes.front())
+            : EditorFixture(size)
         {
             auto stamps = folder(rt::FileRoot::Application) / "stamps";
             std::filesystem::create_directories(stamps);
@@ -188,12 +189,23 @@ namespace {
         }
     }
 
-    TEST_F(StampListTest, theToolShowsItsStripAndRemoveTargetOverThePhoto)
+    class StampScreens : public StampListTest, public ::testing::WithParamInterface<test::EditorSize> {
+    protected:
+        StampScreens()
+            : StampListTest(GetParam())
+        {
+        }
+    };
+
+    TEST_P(StampScreens, theToolShowsItsStripAndRemoveTargetOverThePhoto)
     {
         auto& stamps = openStamps();
         addStar(stamps);
-        EXPECT_TRUE(matchesGolden(*screen(), "editor-stamps"));
+        EXPECT_TRUE(matchesGolden(*screen(), "editor-stamps" + GetParam().goldenSuffix));
     }
+
+    INSTANTIATE_TEST_SUITE_P(Sizes, StampScreens, ::testing::ValuesIn(test::editorSizes),
+        [](auto const& info) { return info.param.profile; });
 
     TEST_F(StampListTest, stampsCarryNoWatermark)
     {
