@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace rt {
 
@@ -24,6 +27,40 @@ namespace {
         if (auto* sprite = dynamic_cast<const Sprite*>(&object))
             return &sprite->graphics();
         return nullptr;
+    }
+
+    // The rectangle a mask covers when it is one filled axis-aligned rectangle and nothing else
+    // (every scroller's window): such a mask clips instead of compositing two groups.
+    std::optional<Rectangle> plainRectangle(const DisplayObject& mask)
+    {
+        auto* container = dynamic_cast<const DisplayObjectContainer*>(&mask);
+        const Graphics* graphics = graphicsOf(mask);
+        if (!graphics || (container && container->numChildren() > 0))
+            return std::nullopt;
+        std::vector<Point> corners;
+        bool filled = false;
+        for (const auto& command : graphics->commands()) {
+            if (std::holds_alternative<Graphics::SolidFill>(command))
+                filled = corners.empty() && !filled;
+            else if (auto* move = std::get_if<Graphics::MoveTo>(&command); move && corners.empty())
+                corners.push_back(move->to);
+            else if (auto* line = std::get_if<Graphics::LineTo>(&command); line && !corners.empty())
+                corners.push_back(line->to);
+            else if (!std::holds_alternative<Graphics::EndFill>(command))
+                return std::nullopt;
+        }
+        if (!filled || corners.size() != 5 || corners[0].x != corners[4].x || corners[0].y != corners[4].y)
+            return std::nullopt;
+        bool const across = corners[0].y == corners[1].y && corners[1].x == corners[2].x
+            && corners[2].y == corners[3].y && corners[3].x == corners[0].x;
+        bool const down = corners[0].x == corners[1].x && corners[1].y == corners[2].y
+            && corners[2].x == corners[3].x && corners[3].y == corners[0].y;
+        if (!across && !down)
+            return std::nullopt;
+        double const left = std::min(corners[0].x, corners[2].x);
+        double const top = std::min(corners[0].y, corners[2].y);
+        return Rectangle { left, top, std::abs(corners[2].x - corners[0].x),
+            std::abs(corners[2].y - corners[0].y) };
     }
 
     void setMatrix(cairo_t* cr, const Matrix& m)
@@ -242,6 +279,11 @@ void Renderer::drawNode(
         return;
     }
     cairo_t* cr = pass.cr;
+    if (!erases && clipToPlainMask(pass, object, matrix)) {
+        drawContent(pass, object, matrix, alpha);
+        cairo_restore(cr);
+        return;
+    }
     cairo_save(cr);
     clipToBounds(cr, object.localBounds(), matrix);
     // Nothing outside the mask shows: the groups need no more room than it covers (a long
@@ -269,6 +311,21 @@ void Renderer::drawNode(
         cairo_paint(cr);
     }
     cairo_restore(cr);
+}
+
+bool Renderer::clipToPlainMask(Pass& pass, const DisplayObject& owner, const Matrix& ownerMatrix)
+{
+    const DisplayObject& mask = *owner.mask();
+    auto rectangle = plainRectangle(mask);
+    Matrix maskMatrix = maskMatrixOf(owner, ownerMatrix);
+    if (!rectangle || mask.isTurnedInSpace() || maskMatrix.b != 0 || maskMatrix.c != 0)
+        return false;
+    cairo_save(pass.cr);
+    Rectangle box = maskMatrix.transformBounds(*rectangle);
+    cairo_identity_matrix(pass.cr);
+    cairo_rectangle(pass.cr, box.x, box.y, box.width, box.height);
+    cairo_clip(pass.cr);
+    return true;
 }
 
 // The mask sits where its own parents put it; this maps it into the owner's drawing.

@@ -91,6 +91,8 @@ private:
     void drawContent(Pass&, const DisplayObject&, const Matrix&, double alpha);
     void drawMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
     static Matrix maskMatrixOf(const DisplayObject& owner, const Matrix& ownerMatrix);
+    // Clips to the owner's mask when it is one axis-aligned rectangle (saving the state first).
+    bool clipToPlainMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
     void drawTurned(Pass&, const DisplayObject&, const Matrix& parentMatrix, double alpha);
     bool drawScaledBitmap(
         cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);

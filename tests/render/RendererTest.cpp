@@ -164,6 +164,31 @@ TEST(Renderer, maskedContentShowsWhenAChildCrossesTheFrameEdge)
     }
 }
 
+// A rectangular mask clips; any other shape still masks by its coverage.
+TEST(RendererMasks, roundAndRectangularMasksCutTheirOwnShapes)
+{
+    for (bool round : { false, true }) {
+        auto root = std::make_shared<Sprite>();
+        auto content = std::make_shared<Sprite>();
+        content->graphics().beginFill(0x0000FF);
+        content->graphics().drawRect(0, 0, 40, 40);
+        auto mask = std::make_shared<Sprite>();
+        mask->graphics().beginFill(0, 0);
+        if (round)
+            mask->graphics().drawCircle(20, 20, 20);
+        else
+            mask->graphics().drawRect(10, 10, 20, 20);
+        root->addChild(content);
+        root->addChild(mask);
+        content->setMask(mask);
+        Renderer renderer;
+        renderer.renderFrame(*root, 40, 40, Matrix());
+        EXPECT_EQ(renderer.frame()->pixel(20, 20), 0x0000FFu) << round;
+        EXPECT_EQ(renderer.frame()->pixel(2, 2), 0xFFFFFFu) << round;
+        EXPECT_EQ(renderer.frame()->pixel(5, 20), round ? 0x0000FFu : 0xFFFFFFu) << round;
+    }
+}
+
 TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
 {
     VirtualEventLoop loop;

@@ -1,0 +1,121 @@
+// Scrolling the lazy list on a phone screen: 1,000 listing rows with pictures at 1080 by 1920.
+#include "src/host/AppContext.h"
+#include "src/shell/contents/DynamicLinks.h"
+#include "src/shell/contents/LinkItem.h"
+#include "src/shell/support/ShellRegistrations.h"
+#include "src/toolkit/ScrollKivra.h"
+
+#include "platform/artwork/ArtworkLibrary.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::filesystem::path scratch()
+{
+    auto folder = std::filesystem::temp_directory_path() / "zorv-list-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// One frame (the tick with whatever the loop runs in it, then the drawing of the screen) of a
+// list scrolled 30 units a frame, from its top to its end and back to the top.
+void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
+{
+    rt::TraceCapture quiet;
+    auto backend = rt::HeadlessBackend::create({ .profileName = "android",
+                                                   .appFolder = ZORV_SOURCE_ROOT,
+                                                   .design = { 768, 1024 },
+                                                   .screen = rt::Size { 1080, 1920 } })
+                       .value();
+    auto folder = scratch();
+    std::optional<app::AppContext> context;
+    context.emplace(app::AppContextSetup { .loop = backend->loop(),
+        .device = backend->device(),
+        .stage = backend->sharedStage(),
+        .folders = { .application = ZORV_SOURCE_ROOT,
+            .storage = folder / "storage",
+            .documents = folder / "documents",
+            .temporaryBase = folder / "temporary" },
+        .storesFolder = folder / "stores" });
+    app::addShellClasses(rt::ClassRegistry::shared());
+    auto library
+        = rt::ArtworkLibrary::load(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork/lists.xml")
+              .value();
+    auto list = library->placeAs<app::DynamicLinks>("SampleList");
+
+    // The list covers the whole phone screen: 1080 / 768 pixels a unit, 1365 units high.
+    double const visible = 1920 / (1080.0 / 768);
+    list->setY(-(visible - 1024) / 2);
+    list->chageHeight(visible);
+    backend->stage().addChild(list);
+    char const* const places[] = { "سعادت آباد", "ونک", "پونک", "تجریش", "نارمک" };
+    app::PageData page;
+    for (int i = 0; i < 1000; ++i) {
+        app::LinkData link;
+        link.id = std::to_string(10'000 + i);
+        link.name = "آپارتمان " + std::to_string(60 + i % 200) + " متری، " + places[i % 5];
+        link.iconURL = "Data/photos/sample-1-upright.jpg";
+        page.links1.push_back(std::move(link));
+    }
+    list->setUp(page);
+    backend->runTicksUntil([] { return false; }, 60);
+
+    double const rowStep = list->liveRows().front()->rowHeight() + app::DynamicLinks::deltaY;
+    auto const allowed = static_cast<std::size_t>(std::ceil(2 * visible / rowStep)) + 1;
+    double const end = -(rowStep * 1000 - visible);
+    double y = 0;
+    double direction = -1;
+    std::size_t mostRows = 0;
+    std::vector<double> frameTimes;
+    double tickMs = 0;
+    double drawMs = 0;
+    for (auto _ : state) {
+        y += direction * 30;
+        if (y < end || y > 0)
+            direction = -direction;
+        list->linkScroller()->setPose(NAN, std::clamp(y, end, 0.0));
+        auto const started = std::chrono::steady_clock::now();
+        backend->loop().advanceTicks(1);
+        auto const ticked = std::chrono::steady_clock::now();
+        auto frame = backend->screenFrame();
+        benchmark::DoNotOptimize(frame);
+        auto const drawn = std::chrono::steady_clock::now();
+        tickMs += std::chrono::duration<double, std::milli>(ticked - started).count();
+        drawMs += std::chrono::duration<double, std::milli>(drawn - ticked).count();
+        frameTimes.push_back(std::chrono::duration<double, std::milli>(drawn - started).count());
+        mostRows = std::max(mostRows, list->liveRows().size());
+    }
+    state.counters["rows_most"] = static_cast<double>(mostRows);
+    state.counters["rows_allowed"] = static_cast<double>(allowed);
+    state.counters["rows_made"] = static_cast<double>(list->createdCount());
+    std::sort(frameTimes.begin(), frameTimes.end());
+    auto const at
+        = [&](double share) { return frameTimes[static_cast<std::size_t>(share * (frameTimes.size() - 1))]; };
+    state.counters["frame_ms_p50"] = at(0.5);
+    state.counters["frame_ms_p99"] = at(0.99);
+    state.counters["frame_ms_slowest"] = frameTimes.back();
+    double const frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["tick_ms"] = benchmark::Counter(tickMs / frames);
+    state.counters["draw_ms"] = benchmark::Counter(drawMs / frames);
+    if (mostRows > allowed)
+        state.SkipWithError("more rows exist than cover the view plus one screen");
+    backend->stage().removeChild(*list);
+    list.reset();
+    context.reset();
+}
+BENCHMARK(BM_ScrollThousandListingRowsAt1080x1920)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}
