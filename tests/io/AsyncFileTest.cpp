@@ -3,6 +3,7 @@
 #include "platform/core/SubscriptionBag.h"
 #include "platform/core/VirtualEventLoop.h"
 #include "platform/io/Files.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,21 @@ namespace {
     protected:
         void listen()
         {
-            for (auto type : { EventType::Complete, EventType::Close, EventType::IoError }) {
-                m_listeners += m_file->addEventListener(type, [this](Event& event) {
-                    auto& fileEvent = static_cast<FileEvent&>(event);
-                    m_events.push_back(event.type());
-                    if (event.type() == EventType::Complete)
-                        m_bytes = fileEvent.bytes();
-                    if (event.type() == EventType::IoError)
-                        m_error = fileEvent.error();
-                });
-            }
+            for (auto type : { EventType::Complete, EventType::Close, EventType::IoError })
+                m_recorder.listen(*m_file, type);
+            m_listeners += m_file->addEventListener(EventType::Complete,
+                [this](Event& event) { m_bytes = static_cast<FileEvent&>(event).bytes(); });
+            m_listeners += m_file->addEventListener(EventType::IoError,
+                [this](Event& event) { m_error = static_cast<FileEvent&>(event).error(); });
         }
+        std::vector<std::string> const& events() const { return m_recorder.lines(); }
 
         VirtualEventLoop m_loop;
         test::TemporaryFolder m_folder;
         std::shared_ptr<AsyncFile> m_file = std::make_shared<AsyncFile>(m_loop);
-        std::vector<std::string> m_events;
         Bytes m_bytes;
         FileError m_error;
+        test::EventRecorder m_recorder;
         SubscriptionBag m_listeners;
     };
 
@@ -41,15 +39,15 @@ namespace {
         auto path = m_folder / "offlines/hpa.jpgQw2";
         ASSERT_TRUE(Files::makeFolder(path.parent_path()).isOk());
         m_file->write(path, Bytes { 1, 0, 2 });
-        EXPECT_TRUE(m_events.empty());
+        EXPECT_TRUE(events().empty());
         m_loop.runUntilIdle();
-        EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
+        EXPECT_EQ(events(), (std::vector<std::string> { "complete", "close" }));
         EXPECT_EQ(Files::read(path).value(), (Bytes { 1, 0, 2 }));
 
-        m_events.clear();
+        m_recorder.clear();
         m_file->read(path);
         m_loop.runUntilIdle();
-        EXPECT_EQ(m_events, (std::vector<std::string> { "complete", "close" }));
+        EXPECT_EQ(events(), (std::vector<std::string> { "complete", "close" }));
         EXPECT_EQ(m_bytes, (Bytes { 1, 0, 2 }));
     }
 
@@ -58,13 +56,13 @@ namespace {
         listen();
         m_file->read(m_folder / "absent");
         m_loop.runUntilIdle();
-        EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
+        EXPECT_EQ(events(), (std::vector<std::string> { "ioError" }));
         EXPECT_EQ(m_error.kind, FileErrorKind::NotFound);
 
-        m_events.clear();
+        m_recorder.clear();
         m_file->write(m_folder / "no/folder/x", Bytes { 1 });
         m_loop.runUntilIdle();
-        EXPECT_EQ(m_events, (std::vector<std::string> { "ioError" }));
+        EXPECT_EQ(events(), (std::vector<std::string> { "ioError" }));
     }
 
     TEST_F(AsyncFileTest, closeOrTheEndOfTheObjectDropsThePendingOperation)
@@ -74,13 +72,13 @@ namespace {
         m_file->write(path, Bytes { 1 });
         m_file->close();
         m_loop.runUntilIdle();
-        EXPECT_TRUE(m_events.empty());
+        EXPECT_TRUE(events().empty());
         EXPECT_FALSE(Files::exists(path));
 
         m_file->write(path, Bytes { 1 });
         m_file.reset();
         m_loop.runUntilIdle();
-        EXPECT_TRUE(m_events.empty());
+        EXPECT_TRUE(events().empty());
     }
 
 }

@@ -35,6 +35,19 @@ namespace {
         {
             return m_loop.runUntil([&outcome] { return outcome.isDone(); }, 5000);
         }
+        // For an answer in steps: lets the next piece through each time progress was reported.
+        bool runReleasingSteps(Outcome const& outcome)
+        {
+            while (!outcome.isDone()) {
+                std::size_t seen = outcome.progress.size();
+                m_server.release();
+                if (!m_loop.runUntil(
+                        [&outcome, seen] { return outcome.isDone() || outcome.progress.size() > seen; },
+                        5000))
+                    return false;
+            }
+            return true;
+        }
 
         VirtualEventLoop m_loop;
         TestServer m_server;
@@ -95,17 +108,20 @@ namespace {
         for (int i = 0; i < 300'000; ++i)
             bytes.push_back(static_cast<char>(i * 7));
         m_server.route(
-            "/known", { .body = bytes, .contentType = "image/jpeg", .delivery = Delivery::Slowly });
+            "/known", { .body = bytes, .contentType = "image/jpeg", .delivery = Delivery::InSteps });
         m_server.route("/unknown", { .body = bytes, .contentType = "image/jpeg", .announceLength = false });
         for (auto [path, hasTotal] : { std::pair { "/known", true }, std::pair { "/unknown", false } }) {
             Outcome outcome;
             auto request = m_client.send({ .url = m_server.url(path) }, outcome.handlers());
-            ASSERT_TRUE(runUntilDone(outcome));
+            ASSERT_TRUE(runReleasingSteps(outcome));
             ASSERT_TRUE(outcome.response) << path;
             EXPECT_EQ(outcome.response->text(), bytes);
             ASSERT_FALSE(outcome.progress.empty());
             EXPECT_EQ(outcome.progress.back().loaded, bytes.size());
             EXPECT_EQ(outcome.progress.back().total.has_value(), hasTotal) << path;
+            if (hasTotal) {
+                EXPECT_GE(outcome.progress.size(), 4u) << "one report for each piece at least";
+            }
             for (std::size_t i = 1; i < outcome.progress.size(); ++i)
                 EXPECT_LT(outcome.progress[i - 1].loaded, outcome.progress[i].loaded);
         }

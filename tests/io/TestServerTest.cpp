@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+
 namespace rt::test {
 namespace {
 
@@ -35,18 +37,41 @@ namespace {
     {
         TestServer server;
         std::string body(1000, 'x');
-        server.route("/slow", { .body = body, .delivery = Delivery::Slowly });
         server.route("/chunked", { .body = body, .announceLength = false });
         server.route("/drop", { .body = body, .delivery = Delivery::Drop });
         server.route("/garbage", { .body = body, .delivery = Delivery::Garbage });
         server.route("/error", { .status = 503, .body = "busy" });
         httplib::Client client("127.0.0.1", server.port());
 
-        EXPECT_EQ(client.Get("/slow")->body, body);
         EXPECT_EQ(client.Get("/chunked")->body, body);
         EXPECT_FALSE(client.Get("/drop"));
         EXPECT_NE(client.Get("/garbage")->body, body);
         EXPECT_EQ(client.Get("/error")->status, 503);
+    }
+
+    TEST(TestServer, anAnswerInStepsSendsOnePieceForEachRelease)
+    {
+        TestServer server;
+        std::string body(1000, 'x');
+        server.route("/steps", { .body = body, .delivery = Delivery::InSteps });
+        httplib::Client client("127.0.0.1", server.port());
+        // The next piece is released only once the one before has fully arrived, so the bytes
+        // received stop at every piece's end.
+        std::vector<std::size_t> const ends { 251, 502, 753, 1000 };
+        std::vector<std::size_t> reached;
+        std::string received;
+        server.release();
+        auto answer = client.Get("/steps", [&](char const* data, std::size_t length) {
+            received.append(data, length);
+            if (std::find(ends.begin(), ends.end(), received.size()) != ends.end()) {
+                reached.push_back(received.size());
+                server.release();
+            }
+            return true;
+        });
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(received, body);
+        EXPECT_EQ(reached, ends);
     }
 
     TEST(TestServer, stalledAnswerContinuesOnceReleased)

@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "tests/support/EventRecorder.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ protected:
                 .temporaryBase = m_folder / "temporary" },
             .storesFolder = m_storesFolder.value_or(m_folder / "stores") });
         for (auto type : { "contentsAreReady", "APP_STARTS", "HOME_IS_READY" })
-            m_recording.push_back(stage().addEventListener(
-                type, [this](rt::Event& event) { m_events.push_back(event.type()); }));
+            m_events.listen(stage(), type);
     }
     // Places the main clip; the shell is then constructed.
     void start(std::string const& profile = "desktop")
@@ -72,7 +72,6 @@ protected:
     }
     void stop()
     {
-        m_recording.clear();
         if (m_shell)
             detachShell();
         m_shell.reset();
@@ -124,8 +123,7 @@ protected:
     std::unique_ptr<rt::HeadlessBackend> m_backend;
     std::optional<AppContext> m_context;
     std::shared_ptr<App> m_shell;
-    std::vector<std::string> m_events;
-    std::vector<rt::Subscription> m_recording;
+    rt::test::EventRecorder m_events;
 };
 
 }

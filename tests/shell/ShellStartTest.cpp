@@ -78,10 +78,11 @@ namespace {
 TEST_F(ShellRun, startUpAnnouncesInOrderAndShowsHome)
 {
     start();
-    EXPECT_EQ(m_events, (std::vector<std::string> { "contentsAreReady" })) << "the intro plays first";
+    EXPECT_EQ(m_events.lines(), (std::vector<std::string> { "contentsAreReady" })) << "the intro plays first";
     EXPECT_FALSE(m_shell->appIsReady());
     ASSERT_TRUE(m_backend->runTicksUntil([this] { return m_shell->appIsReady(); }, 600));
-    EXPECT_EQ(m_events, (std::vector<std::string> { "contentsAreReady", "APP_STARTS", "HOME_IS_READY" }));
+    EXPECT_EQ(
+        m_events.lines(), (std::vector<std::string> { "contentsAreReady", "APP_STARTS", "HOME_IS_READY" }));
     EXPECT_EQ(m_shell->introMC()->parent(), nullptr) << "the intro leaves when it has played";
     EXPECT_TRUE(App::isInHome());
     EXPECT_EQ(m_shell->mainAnim()->currentFrame(), m_shell->mainAnim()->frameHome());
@@ -100,7 +101,7 @@ TEST_F(ShellRun, withoutAnIntroTheAppStartsInsideTheConstructor)
     TextFile::save(path, layout);
     place();
     // Both start-ups ran while the main clip was being made, off the stage.
-    EXPECT_EQ(m_events, (std::vector<std::string> { "contentsAreReady" }));
+    EXPECT_EQ(m_events.lines(), (std::vector<std::string> { "contentsAreReady" }));
     ASSERT_NE(App::currentAppEvent(), nullptr);
     EXPECT_EQ(App::currentAppEvent()->myID, "home");
     ASSERT_TRUE(m_backend->runTicksUntil([this] { return m_shell->appIsReady(); }, 10));

@@ -9,8 +9,7 @@ namespace rt::test {
 
 namespace {
 
-    constexpr int slowPieces = 4;
-    constexpr auto slowPause = std::chrono::milliseconds(20);
+    constexpr std::size_t stepPieces = 4;
 
     std::string garbageBytes()
     {
@@ -160,12 +159,12 @@ void TestServer::handle(httplib::Request const& request, httplib::Response& resp
         case Delivery::AtOnce:
         case Delivery::Garbage:
             return sink.write(body->data(), body->size());
-        case Delivery::Slowly: {
-            std::size_t piece = body->size() / slowPieces + 1;
+        case Delivery::InSteps: {
+            std::size_t piece = body->size() / stepPieces + 1;
             for (std::size_t offset = 0; offset < body->size(); offset += piece) {
-                if (!sink.write(body->data() + offset, std::min(piece, body->size() - offset)))
+                if (!waitForRelease()
+                    || !sink.write(body->data() + offset, std::min(piece, body->size() - offset)))
                     return false;
-                std::this_thread::sleep_for(slowPause);
             }
             return true;
         }

@@ -25,7 +25,7 @@ namespace rt::test {
 // client's idle time-out can be tested without real waiting.
 enum class Delivery {
     AtOnce,
-    Slowly, // the body in pieces with a short real pause between them
+    InSteps, // headers, then the body in (up to) four pieces, each let through by one release
     StallFirst, // headers and nothing else until released
     StallMidway, // headers and the first half of the body, then the rest once released
     StallTwice, // headers; the first half once released; the rest after a second release

@@ -1,6 +1,7 @@
 #include "src/shell/soundPlayer/SoundPlayer.h"
 
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/EventRecorder.h"
 
 #include "platform/core/Trace.h"
 #include "platform/device/SoundChannel.h"
@@ -25,11 +26,7 @@ namespace {
             device().lifecycle().notifyActivated();
             for (auto type : { SoundPlayerEvent::PAUSED, SoundPlayerEvent::STOPED, SoundPlayerEvent::PLAYED,
                      SoundPlayerEvent::LOADED, SoundPlayerEvent::WORD_COMPLETED })
-                m_listening.add(SoundPlayer::eventsDispatch().addEventListener(
-                    std::string(type), [this](rt::Event& event) {
-                        auto& sound = dynamic_cast<SoundPlayerEvent&>(event);
-                        m_events.push_back(event.type() + " " + std::to_string(sound.SoundID));
-                    }));
+                m_events.listen(SoundPlayer::eventsDispatch(), type);
         }
 
         void addLoaded(bool loop = false, double maxVolume = 1)
@@ -55,8 +52,10 @@ namespace {
             return volumes;
         }
 
-        rt::SubscriptionBag m_listening;
-        std::vector<std::string> m_events;
+        // Each event as its type and sound id.
+        rt::test::EventRecorder m_events { [](rt::Event const& event) {
+            return event.type() + " " + std::to_string(dynamic_cast<SoundPlayerEvent const&>(event).SoundID);
+        } };
     };
 
     TEST_F(SoundPlayerTest, playFadesInByTenthsEveryHundredMilliseconds)
@@ -74,7 +73,7 @@ namespace {
         EXPECT_EQ(SoundPlayer::getSoundChannle(tune), nullptr) << "the next tick starts it";
         EXPECT_EQ(volumesOverTicks(12),
             (std::vector<double> { 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1, 1, 1 }));
-        EXPECT_EQ(m_events, (std::vector<std::string> { "soundPlayed 7", "soundPlayed 7" }));
+        EXPECT_EQ(m_events.lines(), (std::vector<std::string> { "soundPlayed 7", "soundPlayed 7" }));
         EXPECT_EQ(onStage, 2) << "the stage hears them too";
         EXPECT_EQ(AppContext::current().device().sound().playingChannelCount(), 1u);
     }
@@ -94,7 +93,7 @@ namespace {
         EXPECT_NEAR(kept, 2900, 1);
         m_loop.advance(1000);
         EXPECT_NEAR(SoundPlayer::getPlayedPrecent(tune) * length, kept, 1) << "no time passes while stopped";
-        EXPECT_EQ(m_events.back(), "soundStoped 7");
+        EXPECT_EQ(m_events.lines().back(), "soundStoped 7");
 
         SoundPlayer::play(tune);
         EXPECT_EQ(volumesOverTicks(1), (std::vector<double> { 0.1 }));
@@ -123,7 +122,8 @@ namespace {
         m_loop.advance(SoundPlayer::getMusicTime(tune) + 10);
         EXPECT_EQ(SoundPlayer::getPlayedPrecent(tune), 1);
         EXPECT_TRUE(SoundPlayer::getStatuse_pause(tune));
-        EXPECT_EQ(m_events, (std::vector<std::string> { "soundPlayed 7", "soundPlayed 7", "soundStoped 7" }));
+        EXPECT_EQ(m_events.lines(),
+            (std::vector<std::string> { "soundPlayed 7", "soundPlayed 7", "soundStoped 7" }));
         EXPECT_EQ(AppContext::current().device().sound().playingChannelCount(), 0u);
     }
 
@@ -135,8 +135,8 @@ namespace {
         m_loop.advance(SoundPlayer::timerDelayMs);
         m_events.clear();
         m_loop.advance(SoundPlayer::getMusicTime(tune) / 2 + 100);
-        EXPECT_EQ(
-            m_events, (std::vector<std::string> { "soundStoped 7", "soundPasued 7", "WORD_COMPLETED 7" }));
+        EXPECT_EQ(m_events.lines(),
+            (std::vector<std::string> { "soundStoped 7", "soundPasued 7", "WORD_COMPLETED 7" }));
         EXPECT_NEAR(SoundPlayer::getPlayedPrecent(tune), 0.5, 0.02);
         EXPECT_EQ(SoundPlayer::getSoundChannle(tune), nullptr);
     }
@@ -151,7 +151,7 @@ namespace {
         m_events.clear();
 
         SoundPlayer::addSound(sunrise, tune, false, 0.3);
-        EXPECT_EQ(m_events, (std::vector<std::string> { "soundStoped 7", "soundPasued 7" }));
+        EXPECT_EQ(m_events.lines(), (std::vector<std::string> { "soundStoped 7", "soundPasued 7" }));
         EXPECT_EQ(SoundPlayer::getVolume(tune), 0.3);
         EXPECT_EQ(AppContext::current().device().sound().playingChannelCount(), 0u)
             << "the old sound stopped";

@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 
 #include "tests/support/AppContextFixture.h"
+#include "tests/support/EventRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ namespace {
             picture->graphics().endFill();
             stage().addChild(picture);
             for (char const* type : { zoomer2::EVENT_ZOOM_STARTS, zoomer2::EVENT_ZOOM_STOPED })
-                listening.push_back(stage().addEventListener(
-                    type, [this](rt::Event& event) { events.push_back(event.type()); }));
+                recorder.listen(stage(), type);
         }
 
         void down(int id, double x, double y) { stage().input().touchBegin(id, { x, y }); }
@@ -61,8 +61,7 @@ namespace {
         }
 
         std::shared_ptr<rt::Sprite> picture = std::make_shared<rt::Sprite>();
-        std::vector<std::string> events;
-        std::vector<rt::Subscription> listening;
+        rt::test::EventRecorder recorder;
     };
 
 }
@@ -72,16 +71,16 @@ TEST_F(ZoomerTest, aPinchZoomsWithinItsBoundsAboutTheFingers)
     zoomer2::zoomAct(picture, { 0, 0, 300, 300 });
     EXPECT_EQ(stage().input().inputMode(), rt::InputMode::TouchPoint);
     pinchStart();
-    EXPECT_EQ(events, (std::vector<std::string> { "zoomStarted" }));
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string> { "zoomStarted" }));
     spread(75);
     EXPECT_DOUBLE_EQ(picture->scaleX(), 1.5);
-    events.clear();
+    recorder.clear();
     spread(100);
     EXPECT_DOUBLE_EQ(picture->scaleY(), 2);
     // The point under the centre stays under it; the move is announced.
     EXPECT_EQ(picture->x(), -100);
     EXPECT_EQ(picture->y(), -100);
-    EXPECT_EQ(events, (std::vector<std::string> { "zoomStarted" }));
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string> { "zoomStarted" }));
     spread(400);
     EXPECT_DOUBLE_EQ(picture->scaleX(), 3);
     spread(10);
@@ -150,9 +149,9 @@ TEST_F(ZoomerTest, aThirdFingerPausesOneFrameAndLiftingEndsTheZoom)
     EXPECT_DOUBLE_EQ(picture->scaleX(), 200.0 / 150);
 
     up(3);
-    events.clear();
+    recorder.clear();
     up(2);
-    EXPECT_EQ(events, (std::vector<std::string> { "zoomingStoped" }));
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string> { "zoomingStoped" }));
     EXPECT_EQ(ends, 2);
     double scale = picture->scaleX();
     double x = picture->x();

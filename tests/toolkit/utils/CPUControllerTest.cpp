@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 
 #include "tests/support/AppContextFixture.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -64,14 +65,12 @@ TEST_F(CPUControllerTest, eachTickIsReportedByItsDistanceFromTheLast)
     CPUController::setUp();
     auto watch = CPUController::eventDispatcher();
     ASSERT_NE(watch, nullptr);
-    std::vector<std::string> reports;
-    std::vector<rt::Subscription> listening;
+    rt::test::EventRecorder reports;
     for (char const* type : { CPUEvents::PERVECT_CPU, CPUEvents::SLOW_CPU, CPUEvents::DOWN_CPU })
-        listening.push_back(
-            watch->addEventListener(type, [&reports](rt::Event& event) { reports.push_back(event.type()); }));
+        reports.listen(*watch, type);
     for (double ms : { 33, 34, 35, 49, 50 })
         tickAfter(ms);
-    EXPECT_EQ(reports,
+    EXPECT_EQ(reports.lines(),
         (std::vector<std::string> { "PERVECT_CPU", "PERVECT_CPU", "SLOW_CPU", "SLOW_CPU", "DOWN_CPU" }));
     CPUController::setUp();
     EXPECT_EQ(CPUController::eventDispatcher(), watch) << "a second set-up keeps the first watch";
