@@ -20,13 +20,14 @@ namespace {
         bool isBuilding() const { return !m_open.empty(); }
         rt::Value take() { return std::move(m_root); }
 
-        void place(rt::Value value)
+        // The value is made where it lands.
+        template <typename Raw> void place(Raw&& raw)
         {
             rt::Value& container = *m_open.back();
             if (container.isList())
-                container.asList().push_back(std::move(value));
+                container.asList().emplace_back(std::forward<Raw>(raw));
             else
-                container.asObject()[m_key] = std::move(value);
+                container.asObject()[m_key] = std::forward<Raw>(raw);
         }
         void setKey(std::string&& key) { m_key = std::move(key); }
 
@@ -63,17 +64,11 @@ namespace {
 
         bool null() override { return scalar(rt::Value::null()); }
         bool boolean(bool value) override { return scalar(rt::Value(value)); }
-        bool number_integer(number_integer_t value) override
-        {
-            return scalar(rt::Value(static_cast<double>(value)));
-        }
-        bool number_unsigned(number_unsigned_t value) override
-        {
-            return scalar(rt::Value(static_cast<double>(value)));
-        }
+        bool number_integer(number_integer_t value) override { return scalar(static_cast<double>(value)); }
+        bool number_unsigned(number_unsigned_t value) override { return scalar(static_cast<double>(value)); }
         bool number_float(number_float_t value, std::string const& token) override
         {
-            return scalar(rt::Value(rt::JsonText::infinityOf(token).value_or(value)));
+            return scalar(rt::JsonText::infinityOf(token).value_or(value));
         }
         bool string(string_t& value) override { return scalar(JSONParser::readString(value)); }
         bool binary(binary_t&) override { return scalar(rt::Value::null()); }
@@ -108,11 +103,14 @@ namespace {
     private:
         enum class Level { Document, List, Element };
 
-        bool scalar(rt::Value value)
+        template <typename Raw> bool scalar(Raw&& raw)
         {
-            if (m_nested.isBuilding())
-                m_nested.place(std::move(value));
-            else if (m_level == Level::Element)
+            if (m_nested.isBuilding()) {
+                m_nested.place(std::forward<Raw>(raw));
+                return true;
+            }
+            rt::Value value(std::forward<Raw>(raw));
+            if (m_level == Level::Element)
                 bindPending(value);
             else if (m_level == Level::List)
                 appendRow(); // an element that is not an object stays as created
