@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace rt {
 namespace {
 
@@ -10,12 +12,10 @@ namespace {
 
     void put16(std::vector<std::uint8_t>& out, std::uint16_t value, ByteOrder order)
     {
-        if (order == ByteOrder::Big)
-            out.insert(
-                out.end(), { static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value) });
-        else
-            out.insert(
-                out.end(), { static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8) });
+        auto high = static_cast<std::uint8_t>(value >> 8);
+        auto low = static_cast<std::uint8_t>(value);
+        out.push_back(order == ByteOrder::Big ? high : low);
+        out.push_back(order == ByteOrder::Big ? low : high);
     }
 
     void put32(std::vector<std::uint8_t>& out, std::uint32_t value, ByteOrder order)
@@ -65,8 +65,9 @@ namespace {
 
     std::vector<std::uint8_t> exifPayload(std::vector<std::uint8_t> const& tiff)
     {
-        std::vector<std::uint8_t> payload = { 'E', 'x', 'i', 'f', 0, 0 };
-        payload.insert(payload.end(), tiff.begin(), tiff.end());
+        std::vector<std::uint8_t> payload(tiff.size() + 6);
+        std::copy_n("Exif\0", 6, payload.begin());
+        std::copy(tiff.begin(), tiff.end(), payload.begin() + 6);
         return payload;
     }
 
