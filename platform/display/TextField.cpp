@@ -105,9 +105,11 @@ void TextField::replaceText(std::size_t begin, std::size_t end, std::string_view
 
 std::string TextField::htmlText() const { return HtmlText::write(m_content); }
 
-void TextField::setHtmlText(std::string_view html)
+void TextField::setHtmlText(std::string_view html) { setStyledText(HtmlText::parse(html, m_defaultFormat)); }
+
+void TextField::setStyledText(StyledText content)
 {
-    m_content = HtmlText::parse(html, m_defaultFormat);
+    m_content = std::move(content);
     m_selectionBegin = m_selectionEnd = std::min(m_selectionEnd, length());
     m_scrollV = 1;
     changed();
@@ -180,14 +182,19 @@ void TextField::setFieldHeight(double height)
     changed();
 }
 
+// Only auto-size makes the box depend on the text: otherwise no layout is needed to tell it.
 double TextField::fieldWidth() const
 {
+    if (m_autoSize == TextFieldAutoSize::None || m_wordWrap)
+        return m_width;
     layout();
     return m_autoWidth;
 }
 
 double TextField::fieldHeight() const
 {
+    if (m_autoSize == TextFieldAutoSize::None)
+        return m_height;
     layout();
     return m_autoHeight;
 }

@@ -48,6 +48,8 @@ public:
     void replaceText(std::size_t begin, std::size_t end, std::string_view);
     std::string htmlText() const;
     void setHtmlText(std::string_view);
+    // What setHtmlText gives, from content read before (a cache of read HTML).
+    void setStyledText(StyledText content);
     std::size_t length() const { return m_content.size(); }
     const StyledText& content() const { return m_content; }
 

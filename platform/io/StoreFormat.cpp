@@ -1,6 +1,7 @@
 #include "platform/io/StoreFormat.h"
 
 #include "platform/io/Base64.h"
+#include "platform/io/StrictJsonReader.h"
 
 #include "platform/core/JsonError.h"
 
@@ -170,15 +171,18 @@ std::string StoreFormat::encode(ValueObject const& values)
 
 std::optional<ValueObject> StoreFormat::decode(std::string_view text)
 {
-    Value json;
-    try {
-        json = Value::fromJson(text);
-    } catch (JsonError const&) {
-        return std::nullopt;
+    // What encode writes takes the fast reader; anything else the general one.
+    std::optional<Value> json = StrictJsonReader::read(text);
+    if (!json) {
+        try {
+            json = Value::fromJson(text);
+        } catch (JsonError const&) {
+            return std::nullopt;
+        }
     }
-    if (!json.isObject())
+    if (!json->isObject())
         return std::nullopt;
-    auto value = untagged(std::move(json));
+    auto value = untagged(std::move(*json));
     if (!value || !value->isObject())
         return std::nullopt;
     return std::move(value->asObject());

@@ -78,6 +78,7 @@ void UnicodeStatic::openStore(State& current)
 {
     current.tempStrings = AppContext::current().stores().open(current.tempID);
     current.cache.clear();
+    current.readings.clear();
     const rt::Value& stored = current.tempStrings->get(cacheEntry);
     if (!stored.isObject()) {
         if (!stored.isUndefined())
@@ -200,6 +201,23 @@ void UnicodeStatic::placeUnshaped(rt::TextField& field, const std::string& html,
     field.setDefaultTextFormat(format);
 }
 
+// A reading is used only for the same HTML read with the same default format, which is all
+// that setHtmlText depends on.
+void UnicodeStatic::placeCached(rt::TextField& field, const std::string& id, const std::string& html)
+{
+    State& current = state();
+    auto found = current.readings.find(id);
+    if (found != current.readings.end() && found->second.html == html
+        && found->second.defaultFormat == field.defaultTextFormat()) {
+        field.setStyledText(found->second.content);
+        return;
+    }
+    field.setHtmlText(html);
+    if (current.readings.size() >= maxReadings)
+        current.readings.clear();
+    current.readings.insert_or_assign(id, HtmlReading { html, field.defaultTextFormat(), field.content() });
+}
+
 void UnicodeStatic::htmlText(rt::TextField& field, std::string_view html, bool useCash, bool autoSize,
     bool justify, bool splitIfToLong, std::uint32_t maxLines)
 {
@@ -213,7 +231,7 @@ void UnicodeStatic::htmlText(rt::TextField& field, std::string_view html, bool u
         std::string options = std::string(justify ? "j" : "n") + std::to_string(maxLines);
         std::string id = textID("html", field, options, html);
         if (const std::string* hit = cached(id)) {
-            field.setHtmlText(*hit);
+            placeCached(field, id, *hit);
         } else {
             shaper().HTMLfastUnicodeOnLines(field, correctHTMLS(html), justify, maxLines);
             saveStringOnID(id, field.htmlText());
@@ -298,6 +316,7 @@ void UnicodeStatic::clearMyTemp(std::string_view cashID)
     if (name == current.tempID) {
         current.pendingWrite = {};
         current.cache.clear();
+        current.readings.clear();
         current.tempStrings.reset();
     }
 }
@@ -306,6 +325,7 @@ void UnicodeStatic::resetTemp()
 {
     State& current = firstSetUp();
     current.cache.clear();
+    current.readings.clear();
 }
 
 }

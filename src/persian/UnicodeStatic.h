@@ -3,6 +3,8 @@
 #include "src/persian/Unicode.h"
 
 #include "platform/core/Subscription.h"
+#include "platform/display/StyledText.h"
+#include "platform/display/TextFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,13 +60,22 @@ public:
     static Unicode& shaper();
 
 private:
+    // A cached field HTML as a field read it, so a hit needs no second reading.
+    struct HtmlReading {
+        std::string html;
+        rt::TextFormat defaultFormat;
+        rt::StyledText content;
+    };
     struct State {
         std::unique_ptr<Unicode> uni;
         std::string tempID { defaultTempID };
         std::shared_ptr<rt::LocalStore> tempStrings;
         std::unordered_map<std::string, std::string> cache;
+        // Readings of the HTML entries hit in this run, by id (at most maxReadings).
+        std::unordered_map<std::string, HtmlReading> readings;
         rt::Subscription pendingWrite;
     };
+    static constexpr std::size_t maxReadings = 256;
 
     static State& state();
     static State& firstSetUp();
@@ -74,6 +85,7 @@ private:
     static void saveStringOnID(const std::string& id, std::string value);
     static void writeOut();
     static void placeUnshaped(rt::TextField& field, const std::string& html, bool justify);
+    static void placeCached(rt::TextField& field, const std::string& id, const std::string& html);
     static std::uint32_t linesThatFit(rt::TextField& field);
 };
 

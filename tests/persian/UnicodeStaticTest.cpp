@@ -131,6 +131,28 @@ TEST_F(UnicodeStaticCache, aFieldOfTheSameWidthAndFormatIsFilledFromTheCacheAlso
     EXPECT_EQ(afterRestart->text(), "from the cache");
 }
 
+// A repeated hit skips reading the HTML again, yet shows what reading it in that field gives.
+TEST_F(UnicodeStaticCache, repeatedHitsShowTheCachedHtmlAsTheFieldWouldReadIt)
+{
+    std::string text = "خانه نوساز";
+    UnicodeStatic::htmlText(*field(160), text);
+    m_loop.advanceTicks(1);
+    std::string const stored = "<P>from the <B>cache</B></P>";
+    markStoredEntries(stored);
+    restartApp();
+    for (std::uint32_t color : { 0x000000u, 0x000000u, 0x336699u, 0x000000u }) {
+        auto shown = field(160);
+        shown->setTextColor(color);
+        UnicodeStatic::htmlText(*shown, text);
+        auto read = field(160);
+        read->setTextColor(color);
+        read->setHtmlText(stored);
+        EXPECT_EQ(shown->text(), "from the cache");
+        EXPECT_EQ(shown->content().formatAt(0).color, color);
+        EXPECT_EQ(shown->htmlText(), read->htmlText()) << color;
+    }
+}
+
 TEST_F(UnicodeStaticCache, theStoreIsWrittenOnceAFrameWithEverythingNew)
 {
     UnicodeStatic::convert("الف", true);

@@ -14,6 +14,7 @@
 #include "platform/io/ExifReader.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/StoreFormat.h"
+#include "platform/io/StrictJsonReader.h"
 #include "platform/io/XmlReader.h"
 #include "src/toolkit/JSONParser.h"
 
@@ -78,6 +79,15 @@ inline Outcome readImage(std::span<std::uint8_t const> bytes)
 
 inline Outcome readStore(std::span<std::uint8_t const> bytes)
 {
+    // The stores' fast reader either leaves a text to the general reader or reads it the same.
+    if (auto fast = StrictJsonReader::read(textOf(bytes))) {
+        try {
+            if (!(*fast == Value::fromJson(textOf(bytes))))
+                return Outcome::Broken;
+        } catch (JsonError const&) {
+            return Outcome::Broken;
+        }
+    }
     auto values = StoreFormat::decode(textOf(bytes));
     if (!values)
         return Outcome::Refused;
