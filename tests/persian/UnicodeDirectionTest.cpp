@@ -1,4 +1,5 @@
 #include "src/persian/Unicode.h"
+#include "tests/persian/support/FribidiReference.h"
 #include "tests/support/GoldenImage.h"
 
 #include "platform/core/Utf8.h"
@@ -15,7 +16,8 @@ namespace {
 struct Line {
     const char* what;
     const char* logical;
-    // Left to right as drawn; a word in braces stands for that word shaped on its own.
+    // Left to right as drawn; a word in braces stands for that word shaped on its own (by the
+    // reference shaper).
     const char* visual;
 };
 
@@ -47,8 +49,10 @@ const Line appLines[] = {
     { "a left-to-right mark joins and disappears", "نشانی \u200E%s\u200E است", "{است} %s {نشانی}" },
 };
 
-std::u32string expectedVisual(Unicode& shaper, std::string_view visual)
+// The words' forms come from FriBidi, not from the shaper under test.
+std::u32string expectedVisual(std::string_view visual)
 {
+    FribidiReference fribidi;
     std::u32string out;
     std::u32string text = rt::Utf8::decode(visual);
     for (size_t at = 0; at < text.size(); ++at) {
@@ -57,7 +61,7 @@ std::u32string expectedVisual(Unicode& shaper, std::string_view visual)
             continue;
         }
         size_t close = text.find(U'}', at);
-        out += shaper.toUnicode(std::u32string_view(text).substr(at + 1, close - at - 1));
+        out += FribidiReference::withOurForms(fribidi.shape(text.substr(at + 1, close - at - 1)));
         at = close;
     }
     return out;
@@ -83,7 +87,7 @@ TEST(UnicodeDirections, appLinesComeOutInReadingOrder)
     Unicode shaper;
     for (const Line& line : appLines) {
         std::u32string shaped = shaper.toUnicode(rt::Utf8::decode(line.logical));
-        EXPECT_EQ(codePoints(shaped), codePoints(expectedVisual(shaper, line.visual))) << line.what;
+        EXPECT_EQ(codePoints(shaped), codePoints(expectedVisual(line.visual))) << line.what;
     }
     Unicode::estesna = Unicode::defaultEstesna;
 }

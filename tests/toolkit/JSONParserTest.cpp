@@ -277,21 +277,54 @@ namespace {
         }
     };
 
-    // A list answer bound straight onto a vector must come out as the same list bound as a field.
+    // A fresh Sample as stringify writes it in Tehran.
+    constexpr char const* freshRow
+        = R"({"IdCase":null,"price":null,"floor":0,"count":0,"flag":false,)"
+          R"("when":"1970-1-1T03:30:00+03:30","tags":[],"rows":[],"absentRows":null,)"
+          R"("inner":{"name":null,"size":null},"absentInner":null,"total":7})";
+
+    // A fresh row with one member written otherwise.
+    std::string freshRowWith(std::string_view member, std::string_view replacement)
+    {
+        std::string row = freshRow;
+        return row.replace(row.find(member), member.size(), replacement);
+    }
+
+    // A list answer bound straight onto a vector comes out as the rows written here, as it does
+    // bound as a field, with the same traces.
     TEST(JSONParserBinding, aTopLevelVectorBindsLikeAVectorField)
     {
         rt::test::ZoneGuard zone(rt::test::tehran);
-        for (std::string const text :
-            {
-                R"([{"IdCase": 1, "tags": ["a", {"b": [1, 2]}], "rows": [{"name": "x"}, {}], "inner": {"name": "y", "size": 2},
-                 "when": "\/Date(5)\/", "anything": [{"deep": [[1]]}], "floor": "7", "absentInner": {"name": "z"}}])",
-                R"([1, [2, 3], {"price": "4"}, null, {"inner": null}, {"rows": 3}, "text"])",
-                R"([{"IdCase": "a", "IdCase": "b"}])",
-                "[]",
-                "null",
-                R"({"IdCase": 1})",
-                "5",
-                R"("text")",
+        struct Case {
+            std::string text;
+            std::string rows;
+            bool isRefusedAsVector;
+            bool isReadOnlyTraced; // a null record is left alone with that trace
+        };
+        std::string const fresh = freshRow;
+        for (auto const& [text, rows, isRefusedAsVector, isReadOnlyTraced] :
+            std::vector<Case> {
+                { R"([{"IdCase": 1, "tags": ["a", {"b": [1, 2]}], "rows": [{"name": "x"}, {}], "inner": {"name": "y", "size": 2},
+                 "when": "\/Date(86400000)\/", "anything": [{"deep": [[1]]}], "floor": "7", "absentInner": {"name": "z"}}])",
+                    R"([{"IdCase":"1","price":null,"floor":7,"count":0,"flag":false,"when":"1970-1-2T03:30:00+03:30",)"
+                    R"("anything":[{"deep":[[1]]}],"tags":["a",{"b":[1,2]}],)"
+                    R"("rows":[{"name":"x","size":null},{"name":null,"size":null}],"absentRows":null,)"
+                    R"("inner":{"name":"y","size":2},"absentInner":null,"total":7}])",
+                    false, true },
+                // Elements that are no objects stay fresh rows; a number is no vector.
+                { R"([1, [2, 3], {"price": "4"}, null, {"inner": null}, {"rows": 3}, "text"])",
+                    "[" + fresh + "," + fresh + "," + freshRowWith(R"("price":null)", R"("price":4)") + ","
+                        + fresh + ","
+                        + freshRowWith(R"("inner":{"name":null,"size":null})", R"("inner":null)") + ","
+                        + fresh + "," + fresh + "]",
+                    true, false },
+                { R"([{"IdCase": "a", "IdCase": "b"}])",
+                    "[" + freshRowWith(R"("IdCase":null)", R"("IdCase":"b")") + "]", false, false },
+                { "[]", "[]", false, false },
+                { "null", "[]", false, false },
+                { R"({"IdCase": 1})", "[]", true, false },
+                { "5", "[]", true, false },
+                { R"("text")", "[]", true, false },
             }) {
             auto holder = std::make_shared<SampleHolder>();
             rt::TraceCapture asField;
@@ -301,12 +334,12 @@ namespace {
             rt::TraceCapture asTarget;
             JSONParser::parse(text, direct);
 
-            EXPECT_EQ(JSONParser::stringify(direct), JSONParser::stringify(holder->rows)) << text;
-            EXPECT_EQ(asTarget.contains("cannot pars on Vector"), asField.contains("cannot pars on Vector"))
-                << text;
-            EXPECT_EQ(asTarget.contains("The parameter is readonly : "),
-                asField.contains("The parameter is readonly : "))
-                << text;
+            EXPECT_EQ(JSONParser::stringify(direct), rows) << text;
+            EXPECT_EQ(JSONParser::stringify(holder->rows), rows) << text;
+            for (auto const* trace : { &asTarget, &asField }) {
+                EXPECT_EQ(trace->contains("cannot pars on Vector"), isRefusedAsVector) << text;
+                EXPECT_EQ(trace->contains("The parameter is readonly : "), isReadOnlyTraced) << text;
+            }
         }
     }
 

@@ -6,10 +6,35 @@
 #include <string>
 #include <vector>
 
+// Forms where our letter table deliberately differs from the Unicode joining data that
+// FriBidi follows: FriBidi's form, ours, and why.
+struct KnownDifference {
+    char32_t fribidiForm;
+    char32_t ourForm;
+    const char* reason;
+};
+
 // GNU FriBidi's join, Arabic shaping, mirroring and reordering of one right-to-left line, as
 // the reference our shaper is compared and timed against. Tests and benchmarks only.
 class FribidiReference {
 public:
+    static constexpr KnownDifference knownDifferences[] = {
+        { 0xFEE9, 0x0647, "isolated heh is drawn with the letter itself, which the app's font carries" },
+        { 0xFBFF, 0xFEF4, "medial Farsi yeh uses the Arabic yeh's medial form; the two are drawn alike" },
+    };
+
+    // FriBidi's forms with our deliberate choices in their place.
+    static std::u32string withOurForms(std::u32string text)
+    {
+        for (char32_t& character : text) {
+            for (const KnownDifference& difference : knownDifferences) {
+                if (character == difference.fribidiForm)
+                    character = difference.ourForm;
+            }
+        }
+        return text;
+    }
+
     // Changes the bidirectional types of the text before the levels are resolved.
     using TypeChange = std::function<void(const std::u32string& text, std::vector<FriBidiCharType>& types)>;
 
