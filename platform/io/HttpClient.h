@@ -16,10 +16,11 @@
 
 namespace rt {
 
+// Each handler may be left out.
 struct HttpHandlers {
-    std::function<void(HttpProgress const&)> onProgress;
-    std::function<void(HttpResponse&)> onComplete;
-    std::function<void(HttpError const&)> onError;
+    std::function<void(HttpProgress const&)> onProgress {};
+    std::function<void(HttpResponse&)> onComplete {};
+    std::function<void(HttpError const&)> onError {};
 };
 
 struct HttpOptions {

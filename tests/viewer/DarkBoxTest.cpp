@@ -121,13 +121,14 @@ namespace {
         server.route("/big.png",
             { .body = std::string(300'000, 'x'),
                 .contentType = "image/png",
-                .delivery = rt::test::Delivery::Slowly });
+                .delivery = rt::test::Delivery::InSteps });
         std::vector<std::shared_ptr<ImageFile>> items { item(server.url("/big.png"), ImageFile::TYPE_FLAT),
             item(server.url("/missing.png"), ImageFile::TYPE_FLAT) };
         DarkBox::show(items, 0);
         auto bar = m_viewer->part("percent_mc");
         EXPECT_TRUE(bar->isVisible());
         EXPECT_TRUE(m_viewer->part("wait_mc")->isVisible());
+        server.release(); // the first piece; the rest waits while the viewer moves on
         EXPECT_TRUE(runUntil([&bar] { return bar->scaleX() > 0; })) << "the bar grows with the download";
         tap(*m_viewer->nextArrow());
         EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
