@@ -374,6 +374,8 @@ EventDispatcher* DisplayObject::parentDispatcher() const
 
 void DisplayObject::broadcast(const char* type)
 {
+    // A listener may let the last owner go: the object lives until its broadcast is over.
+    auto keepAlive = weak_from_this().lock();
     m_broadcasting = true;
     dispatchEvent(Event(type));
     m_broadcasting = false;
