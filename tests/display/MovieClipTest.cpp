@@ -236,6 +236,18 @@ TEST(FrameTicks, eventsSentFromATickStillBubble)
     EXPECT_EQ(log.lines(), (std::vector<std::string> { "ping parent", "ping parent" }));
 }
 
+// Under the sanitizers this also shows that the tick ends without touching the freed object.
+TEST(FrameTicks, aTickListenerThatLetsTheLastOwnerGoEndsTheObjectAfterTheTick)
+{
+    StageFixture f;
+    auto clip = named("clip");
+    std::weak_ptr<DisplayObject> watch = clip;
+    auto tick = clip->addEventListener(EventType::EnterFrame, [&clip](Event&) { clip.reset(); });
+    f.loop.advanceTicks(1);
+    EXPECT_TRUE(watch.expired());
+    f.loop.advanceTicks(1);
+}
+
 TEST(FrameTicks, ticksComeBeforeTimelinesInAFrame)
 {
     StageFixture f;
