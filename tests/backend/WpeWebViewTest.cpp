@@ -181,7 +181,7 @@ namespace {
         ASSERT_TRUE(pumpUntil([&] { return evaluate("log.length") == "2"; }))
             << evaluate("JSON.stringify(log)");
         m_view->sendWheel(120, 220, 0, 3);
-        ASSERT_TRUE(pumpUntil([&] { return evaluate("log.length") == "3"; }, 3000))
+        ASSERT_TRUE(pumpUntil([&] { return evaluate("log.length") == "3"; }))
             << evaluate("JSON.stringify(log)");
         for (bool pressed : { true, false })
             m_view->sendKey('A', 'a', pressed);

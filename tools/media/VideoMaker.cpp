@@ -59,9 +59,10 @@ namespace {
         }
     }
 
-    std::optional<std::string> open(Writer& writer, const std::filesystem::path& file, const VideoSpec& spec)
+    std::optional<std::string> open(
+        Writer& writer, const std::filesystem::path& file, const VideoRecipe& recipe)
     {
-        bool flv = spec.container == VideoContainer::Flv;
+        bool flv = recipe.container == VideoContainer::Flv;
         avformat_alloc_output_context2(&writer.format, nullptr, flv ? "flv" : "mp4", file.c_str());
         const AVCodec* encoder = avcodec_find_encoder(flv ? AV_CODEC_ID_FLV1 : AV_CODEC_ID_MPEG4);
         if (!writer.format || !encoder)
@@ -72,14 +73,15 @@ namespace {
         writer.packet = av_packet_alloc();
         if (!writer.stream || !writer.codec || !writer.frame || !writer.packet)
             return "Out of memory";
-        writer.codec->width = spec.width;
-        writer.codec->height = spec.height;
+        writer.codec->width = recipe.width;
+        writer.codec->height = recipe.height;
         writer.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        writer.codec->time_base = AVRational { 1, spec.framesPerSecond };
-        writer.codec->framerate = AVRational { spec.framesPerSecond, 1 };
+        writer.codec->time_base = AVRational { 1, recipe.framesPerSecond };
+        writer.codec->framerate = AVRational { recipe.framesPerSecond, 1 };
         writer.codec->gop_size = 1;
         writer.codec->max_b_frames = 0;
-        writer.codec->bit_rate = static_cast<std::int64_t>(spec.width) * spec.height * spec.framesPerSecond;
+        writer.codec->bit_rate
+            = static_cast<std::int64_t>(recipe.width) * recipe.height * recipe.framesPerSecond;
         writer.codec->thread_count = 1;
         if (writer.format->oformat->flags & AVFMT_GLOBALHEADER)
             writer.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -88,12 +90,12 @@ namespace {
         avcodec_parameters_from_context(writer.stream->codecpar, writer.codec);
         writer.stream->time_base = writer.codec->time_base;
         writer.frame->format = writer.codec->pix_fmt;
-        writer.frame->width = spec.width;
-        writer.frame->height = spec.height;
+        writer.frame->width = recipe.width;
+        writer.frame->height = recipe.height;
         if (int error = av_frame_get_buffer(writer.frame, 0); error < 0)
             return reason("No frame buffer", error);
-        writer.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height,
-            AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        writer.scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_BGRA, recipe.width,
+            recipe.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!writer.scaler)
             return "No colour converter";
         if (int error = avio_open(&writer.format->pb, file.c_str(), AVIO_FLAG_WRITE); error < 0)
@@ -106,22 +108,22 @@ namespace {
 }
 
 std::optional<std::string> writeVideo(
-    const std::filesystem::path& file, const VideoSpec& spec, const FramePainter& paint)
+    const std::filesystem::path& file, const VideoRecipe& recipe, const FramePainter& paint)
 {
-    if (spec.width < 2 || spec.height < 2 || spec.framesPerSecond < 1 || spec.frameCount < 1)
+    if (recipe.width < 2 || recipe.height < 2 || recipe.framesPerSecond < 1 || recipe.frameCount < 1)
         return "The video needs a size of at least 2 by 2, a frame rate and a frame";
     Writer writer;
-    if (auto failure = open(writer, file, spec))
+    if (auto failure = open(writer, file, recipe))
         return failure;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(spec.width) * spec.height);
-    for (int index = 0; index < spec.frameCount; ++index) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(recipe.width) * recipe.height);
+    for (int index = 0; index < recipe.frameCount; ++index) {
         paint(index, pixels);
         if (int error = av_frame_make_writable(writer.frame); error < 0)
             return reason("Frame not writable", error);
         const std::uint8_t* source[] = { reinterpret_cast<const std::uint8_t*>(pixels.data()) };
-        const int sourceStride[] = { spec.width * 4 };
-        sws_scale(
-            writer.scaler, source, sourceStride, 0, spec.height, writer.frame->data, writer.frame->linesize);
+        const int sourceStride[] = { recipe.width * 4 };
+        sws_scale(writer.scaler, source, sourceStride, 0, recipe.height, writer.frame->data,
+            writer.frame->linesize);
         writer.frame->pts = index;
         if (auto failure = drain(writer, writer.frame))
             return failure;

@@ -14,7 +14,7 @@ enum class VideoContainer {
     Flv, // Sorenson H.263 video in an FLV file
 };
 
-struct VideoSpec {
+struct VideoRecipe {
     int width { 64 };
     int height { 48 };
     int framesPerSecond { 10 };
@@ -28,7 +28,7 @@ using FramePainter = std::function<void(int frameIndex, std::span<std::uint32_t>
 // Writes a short video of our own making with FFmpeg's encoders (no external program), every
 // frame a key frame so that any frame can be sought exactly. Gives the reason on failure.
 std::optional<std::string> writeVideo(
-    const std::filesystem::path& file, const VideoSpec& spec, const FramePainter& paint);
+    const std::filesystem::path& file, const VideoRecipe& recipe, const FramePainter& paint);
 
 // A frame of one colour: frame i takes colours[i % size].
 FramePainter solidFrames(std::span<const std::uint32_t> colours);
