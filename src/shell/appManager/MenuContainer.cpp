@@ -5,6 +5,7 @@
 #include "src/shell/appManager/DisplayPageInterface.h"
 #include "src/shell/appManager/MenuEvent.h"
 #include "src/shell/appManager/PageControllEvent.h"
+#include "src/shell/support/ClipStepper.h"
 #include "src/shell/support/ShellArtwork.h"
 
 #include "platform/core/Trace.h"
@@ -58,30 +59,13 @@ void MenuContainer::removeMenu()
 bool MenuContainer::next()
 {
     auto* clip = menuClip();
-    if (!clip)
-        return true;
-    if (App::skipAnimations())
-        clip->gotoAndStop(m_middleFrame);
-    if (clip->currentFrame() < m_middleFrame)
-        clip->gotoAndStop(clip->currentFrame() + 1);
-    else if (clip->currentFrame() > m_middleFrame)
-        clip->gotoAndStop(clip->currentFrame() - 1);
-    return clip->currentFrame() == m_middleFrame;
+    return !clip || ClipStepper::stepToward(*clip, m_middleFrame);
 }
 
 bool MenuContainer::prev()
 {
     auto* clip = menuClip();
-    if (!clip)
-        return true;
-    int end = m_middleFrame < m_finishFrame ? m_finishFrame : 1;
-    if (App::skipAnimations())
-        clip->gotoAndStop(end);
-    if (clip->currentFrame() < end)
-        clip->gotoAndStop(clip->currentFrame() + 1);
-    else if (clip->currentFrame() > end)
-        clip->gotoAndStop(clip->currentFrame() - 1);
-    return clip->currentFrame() == end;
+    return !clip || ClipStepper::stepToward(*clip, ClipStepper::closingFrame(m_middleFrame, m_finishFrame));
 }
 
 void MenuContainer::dispatchPageReadyEventOnceForPage()
