@@ -112,7 +112,7 @@ void DisplayObject::setRotationY(double degrees)
     transformChanged();
 }
 
-void DisplayObject::setPerspectiveProjection(std::optional<PerspectiveProjection> projection)
+void DisplayObject::setDepthProjection(std::optional<DepthProjection> projection)
 {
     m_projection = projection;
     transformChanged();
@@ -137,7 +137,7 @@ std::optional<Homography> DisplayObject::planeInParent() const
     Vector ev = turn({ 0, m_scaleY, 0 }, ax, ay, az);
 
     // The nearest perspective above, with its vanishing point carried into the parent's space.
-    PerspectiveProjection projection;
+    DepthProjection projection;
     const DisplayObject* owner = m_parent;
     while (owner && !owner->m_projection)
         owner = owner->m_parent;

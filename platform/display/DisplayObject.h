@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/display/DepthProjection.h"
 #include "platform/display/Forward.h"
 #include "platform/display/Homography.h"
 #include "platform/display/Matrix.h"
-#include "platform/display/PerspectiveProjection.h"
 #include "platform/display/Rectangle.h"
 
 #include <cstdint>
@@ -68,8 +68,8 @@ public:
     // that has one (the platform's default, centred on the stage, when none has).
     std::optional<Homography> planeInParent() const;
     // The perspective for this object's descendants that are turned in space.
-    const std::optional<PerspectiveProjection>& perspectiveProjection() const { return m_projection; }
-    void setPerspectiveProjection(std::optional<PerspectiveProjection> projection);
+    const std::optional<DepthProjection>& perspectiveProjection() const { return m_projection; }
+    void setDepthProjection(std::optional<DepthProjection> projection);
     // The transform into the parent's space; setting it takes position, scale and rotation
     // from it (a skew is not kept).
     const Matrix& matrix() const { return m_matrix; }
@@ -149,7 +149,7 @@ private:
     double m_rotation { 0 };
     double m_rotationX { 0 };
     double m_rotationY { 0 };
-    std::optional<PerspectiveProjection> m_projection;
+    std::optional<DepthProjection> m_projection;
     Matrix m_matrix;
     Matrix m_inverse;
     double m_alpha { 1 };

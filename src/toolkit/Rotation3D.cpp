@@ -6,7 +6,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/EventType.h"
 #include "platform/core/Trace.h"
-#include "platform/display/PerspectiveProjection.h"
+#include "platform/display/DepthProjection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ void Rotation3D::rotationFun()
 {
     m_alphaStep = depth > 0 ? 1.0 / depth : 1;
     m_direction = waveInversionStatus == "Left" ? -1 : waveInversionStatus == "Right" ? 1 : 0;
-    setPerspectiveProjection(rt::PerspectiveProjection {
+    setDepthProjection(rt::DepthProjection {
         .fieldOfView = static_cast<double>(std::min(perspectiveAngle, 179)), .projectionCenter = {} });
     auto symbol = Obj::generateClass(className);
     for (int i = 0; i <= std::max(depth, 0); ++i) {

@@ -333,7 +333,7 @@ TEST(Renderer, anObjectTurnedInSpaceIsDrawnInPerspective)
     auto root = std::make_shared<Sprite>();
     auto holder = std::make_shared<Sprite>();
     holder->setPosition({ 20, 20 });
-    holder->setPerspectiveProjection(PerspectiveProjection { .fieldOfView = 60, .projectionCenter = {} });
+    holder->setDepthProjection(DepthProjection { .fieldOfView = 60, .projectionCenter = {} });
     auto card = std::make_shared<Shape>();
     card->graphics().beginFill(0xFF0000);
     card->graphics().drawRect(0, 0, 100, 100);

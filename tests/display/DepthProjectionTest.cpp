@@ -53,7 +53,7 @@ TEST(Perspective, aTurnAboutYNarrowsAndTheNearEdgeGrows)
     StageFixture f;
     auto holder = std::make_shared<Sprite>();
     holder->setPosition({ 300, 300 });
-    holder->setPerspectiveProjection(PerspectiveProjection { .fieldOfView = 60, .projectionCenter = {} });
+    holder->setDepthProjection(DepthProjection { .fieldOfView = 60, .projectionCenter = {} });
     auto card = std::make_shared<Sprite>();
     holder->addChild(card);
     f.stage->addChild(holder);
@@ -76,8 +76,7 @@ TEST(Perspective, theVanishingPointOfAnAncestorIsCarriedIntoTheParent)
 {
     StageFixture f;
     auto holder = std::make_shared<Sprite>();
-    holder->setPerspectiveProjection(
-        PerspectiveProjection { .fieldOfView = 90, .projectionCenter = { 50, 0 } });
+    holder->setDepthProjection(DepthProjection { .fieldOfView = 90, .projectionCenter = { 50, 0 } });
     auto inner = std::make_shared<Sprite>();
     inner->setX(50);
     auto card = std::make_shared<Sprite>();

@@ -1,4 +1,4 @@
-#include "platform/display/PerspectiveProjection.h"
+#include "platform/display/DepthProjection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 namespace rt {
 
-double PerspectiveProjection::focalLength(double stageWidth) const
+double DepthProjection::focalLength(double stageWidth) const
 {
     double view = std::clamp(fieldOfView, 0.01, 179.99) * std::numbers::pi / 180;
     return stageWidth / 2 / std::tan(view / 2);
