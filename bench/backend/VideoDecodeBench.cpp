@@ -12,7 +12,7 @@ namespace {
 constexpr int frameCount = 48;
 
 // A 720p clip with moving bands, so every picture differs from the last.
-const std::filesystem::path& video720p()
+std::filesystem::path const& video720p()
 {
     static const std::filesystem::path file = [] {
         auto path = std::filesystem::temp_directory_path()

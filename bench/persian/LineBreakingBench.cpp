@@ -11,7 +11,7 @@ namespace {
 // A listing description of 5,000 characters in paragraphs of about 600.
 std::string listingDescription()
 {
-    const char* const words[] = { "آپارتمان", "120", "متری،", "طبقه", "3", "از", "5،", "نوساز", "و", "روشن.",
+    char const* const words[] = { "آپارتمان", "120", "متری،", "طبقه", "3", "از", "5،", "نوساز", "و", "روشن.",
         "قیمت", "25,000,000", "تومان", "دارای", "پارکینگ", "انباری", "آشپزخانه", "اپن", "کابینت", "تلفن:" };
     std::mt19937 random(11);
     std::uniform_int_distribution<size_t> pick(0, std::size(words) - 1);

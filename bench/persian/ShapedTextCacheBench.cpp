@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* storeName = "zorrrrrvavavavan_0";
+constexpr char const* storeName = "zorrrrrvavavavan_0";
 
-const char* const words[] = { "آپارتمان", "120", "متری،", "طبقه", "3", "از", "5،", "نوساز", "و", "روشن.",
+char const* const words[] = { "آپارتمان", "120", "متری،", "طبقه", "3", "از", "5،", "نوساز", "و", "روشن.",
     "قیمت", "25,000,000", "تومان", "دارای", "پارکینگ", "انباری", "آشپزخانه", "اپن", "کابینت", "تلفن:" };
 
 std::string sentence(std::mt19937& random, size_t length)
@@ -34,10 +34,10 @@ std::string sentence(std::mt19937& random, size_t length)
 // One run of the app over a folder: the loop, a headless device and the context.
 class AppRun {
 public:
-    explicit AppRun(const std::filesystem::path& folder)
+    explicit AppRun(std::filesystem::path const& folder)
         : m_device(m_loop, m_profile, m_descriptor, folder / "app")
     {
-        for (const char* name : { "app", "storage", "documents", "temporary" })
+        for (char const* name : { "app", "storage", "documents", "temporary" })
             std::filesystem::create_directories(folder / name);
         m_context.emplace(app::AppContextSetup {
             .loop = m_loop,
@@ -69,7 +69,7 @@ private:
 
 // A cache as the app fills it: listing rows shaped as lines, and descriptions broken into a
 // field of the details screen.
-void fillCache(const std::filesystem::path& folder, size_t entries)
+void fillCache(std::filesystem::path const& folder, size_t entries)
 {
     AppRun run(folder);
     app::UnicodeStatic::setID(storeName);
@@ -103,7 +103,7 @@ void loadCacheOf10000Entries(benchmark::State& state)
         state.ResumeTiming();
     }
     std::uintmax_t bytes = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "stores"))
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder.path() / "stores"))
         bytes += entry.is_regular_file() ? entry.file_size() : 0;
     state.counters["bytes"] = static_cast<double>(bytes);
 }

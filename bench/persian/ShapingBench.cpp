@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* wordListPath = "/usr/share/hunspell/fa_IR.dic";
+constexpr char const* wordListPath = "/usr/share/hunspell/fa_IR.dic";
 constexpr size_t corpusBytes = 1 << 20;
 
 struct Corpus {
@@ -18,7 +18,7 @@ struct Corpus {
 };
 
 // The Persian word list joined into lines of 8 to 15 words, about 1 MB of UTF-8 text in all.
-const Corpus& corpus()
+Corpus const& corpus()
 {
     static const Corpus built = [] {
         Corpus corpus;
@@ -44,10 +44,10 @@ const Corpus& corpus()
 
 void shapeWithUnicode(benchmark::State& state)
 {
-    const Corpus& lines = corpus();
+    Corpus const& lines = corpus();
     app::Unicode shaper;
     for (auto _ : state) {
-        for (const std::u32string& line : lines.lines)
+        for (std::u32string const& line : lines.lines)
             benchmark::DoNotOptimize(shaper.toUnicode(line));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.bytes));
@@ -55,10 +55,10 @@ void shapeWithUnicode(benchmark::State& state)
 
 void shapeWithFribidi(benchmark::State& state)
 {
-    const Corpus& lines = corpus();
+    Corpus const& lines = corpus();
     FribidiReference fribidi;
     for (auto _ : state) {
-        for (const std::u32string& line : lines.lines)
+        for (std::u32string const& line : lines.lines)
             benchmark::DoNotOptimize(fribidi.shape(line));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.bytes));
@@ -67,13 +67,13 @@ void shapeWithFribidi(benchmark::State& state)
 // The app's own entry: UTF-8 in and out, decoding and encoding included.
 void shapeUtf8WithUnicode(benchmark::State& state)
 {
-    const Corpus& lines = corpus();
+    Corpus const& lines = corpus();
     std::vector<std::string> utf8;
-    for (const std::u32string& line : lines.lines)
+    for (std::u32string const& line : lines.lines)
         utf8.push_back(rt::Utf8::encode(line));
     app::Unicode shaper;
     for (auto _ : state) {
-        for (const std::string& line : utf8)
+        for (std::string const& line : utf8)
             benchmark::DoNotOptimize(shaper.toUnicode(line));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * lines.bytes));

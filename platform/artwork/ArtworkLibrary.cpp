@@ -18,12 +18,12 @@ ArtworkLibrary::ArtworkLibrary(ClassRegistry& registry, std::filesystem::path pi
 {
 }
 
-ArtworkLibrary::Loaded ArtworkLibrary::load(const std::filesystem::path& file, ClassRegistry& registry)
+ArtworkLibrary::Loaded ArtworkLibrary::load(std::filesystem::path const& file, ClassRegistry& registry)
 {
     auto bytes = Files::read(file);
     if (!bytes)
         return fail("cannot read the artwork library " + file.string());
-    std::string_view text(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());
+    std::string_view text(reinterpret_cast<char const*>(bytes.value().data()), bytes.value().size());
     auto loaded = fromXml(text, file.parent_path(), registry);
     if (!loaded)
         return fail(file.string() + ": " + loaded.error());
@@ -39,9 +39,9 @@ ArtworkLibrary::Loaded ArtworkLibrary::fromXml(
 
     auto library = std::make_shared<ArtworkLibrary>(registry, pictureFolder);
     // Nested instances ask the library by name when they are placed, so they never keep it alive.
-    std::weak_ptr<const ArtworkLibrary> weakLibrary = library;
+    std::weak_ptr<ArtworkLibrary const> weakLibrary = library;
     ArtworkReader reader(
-        pictureFolder, [weakLibrary](const std::string& symbol) -> std::shared_ptr<DisplayObject> {
+        pictureFolder, [weakLibrary](std::string const& symbol) -> std::shared_ptr<DisplayObject> {
             auto alive = weakLibrary.lock();
             return alive ? alive->place(symbol) : nullptr;
         });
@@ -60,8 +60,8 @@ ArtworkLibrary::Loaded ArtworkLibrary::fromXml(
         std::string name = symbol.name;
         library->m_symbols.emplace(std::move(name), std::move(symbol));
     }
-    for (const auto& [name, symbol] : library->m_symbols) {
-        for (const auto& nested : symbol.nestedSymbols) {
+    for (auto const& [name, symbol] : library->m_symbols) {
+        for (auto const& nested : symbol.nestedSymbols) {
             if (!library->m_symbols.contains(nested))
                 return fail("symbol " + name + " places the unknown symbol " + nested);
         }
@@ -73,15 +73,15 @@ ArtworkLibrary::Loaded ArtworkLibrary::fromXml(
 
 // Depth-first search over the nested symbols with a stack of its own (no recursion): each
 // symbol's nesting depth is one more than its deepest nested symbol's.
-std::string ArtworkLibrary::checkNesting(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols)
+std::string ArtworkLibrary::checkNesting(std::map<std::string, ArtworkSymbol, std::less<>> const& symbols)
 {
     std::map<std::string_view, int> depth; // finished symbols
     std::set<std::string_view> onPath;
     struct Step {
-        const ArtworkSymbol* symbol;
+        ArtworkSymbol const* symbol;
         std::size_t next;
     };
-    for (const auto& [start, startSymbol] : symbols) {
+    for (auto const& [start, startSymbol] : symbols) {
         if (depth.contains(start))
             continue;
         std::vector<Step> path { { &startSymbol, 0 } };
@@ -89,7 +89,7 @@ std::string ArtworkLibrary::checkNesting(const std::map<std::string, ArtworkSymb
         while (!path.empty()) {
             Step& step = path.back();
             if (step.next < step.symbol->nestedSymbols.size()) {
-                const std::string& nested = step.symbol->nestedSymbols[step.next++];
+                std::string const& nested = step.symbol->nestedSymbols[step.next++];
                 if (onPath.contains(nested))
                     return "symbol " + nested + " contains itself";
                 if (depth.contains(nested))
@@ -99,7 +99,7 @@ std::string ArtworkLibrary::checkNesting(const std::map<std::string, ArtworkSymb
                 continue;
             }
             int deepest = 0;
-            for (const auto& nested : step.symbol->nestedSymbols)
+            for (auto const& nested : step.symbol->nestedSymbols)
                 deepest = std::max(deepest, depth.at(nested));
             if (deepest + 1 > maxNesting)
                 return "symbol " + step.symbol->name + " nests symbols deeper than "
@@ -117,7 +117,7 @@ bool ArtworkLibrary::hasSymbol(std::string_view symbol) const { return m_symbols
 std::vector<std::string> ArtworkLibrary::symbolNames() const
 {
     std::vector<std::string> names;
-    for (const auto& [name, symbol] : m_symbols)
+    for (auto const& [name, symbol] : m_symbols)
         names.push_back(name);
     return names;
 }
@@ -141,7 +141,7 @@ std::shared_ptr<Sprite> ArtworkLibrary::place(std::string_view symbolName) const
         trace("Artwork: no symbol", std::string(symbolName));
         return nullptr;
     }
-    const ArtworkSymbol& symbol = found->second;
+    ArtworkSymbol const& symbol = found->second;
     bool registered = !symbol.className.empty() && m_registry.has(symbol.className);
     auto sprite = Sprite::withTimeline(symbol.timeline, [&]() -> std::shared_ptr<Sprite> {
         if (registered)

@@ -28,7 +28,7 @@ public:
 
     static Loaded fromXml(std::string_view xml, std::filesystem::path pictureFolder,
         ClassRegistry& registry = ClassRegistry::shared());
-    static Loaded load(const std::filesystem::path& file, ClassRegistry& registry = ClassRegistry::shared());
+    static Loaded load(std::filesystem::path const& file, ClassRegistry& registry = ClassRegistry::shared());
 
     bool hasSymbol(std::string_view symbol) const;
     std::vector<std::string> symbolNames() const;
@@ -53,7 +53,7 @@ public:
 
 private:
     // Why the nesting of symbols cannot be placed (a cycle, or deeper than maxNesting), or "".
-    static std::string checkNesting(const std::map<std::string, ArtworkSymbol, std::less<>>& symbols);
+    static std::string checkNesting(std::map<std::string, ArtworkSymbol, std::less<>> const& symbols);
 
     ClassRegistry& m_registry;
     std::filesystem::path m_pictureFolder;

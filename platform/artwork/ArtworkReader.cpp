@@ -34,13 +34,13 @@ namespace {
                 + " frames and placements in all");
     }
 
-    std::string where(const XmlElement& element)
+    std::string where(XmlElement const& element)
     {
         auto name = element.attribute("name");
         return "<" + element.name + (name ? " name=\"" + std::string(*name) + "\"" : std::string()) + ">";
     }
 
-    std::optional<double> number(const XmlElement& element, std::string_view key)
+    std::optional<double> number(XmlElement const& element, std::string_view key)
     {
         auto text = element.attribute(key);
         if (!text)
@@ -52,12 +52,12 @@ namespace {
         return value;
     }
 
-    double number(const XmlElement& element, std::string_view key, double fallback)
+    double number(XmlElement const& element, std::string_view key, double fallback)
     {
         return number(element, key).value_or(fallback);
     }
 
-    int wholeNumber(const XmlElement& element, std::string_view key, int fallback)
+    int wholeNumber(XmlElement const& element, std::string_view key, int fallback)
     {
         double value = number(element, key, fallback);
         if (value != std::floor(value) || value < 0 || value > 1e6)
@@ -67,7 +67,7 @@ namespace {
     }
 
     // A frame number from 1 to ArtworkReader::maxFrames.
-    int frameNumber(const XmlElement& element, std::string_view key, int fallback)
+    int frameNumber(XmlElement const& element, std::string_view key, int fallback)
     {
         double value = number(element, key, fallback);
         if (value != std::floor(value) || value < 1 || value > ArtworkReader::maxFrames)
@@ -76,7 +76,7 @@ namespace {
         return static_cast<int>(value);
     }
 
-    std::optional<bool> flag(const XmlElement& element, std::string_view key)
+    std::optional<bool> flag(XmlElement const& element, std::string_view key)
     {
         auto text = element.attribute(key);
         if (!text)
@@ -89,7 +89,7 @@ namespace {
     }
 
     // "#RRGGBB", "0xRRGGBB" or a decimal number.
-    std::optional<uint32_t> colour(const XmlElement& element, std::string_view key)
+    std::optional<uint32_t> colour(XmlElement const& element, std::string_view key)
     {
         auto text = element.attribute(key);
         if (!text)
@@ -104,7 +104,7 @@ namespace {
         return static_cast<uint32_t>(value);
     }
 
-    std::string text(const XmlElement& element, std::string_view key)
+    std::string text(XmlElement const& element, std::string_view key)
     {
         auto value = element.attribute(key);
         return value ? std::string(*value) : std::string();
@@ -116,7 +116,7 @@ namespace {
     };
 
     // "3" or "2-7"; none when the attribute is absent.
-    std::optional<FrameSpan> frameSpan(const XmlElement& element)
+    std::optional<FrameSpan> frameSpan(XmlElement const& element)
     {
         auto spelled = element.attribute("frames");
         if (!spelled)
@@ -133,7 +133,7 @@ namespace {
     }
 
     // Reads the placement attributes an element or key gives, over `base`.
-    Placement placementOver(const XmlElement& element, Placement base)
+    Placement placementOver(XmlElement const& element, Placement base)
     {
         base.x = number(element, "x", base.x);
         base.y = number(element, "y", base.y);
@@ -145,7 +145,7 @@ namespace {
         return base;
     }
 
-    Placement interpolate(const Placement& from, const Placement& to, double t)
+    Placement interpolate(Placement const& from, Placement const& to, double t)
     {
         auto mix = [t](double a, double b) { return a + (b - a) * t; };
         Placement result = from;
@@ -158,16 +158,16 @@ namespace {
         return result;
     }
 
-    bool isKindOfChild(const std::string& name)
+    bool isKindOfChild(std::string const& name)
     {
         return name == "shape" || name == "text" || name == "picture" || name == "instance";
     }
 
     // The highest frame any part of the symbol mentions.
-    int lastFrameMentioned(const XmlElement& symbol)
+    int lastFrameMentioned(XmlElement const& symbol)
     {
         int last = frameNumber(symbol, "frames", 1);
-        for (const XmlElement& child : symbol.children) {
+        for (XmlElement const& child : symbol.children) {
             if (child.name == "label" || child.name == "action")
                 last = std::max(last, frameNumber(child, "frame", 1));
             if (!isKindOfChild(child.name))
@@ -178,7 +178,7 @@ namespace {
         return last;
     }
 
-    void drawPrimitive(Graphics& graphics, const XmlElement& element)
+    void drawPrimitive(Graphics& graphics, XmlElement const& element)
     {
         auto fill = colour(element, "fill");
         if (fill)
@@ -210,10 +210,10 @@ namespace {
         graphics.clearLineStyle();
     }
 
-    std::shared_ptr<const Graphics> readShape(const XmlElement& element)
+    std::shared_ptr<Graphics const> readShape(XmlElement const& element)
     {
         auto graphics = std::make_shared<Graphics>();
-        for (const XmlElement& child : element.children) {
+        for (XmlElement const& child : element.children) {
             if (child.name != "key")
                 drawPrimitive(*graphics, child);
         }
@@ -239,7 +239,7 @@ namespace {
         std::string content;
     };
 
-    TextSetup readText(const XmlElement& element)
+    TextSetup readText(XmlElement const& element)
     {
         TextSetup setup;
         setup.format = TextFormat::defaults();
@@ -290,7 +290,7 @@ namespace {
         return setup;
     }
 
-    std::shared_ptr<DisplayObject> makeTextField(const TextSetup& setup)
+    std::shared_ptr<DisplayObject> makeTextField(TextSetup const& setup)
     {
         auto field = std::make_shared<TextField>();
         field->setDefaultTextFormat(setup.format);
@@ -315,11 +315,11 @@ namespace {
     }
 
     // Picture paths stay inside the picture folder: relative, without "..".
-    bool isInsideFolder(const std::filesystem::path& path)
+    bool isInsideFolder(std::filesystem::path const& path)
     {
         if (path.empty() || path.is_absolute() || path.has_root_name())
             return false;
-        return std::none_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+        return std::none_of(path.begin(), path.end(), [](auto const& part) { return part == ".."; });
     }
 
 }
@@ -330,12 +330,12 @@ ArtworkReader::ArtworkReader(std::filesystem::path pictureFolder, PlaceSymbol pl
 {
 }
 
-Result<std::vector<ArtworkSymbol>, std::string> ArtworkReader::read(const XmlElement& root)
+Result<std::vector<ArtworkSymbol>, std::string> ArtworkReader::read(XmlElement const& root)
 {
     if (root.name != "artwork")
         return fail(std::string("an artwork library starts with <artwork>, not <" + root.name + ">"));
     std::vector<ArtworkSymbol> symbols;
-    for (const XmlElement& element : root.children) {
+    for (XmlElement const& element : root.children) {
         if (element.name != "symbol")
             return fail("<artwork> holds only <symbol> elements, not <" + element.name + ">");
         auto symbol = readSymbol(element);
@@ -346,7 +346,7 @@ Result<std::vector<ArtworkSymbol>, std::string> ArtworkReader::read(const XmlEle
     return symbols;
 }
 
-Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& element)
+Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(XmlElement const& element)
 {
     ArtworkSymbol symbol { .name = text(element, "name"),
         .className = text(element, "class"),
@@ -359,7 +359,7 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
         spend(m_entries, totalFrames);
         symbol.timeline->ensureFrames(totalFrames);
         int depth = 0;
-        for (const XmlElement& child : element.children) {
+        for (XmlElement const& child : element.children) {
             if (child.name == "label") {
                 symbol.timeline->addLabel(text(child, "name"), frameNumber(child, "frame", 1));
             } else if (child.name == "action") {
@@ -373,8 +373,8 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
                 // Keys hold until the next key; a key marked tween="linear" is reached smoothly.
                 FrameSpan span = frameSpan(child).value_or(FrameSpan { 1, totalFrames });
                 spend(m_entries, span.last - span.first + 1);
-                std::vector<std::pair<int, const XmlElement*>> keys { { span.first, &child } };
-                for (const XmlElement& key : child.children) {
+                std::vector<std::pair<int, XmlElement const*>> keys { { span.first, &child } };
+                for (XmlElement const& key : child.children) {
                     if (key.name != "key")
                         continue;
                     int frame = frameNumber(key, "frame", 1);
@@ -384,7 +384,7 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
                 }
                 std::vector<Placement> placed;
                 Placement current { .instance = index };
-                for (const auto& [frame, key] : keys) {
+                for (auto const& [frame, key] : keys) {
                     current = placementOver(*key, current);
                     placed.push_back(current);
                 }
@@ -403,14 +403,14 @@ Result<ArtworkSymbol, std::string> ArtworkReader::readSymbol(const XmlElement& e
                 throw ReadError("symbol " + symbol.name + ": unknown element <" + child.name + ">");
             }
         }
-    } catch (const ReadError& error) {
+    } catch (ReadError const& error) {
         return fail("symbol " + symbol.name + ": " + error.what());
     }
     return symbol;
 }
 
 Result<Timeline::Instance, std::string> ArtworkReader::readInstance(
-    const XmlElement& element, int depth, ArtworkSymbol& symbol)
+    XmlElement const& element, int depth, ArtworkSymbol& symbol)
 {
     Timeline::Instance instance { .name = text(element, "name"), .depth = depth, .create = {} };
     if (element.name == "shape") {
@@ -461,7 +461,7 @@ Result<std::shared_ptr<BitmapData>, std::string> ArtworkReader::readPicture(std:
     auto bitmap = created.value();
     uint32_t* pixels = bitmap->data();
     for (std::size_t i = 0, count = std::size_t(image->width) * std::size_t(image->height); i < count; ++i) {
-        const uint8_t* rgba = &image->rgba[i * 4];
+        uint8_t const* rgba = &image->rgba[i * 4];
         pixels[i] = premultiply(
             uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2]);
     }

@@ -20,7 +20,7 @@ struct XmlElement;
 // instances make shapes, text fields, pictures and nested symbols.
 class ArtworkReader {
 public:
-    using PlaceSymbol = std::function<std::shared_ptr<DisplayObject>(const std::string& symbol)>;
+    using PlaceSymbol = std::function<std::shared_ptr<DisplayObject>(std::string const& symbol)>;
 
     // `pictureFolder` is where picture paths start; `placeSymbol` makes nested instances.
     ArtworkReader(std::filesystem::path pictureFolder, PlaceSymbol placeSymbol);
@@ -29,12 +29,12 @@ public:
     static constexpr int maxFrames = 10'000;
     static constexpr long maxEntries = 2'000'000; // frames plus placements of the whole library
 
-    Result<std::vector<ArtworkSymbol>, std::string> read(const XmlElement& root);
+    Result<std::vector<ArtworkSymbol>, std::string> read(XmlElement const& root);
 
 private:
-    Result<ArtworkSymbol, std::string> readSymbol(const XmlElement& element);
+    Result<ArtworkSymbol, std::string> readSymbol(XmlElement const& element);
     Result<Timeline::Instance, std::string> readInstance(
-        const XmlElement& element, int depth, ArtworkSymbol& symbol);
+        XmlElement const& element, int depth, ArtworkSymbol& symbol);
     Result<std::shared_ptr<BitmapData>, std::string> readPicture(std::string_view source);
 
     std::filesystem::path m_pictureFolder;

@@ -39,7 +39,7 @@ void ClassRegistry::addEntry(Entry entry)
     m_entries.push_back(std::move(entry));
 }
 
-const ClassRegistry::Entry* ClassRegistry::find(std::string_view qualifiedName) const
+ClassRegistry::Entry const* ClassRegistry::find(std::string_view qualifiedName) const
 {
     if (qualifiedName.empty())
         return nullptr;
@@ -51,21 +51,21 @@ bool ClassRegistry::has(std::string_view qualifiedName) const { return find(qual
 
 std::shared_ptr<Object> ClassRegistry::create(std::string_view qualifiedName) const
 {
-    const Entry* entry = find(qualifiedName);
+    Entry const* entry = find(qualifiedName);
     if (!entry || !entry->factory)
         return nullptr;
     return entry->factory();
 }
 
-std::string ClassRegistry::qualifiedName(const Object& object) const
+std::string ClassRegistry::qualifiedName(Object const& object) const
 {
     auto found = m_byType.find(std::type_index(typeid(object)));
     return found == m_byType.end() ? std::string() : m_entries[found->second].name;
 }
 
-bool ClassRegistry::isA(const Object& object, std::string_view qualifiedName) const
+bool ClassRegistry::isA(Object const& object, std::string_view qualifiedName) const
 {
-    const Entry* entry = find(qualifiedName);
+    Entry const* entry = find(qualifiedName);
     return entry && entry->isInstance(object);
 }
 

@@ -36,7 +36,7 @@ public:
     {
         static_assert(std::is_base_of_v<Object, T>);
         addEntry({ normalized(qualifiedName), std::type_index(typeid(T)), std::move(factory),
-            [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; } });
+            [](Object const& object) { return dynamic_cast<T const*>(&object) != nullptr; } });
     }
 
     bool has(std::string_view qualifiedName) const;
@@ -49,21 +49,21 @@ public:
     }
 
     // The registered name of the object's exact class; "" when it is not registered.
-    std::string qualifiedName(const Object& object) const;
+    std::string qualifiedName(Object const& object) const;
     // Whether the object is of the named class or a class derived from it.
-    bool isA(const Object& object, std::string_view qualifiedName) const;
+    bool isA(Object const& object, std::string_view qualifiedName) const;
 
 private:
     struct Entry {
         std::string name;
         std::type_index type;
         Factory factory;
-        std::function<bool(const Object&)> isInstance;
+        std::function<bool(Object const&)> isInstance;
     };
 
     static std::string normalized(std::string_view qualifiedName);
     void addEntry(Entry entry);
-    const Entry* find(std::string_view qualifiedName) const;
+    Entry const* find(std::string_view qualifiedName) const;
 
     std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::size_t> m_byName;

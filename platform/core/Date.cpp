@@ -53,9 +53,9 @@ namespace {
     }
 
     // Milliseconds since the epoch of the fields read as UTC, before clipping.
-    double makeTime(const Date::Fields& f)
+    double makeTime(Date::Fields const& f)
     {
-        const double parts[] = { f.year, f.month, f.day, f.hours, f.minutes, f.seconds, f.milliseconds };
+        double const parts[] = { f.year, f.month, f.day, f.hours, f.minutes, f.seconds, f.milliseconds };
         for (double part : parts) {
             if (!std::isfinite(part))
                 return NaN;
@@ -130,7 +130,7 @@ Date::Date(double timeMs)
 {
 }
 
-Date Date::fromLocal(const Fields& fields)
+Date Date::fromLocal(Fields const& fields)
 {
     double local = makeTime(fields);
     if (std::isnan(local) || std::abs(local) > maxTime + msPerDay)
@@ -138,7 +138,7 @@ Date Date::fromLocal(const Fields& fields)
     return Date(utcFromLocal(local));
 }
 
-Date Date::fromUtc(const Fields& fields) { return Date(makeTime(fields)); }
+Date Date::fromUtc(Fields const& fields) { return Date(makeTime(fields)); }
 
 bool Date::isValid() const { return !std::isnan(m_time); }
 
@@ -177,8 +177,8 @@ std::string Date::toString() const
 {
     if (!isValid())
         return "Invalid Date";
-    static const char* const weekdays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    static const char* const months[]
+    static char const* const weekdays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static char const* const months[]
         = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     Fields local = localFields();
     double offsetMinutes = localOffsetAt(m_time) / 60000.0;
@@ -191,7 +191,7 @@ std::string Date::toString() const
     return buffer;
 }
 
-bool operator==(const Date& a, const Date& b)
+bool operator==(Date const& a, Date const& b)
 {
     return a.m_time == b.m_time || (std::isnan(a.m_time) && std::isnan(b.m_time));
 }

@@ -24,8 +24,8 @@ public:
     // Out-of-range fields carry over (month 12 is January of the next year, day 0 the last
     // day of the previous month). Local times skipped by a clock change read as the time
     // after it; repeated ones as their first occurrence.
-    static Date fromLocal(const Fields& fields);
-    static Date fromUtc(const Fields& fields);
+    static Date fromLocal(Fields const& fields);
+    static Date fromUtc(Fields const& fields);
 
     double time() const { return m_time; }
     bool isValid() const;
@@ -57,7 +57,7 @@ public:
     // "Sun Mar 5 09:07:02 GMT+0330 2017"; "Invalid Date" when invalid.
     std::string toString() const;
 
-    friend bool operator==(const Date& a, const Date& b);
+    friend bool operator==(Date const& a, Date const& b);
 
 private:
     double m_time;

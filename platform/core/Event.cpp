@@ -8,7 +8,7 @@ Event::Event(std::string type, EventOptions options)
 {
 }
 
-Event::Event(const Event& other)
+Event::Event(Event const& other)
     : Object()
     , m_type(other.m_type)
     , m_options(other.m_options)

@@ -21,10 +21,10 @@ struct EventOptions {
 class Event : public Object {
 public:
     explicit Event(std::string type, EventOptions options = {});
-    Event(const Event& other);
-    Event& operator=(const Event&) = delete;
+    Event(Event const& other);
+    Event& operator=(Event const&) = delete;
 
-    const std::string& type() const { return m_type; }
+    std::string const& type() const { return m_type; }
     bool bubbles() const { return m_options.bubbles; }
     bool cancelable() const { return m_options.cancelable; }
     EventPhase eventPhase() const { return m_phase; }

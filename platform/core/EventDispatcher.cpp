@@ -30,9 +30,9 @@ EventDispatcher::TypeListeners* EventDispatcher::listenersOf(std::string_view ty
     return nullptr;
 }
 
-const EventDispatcher::TypeListeners* EventDispatcher::listenersOf(std::string_view type) const
+EventDispatcher::TypeListeners const* EventDispatcher::listenersOf(std::string_view type) const
 {
-    for (const auto& typeListeners : m_listeners) {
+    for (auto const& typeListeners : m_listeners) {
         if (typeListeners.type == type)
             return &typeListeners;
     }
@@ -46,7 +46,7 @@ Subscription EventDispatcher::addEventListener(
 }
 
 bool EventDispatcher::acceptsOwner(
-    std::string_view type, const std::weak_ptr<const Object>& life, const std::type_info& ownerType)
+    std::string_view type, std::weak_ptr<Object const> const& life, std::type_info const& ownerType)
 {
     if (!life.expired())
         return true;
@@ -64,11 +64,11 @@ Subscription EventDispatcher::addEntry(std::string_view type, Listener listener,
     TypeListeners* typeListeners = listenersOf(type);
     if (!typeListeners)
         typeListeners = &m_listeners.emplace_back(
-            TypeListeners { std::string(type), std::make_shared<const EntryList>() });
-    const EntryList& current = *typeListeners->entries;
+            TypeListeners { std::string(type), std::make_shared<EntryList const>() });
+    EntryList const& current = *typeListeners->entries;
     if (key) {
         bool known = std::any_of(
-            current.begin(), current.end(), [&](const auto& entry) { return entry->key == key; });
+            current.begin(), current.end(), [&](auto const& entry) { return entry->key == key; });
         if (known)
             return {};
     }
@@ -78,7 +78,7 @@ Subscription EventDispatcher::addEntry(std::string_view type, Listener listener,
     // Lists are copied on change, so a dispatch in progress keeps iterating its own copy.
     auto updated = std::make_shared<EntryList>(current);
     auto position = std::find_if(updated->begin(), updated->end(),
-        [&](const auto& other) { return other->priority < entry->priority; });
+        [&](auto const& other) { return other->priority < entry->priority; });
     updated->insert(position, entry);
     typeListeners->entries = std::move(updated);
 
@@ -96,7 +96,7 @@ void EventDispatcher::removeById(std::string_view type, std::uint64_t id)
         return;
     auto updated = std::make_shared<EntryList>(*typeListeners->entries);
     auto found
-        = std::find_if(updated->begin(), updated->end(), [&](const auto& entry) { return entry->id == id; });
+        = std::find_if(updated->begin(), updated->end(), [&](auto const& entry) { return entry->id == id; });
     if (found == updated->end())
         return;
     (*found)->removed = true;
@@ -104,12 +104,12 @@ void EventDispatcher::removeById(std::string_view type, std::uint64_t id)
     typeListeners->entries = std::move(updated);
 }
 
-bool EventDispatcher::removeByKey(std::string_view type, const ListenerKey& key)
+bool EventDispatcher::removeByKey(std::string_view type, ListenerKey const& key)
 {
     TypeListeners* typeListeners = listenersOf(type);
     if (!typeListeners)
         return false;
-    for (const auto& entry : *typeListeners->entries) {
+    for (auto const& entry : *typeListeners->entries) {
         if (entry->key == key) {
             removeById(type, entry->id);
             return true;
@@ -120,13 +120,13 @@ bool EventDispatcher::removeByKey(std::string_view type, const ListenerKey& key)
 
 bool EventDispatcher::hasEventListener(std::string_view type) const
 {
-    const TypeListeners* typeListeners = listenersOf(type);
+    TypeListeners const* typeListeners = listenersOf(type);
     return typeListeners && !typeListeners->entries->empty();
 }
 
 bool EventDispatcher::willTrigger(std::string_view type) const
 {
-    for (const EventDispatcher* node = this; node; node = node->parentDispatcher()) {
+    for (EventDispatcher const* node = this; node; node = node->parentDispatcher()) {
         if (node->hasEventListener(type))
             return true;
     }
@@ -172,18 +172,18 @@ bool EventDispatcher::dispatchEvent(Event& event)
 
 void EventDispatcher::invokeListeners(Event& event, bool capture, EventPhase phase)
 {
-    const TypeListeners* typeListeners = listenersOf(event.type());
+    TypeListeners const* typeListeners = listenersOf(event.type());
     if (!typeListeners || typeListeners->entries->empty())
         return;
-    std::shared_ptr<const EntryList> snapshot = typeListeners->entries;
-    for (const auto& entry : *snapshot) {
+    std::shared_ptr<EntryList const> snapshot = typeListeners->entries;
+    for (auto const& entry : *snapshot) {
         if (entry->removed || entry->capture != capture)
             continue;
         event.m_currentTarget = this;
         event.m_phase = phase;
         try {
             entry->listener(event);
-        } catch (const std::exception& error) {
+        } catch (std::exception const& error) {
             traceListenerError(event, *entry, error.what());
         } catch (...) {
             traceListenerError(event, *entry, "unknown exception");
@@ -193,12 +193,12 @@ void EventDispatcher::invokeListeners(Event& event, bool capture, EventPhase pha
     }
 }
 
-void EventDispatcher::traceListenerError(const Event& event, const Entry& entry, std::string_view what) const
+void EventDispatcher::traceListenerError(Event const& event, Entry const& entry, std::string_view what) const
 {
     // The path runs from the root to the target; the listener sits on this node.
-    const EventDispatcher* target = event.target() ? event.target() : this;
+    EventDispatcher const* target = event.target() ? event.target() : this;
     std::string path;
-    for (const EventDispatcher* node = target; node; node = node->parentDispatcher())
+    for (EventDispatcher const* node = target; node; node = node->parentDispatcher())
         path = node->debugName() + (path.empty() ? "" : " > ") + path;
     std::string line = "Error in a listener of \"" + event.type() + "\" on " + path;
     if (this != target)

@@ -34,8 +34,8 @@ public:
     using Listener = std::function<void(Event&)>;
 
     EventDispatcher();
-    EventDispatcher(const EventDispatcher&) = delete;
-    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    EventDispatcher(EventDispatcher const&) = delete;
+    EventDispatcher& operator=(EventDispatcher const&) = delete;
     ~EventDispatcher() override;
 
     Subscription addEventListener(std::string_view type, Listener listener, ListenerOptions options = {});
@@ -52,7 +52,7 @@ public:
         static_assert(std::is_base_of_v<Event, E>);
         static_assert(std::is_base_of_v<Object, Owner>,
             "a member-function listener needs an rt::Object owner; use a lambda otherwise");
-        std::weak_ptr<const Object> life;
+        std::weak_ptr<Object const> life;
         if (owner)
             life = owner->weak_from_this();
         if (!acceptsOwner(type, life, typeid(Owner)))
@@ -101,7 +101,7 @@ private:
         std::uintptr_t owner { 0 };
         std::array<unsigned char, 32> method {};
         ListenerPhase phase { ListenerPhase::TargetAndBubble };
-        bool operator==(const ListenerKey&) const = default;
+        bool operator==(ListenerKey const&) const = default;
     };
     struct Entry {
         Listener listener;
@@ -115,7 +115,7 @@ private:
     using EntryList = std::vector<std::shared_ptr<Entry>>;
     struct TypeListeners {
         std::string type;
-        std::shared_ptr<const EntryList> entries;
+        std::shared_ptr<EntryList const> entries;
     };
     struct Anchor {
         EventDispatcher* self;
@@ -134,15 +134,15 @@ private:
 
     // False, with the trace and the debug assertion, for an owner no shared_ptr holds.
     static bool acceptsOwner(
-        std::string_view type, const std::weak_ptr<const Object>& life, const std::type_info& ownerType);
+        std::string_view type, std::weak_ptr<Object const> const& life, std::type_info const& ownerType);
     Subscription addEntry(std::string_view type, Listener listener, ListenerOptions options,
         std::optional<ListenerKey> key, std::string ownerClass = {});
-    bool removeByKey(std::string_view type, const ListenerKey& key);
+    bool removeByKey(std::string_view type, ListenerKey const& key);
     void removeById(std::string_view type, std::uint64_t id);
     TypeListeners* listenersOf(std::string_view type);
-    const TypeListeners* listenersOf(std::string_view type) const;
+    TypeListeners const* listenersOf(std::string_view type) const;
     void invokeListeners(Event& event, bool capture, EventPhase phase);
-    void traceListenerError(const Event& event, const Entry& entry, std::string_view what) const;
+    void traceListenerError(Event const& event, Entry const& entry, std::string_view what) const;
 
     std::vector<TypeListeners> m_listeners;
     std::uint64_t m_nextId { 1 };

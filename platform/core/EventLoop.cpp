@@ -18,11 +18,11 @@ EventLoop::~EventLoop() = default;
 
 double EventLoop::frameTime(std::uint64_t frame) { return static_cast<double>(frame) * 1000.0 / frameRate; }
 
-void EventLoop::guarded(const std::function<void()>& callback, const char* what)
+void EventLoop::guarded(std::function<void()> const& callback, char const* what)
 {
     try {
         callback();
-    } catch (const std::exception& error) {
+    } catch (std::exception const& error) {
         trace(std::string("Error in a ") + what + ": " + error.what());
     } catch (...) {
         trace(std::string("Error in a ") + what + ": unknown exception");
@@ -72,7 +72,7 @@ Subscription EventLoop::onFrame(FramePhase phase, std::function<void()> hook)
     return Subscription([anchor, id] {
         if (auto alive = anchor.lock()) {
             auto& hooks = alive->self->m_frameHooks;
-            std::erase_if(hooks, [id](const auto& hook) {
+            std::erase_if(hooks, [id](auto const& hook) {
                 if (hook->id != id)
                     return false;
                 hook->removed = true;
@@ -116,7 +116,7 @@ bool EventLoop::fireDueTimers(double nowMs)
         bool ran = false;
         try {
             ran = m_timers.fireNext(nowMs);
-        } catch (const std::exception& error) {
+        } catch (std::exception const& error) {
             trace(std::string("Error in a timer: ") + error.what());
             ran = true;
         } catch (...) {
@@ -158,7 +158,7 @@ void EventLoop::runFrame()
         { FramePhase::Input, FramePhase::FrameTicks, FramePhase::Timelines, FramePhase::Render }) {
         // A hook may add or remove hooks; run those present when the phase began.
         auto hooks = m_frameHooks;
-        for (const auto& hook : hooks) {
+        for (auto const& hook : hooks) {
             if (hook->phase == phase && !hook->removed)
                 guarded(hook->callback, "frame hook");
         }

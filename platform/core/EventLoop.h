@@ -30,8 +30,8 @@ public:
     static constexpr double frameRate = 60;
 
     EventLoop();
-    EventLoop(const EventLoop&) = delete;
-    EventLoop& operator=(const EventLoop&) = delete;
+    EventLoop(EventLoop const&) = delete;
+    EventLoop& operator=(EventLoop const&) = delete;
     virtual ~EventLoop();
 
     // Milliseconds since the loop started, and milliseconds since 1970-01-01 UTC.
@@ -82,7 +82,7 @@ private:
         EventLoop* self;
     };
 
-    static void guarded(const std::function<void()>& callback, const char* what);
+    static void guarded(std::function<void()> const& callback, char const* what);
     Subscription scheduleTimer(double delayMs, double intervalMs, std::function<void()> callback);
 
     TimerQueue m_timers;

@@ -5,44 +5,44 @@
 namespace rt::EventType {
 
 // Display tree and frames
-inline constexpr const char* Added = "added";
-inline constexpr const char* AddedToStage = "addedToStage";
-inline constexpr const char* Removed = "removed";
-inline constexpr const char* RemovedFromStage = "removedFromStage";
-inline constexpr const char* EnterFrame = "enterFrame";
-inline constexpr const char* Resize = "resize";
+inline constexpr char const* Added = "added";
+inline constexpr char const* AddedToStage = "addedToStage";
+inline constexpr char const* Removed = "removed";
+inline constexpr char const* RemovedFromStage = "removedFromStage";
+inline constexpr char const* EnterFrame = "enterFrame";
+inline constexpr char const* Resize = "resize";
 
 // Pointer, touch and gestures
-inline constexpr const char* Click = "click";
-inline constexpr const char* MouseDown = "mouseDown";
-inline constexpr const char* MouseUp = "mouseUp";
-inline constexpr const char* MouseMove = "mouseMove";
-inline constexpr const char* MouseWheel = "mouseWheel";
-inline constexpr const char* TouchBegin = "touchBegin";
-inline constexpr const char* TouchMove = "touchMove";
-inline constexpr const char* TouchEnd = "touchEnd";
-inline constexpr const char* GesturePan = "gesturePan";
-inline constexpr const char* GestureRotate = "gestureRotate";
-inline constexpr const char* GestureZoom = "gestureZoom";
+inline constexpr char const* Click = "click";
+inline constexpr char const* MouseDown = "mouseDown";
+inline constexpr char const* MouseUp = "mouseUp";
+inline constexpr char const* MouseMove = "mouseMove";
+inline constexpr char const* MouseWheel = "mouseWheel";
+inline constexpr char const* TouchBegin = "touchBegin";
+inline constexpr char const* TouchMove = "touchMove";
+inline constexpr char const* TouchEnd = "touchEnd";
+inline constexpr char const* GesturePan = "gesturePan";
+inline constexpr char const* GestureRotate = "gestureRotate";
+inline constexpr char const* GestureZoom = "gestureZoom";
 
 // Keys, focus and text
-inline constexpr const char* KeyDown = "keyDown";
-inline constexpr const char* KeyUp = "keyUp";
-inline constexpr const char* FocusIn = "focusIn";
-inline constexpr const char* FocusOut = "focusOut";
-inline constexpr const char* Change = "change";
+inline constexpr char const* KeyDown = "keyDown";
+inline constexpr char const* KeyUp = "keyUp";
+inline constexpr char const* FocusIn = "focusIn";
+inline constexpr char const* FocusOut = "focusOut";
+inline constexpr char const* Change = "change";
 
 // Timers
-inline constexpr const char* Timer = "timer";
-inline constexpr const char* TimerComplete = "timerComplete";
+inline constexpr char const* Timer = "timer";
+inline constexpr char const* TimerComplete = "timerComplete";
 
 // Loading, I/O and network
-inline constexpr const char* Complete = "complete";
-inline constexpr const char* Close = "close";
-inline constexpr const char* IoError = "ioError";
+inline constexpr char const* Complete = "complete";
+inline constexpr char const* Close = "close";
+inline constexpr char const* IoError = "ioError";
 
 // Application, device and media
-inline constexpr const char* Activate = "activate";
-inline constexpr const char* Deactivate = "deactivate";
+inline constexpr char const* Activate = "activate";
+inline constexpr char const* Deactivate = "deactivate";
 
 }

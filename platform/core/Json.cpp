@@ -19,7 +19,7 @@ namespace {
     public:
         using json = nlohmann::json;
 
-        explicit ValueBuilder(const JsonReadHook& hook)
+        explicit ValueBuilder(JsonReadHook const& hook)
             : m_hook(hook)
         {
         }
@@ -33,7 +33,7 @@ namespace {
         {
             return place(Value(static_cast<double>(value)));
         }
-        bool number_float(json::number_float_t value, const std::string& token)
+        bool number_float(json::number_float_t value, std::string const& token)
         {
             return place(Value(JsonText::infinityOf(token).value_or(value)));
         }
@@ -50,7 +50,7 @@ namespace {
         bool start_array(std::size_t) { return open(Value(ValueList())); }
         bool end_array() { return close(); }
 
-        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error)
+        bool parse_error(std::size_t, std::string const&, nlohmann::detail::exception const& error)
         {
             throw JsonError(std::string("Malformed JSON: ") + error.what());
         }
@@ -85,7 +85,7 @@ namespace {
             return true;
         }
 
-        const JsonReadHook& m_hook;
+        JsonReadHook const& m_hook;
         Value m_root;
         std::vector<Value*> m_open;
         std::string m_pendingKey;
@@ -93,14 +93,14 @@ namespace {
 
     class JsonWriter {
     public:
-        explicit JsonWriter(const JsonWriteHook& hook)
+        explicit JsonWriter(JsonWriteHook const& hook)
             : m_hook(hook)
         {
         }
 
         std::string take() { return std::move(m_out); }
 
-        void write(const Value& value)
+        void write(Value const& value)
         {
             if (m_depth > maxJsonDepth)
                 throw JsonError(
@@ -111,7 +111,7 @@ namespace {
         }
 
     private:
-        void writeValue(const Value& value)
+        void writeValue(Value const& value)
         {
             switch (value.kind()) {
             case Value::Kind::Undefined:
@@ -145,7 +145,7 @@ namespace {
             }
         }
 
-        void writeString(const std::string& text)
+        void writeString(std::string const& text)
         {
             if (m_hook)
                 writeQuoted(m_hook(text));
@@ -153,9 +153,9 @@ namespace {
                 writeQuoted(text);
         }
 
-        void writeQuoted(const std::string& text)
+        void writeQuoted(std::string const& text)
         {
-            static const char hex[] = "0123456789abcdef";
+            static char const hex[] = "0123456789abcdef";
             m_out += '"';
             for (char c : text) {
                 auto byte = static_cast<unsigned char>(c);
@@ -194,7 +194,7 @@ namespace {
             m_out += '"';
         }
 
-        void writeList(const ValueList& items)
+        void writeList(ValueList const& items)
         {
             m_out += '[';
             for (std::size_t i = 0; i < items.size(); ++i) {
@@ -205,7 +205,7 @@ namespace {
             m_out += ']';
         }
 
-        void writeMember(bool& first, const std::string& key, const Value& value)
+        void writeMember(bool& first, std::string const& key, Value const& value)
         {
             if (value.isUndefined())
                 return;
@@ -217,7 +217,7 @@ namespace {
             write(value);
         }
 
-        void writeObject(const ValueObject& object)
+        void writeObject(ValueObject const& object)
         {
             m_out += '{';
             bool first = true;
@@ -226,7 +226,7 @@ namespace {
             m_out += '}';
         }
 
-        void writeBytes(const Bytes& bytes)
+        void writeBytes(Bytes const& bytes)
         {
             m_out += '[';
             for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -237,25 +237,25 @@ namespace {
             m_out += ']';
         }
 
-        void writeInstance(const Object& instance)
+        void writeInstance(Object const& instance)
         {
             m_out += '{';
-            if (auto record = dynamic_cast<const Record*>(&instance)) {
+            if (auto record = dynamic_cast<Record const*>(&instance)) {
                 bool first = true;
-                for (const auto& field : record->recordType().fields())
+                for (auto const& field : record->recordType().fields())
                     writeMember(first, field.name, field.get(*record));
             }
             m_out += '}';
         }
 
-        const JsonWriteHook& m_hook;
+        JsonWriteHook const& m_hook;
         std::string m_out;
         std::size_t m_depth { 0 };
     };
 
 }
 
-Value Value::fromJson(std::string_view text, const JsonReadHook& hook)
+Value Value::fromJson(std::string_view text, JsonReadHook const& hook)
 {
     ValueBuilder builder(hook);
     auto rewritten = JsonText::asScriptReads(text);
@@ -264,7 +264,7 @@ Value Value::fromJson(std::string_view text, const JsonReadHook& hook)
     return builder.take();
 }
 
-std::string Value::toJson(const JsonWriteHook& hook) const
+std::string Value::toJson(JsonWriteHook const& hook) const
 {
     JsonWriter writer(hook);
     writer.write(*this);

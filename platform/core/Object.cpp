@@ -5,7 +5,7 @@
 
 namespace rt {
 
-std::string typeName(const std::type_info& type)
+std::string typeName(std::type_info const& type)
 {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(

@@ -11,12 +11,12 @@ namespace rt {
 class Object : public std::enable_shared_from_this<Object> {
 public:
     Object() = default;
-    Object(const Object&) = default;
-    Object& operator=(const Object&) = default;
+    Object(Object const&) = default;
+    Object& operator=(Object const&) = default;
     virtual ~Object() = default;
 };
 
 // The readable C++ name of a type, for traces.
-std::string typeName(const std::type_info& type);
+std::string typeName(std::type_info const& type);
 
 }

@@ -8,9 +8,9 @@ RecordType::RecordType(std::vector<RecordField> fields, std::function<std::share
 {
 }
 
-const RecordField* RecordType::find(std::string_view name) const
+RecordField const* RecordType::find(std::string_view name) const
 {
-    for (const auto& field : m_fields) {
+    for (auto const& field : m_fields) {
         if (field.name == name)
             return &field;
     }

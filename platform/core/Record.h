@@ -24,7 +24,7 @@ namespace rt {
 //     };
 class Record : public Object {
 public:
-    virtual const RecordType& recordType() const = 0;
+    virtual RecordType const& recordType() const = 0;
 };
 
 // The field table of one record type, built once.
@@ -32,15 +32,15 @@ class RecordType {
 public:
     RecordType(std::vector<RecordField> fields, std::function<std::shared_ptr<Record>()> factory);
 
-    template <typename R> static const RecordType& of()
+    template <typename R> static RecordType const& of()
     {
         static const RecordType s_type(
             R::recordFields(), [] { return std::static_pointer_cast<Record>(std::make_shared<R>()); });
         return s_type;
     }
 
-    const std::vector<RecordField>& fields() const { return m_fields; }
-    const RecordField* find(std::string_view name) const;
+    std::vector<RecordField> const& fields() const { return m_fields; }
+    RecordField const* find(std::string_view name) const;
     std::shared_ptr<Record> create() const { return m_factory(); }
 
 private:
@@ -50,9 +50,9 @@ private:
 
 template <typename Self> class RecordOf : public Record {
 public:
-    const RecordType& recordType() const override { return RecordType::of<Self>(); }
+    RecordType const& recordType() const override { return RecordType::of<Self>(); }
 };
 
-template <typename R> const RecordType& recordTypeOf() { return RecordType::of<R>(); }
+template <typename R> RecordType const& recordTypeOf() { return RecordType::of<R>(); }
 
 }

@@ -31,14 +31,14 @@ struct RecordField {
     bool nullable { false };
     bool readOnly { false };
     // Record type of a nested record or of a vector's elements; null for other kinds.
-    const RecordType& (*elementType)() { nullptr };
+    RecordType const& (*elementType)() { nullptr };
 
     // The current content as a Value: null for a null field, an instance for a nested
     // record, a list of instances for a vector.
-    std::function<Value(const Record&)> get;
+    std::function<Value(Record const&)> get;
     // Assigns with the conversions of the field's type; false when the field cannot take
     // the value (read-only, or a kind that does not convert: an object for a record field).
-    std::function<bool(Record&, const Value&)> set;
+    std::function<bool(Record&, Value const&)> set;
     // Record fields: the nested record (nullptr when null). Vector fields: the vector's
     // presence. List fields: the list (nullptr when null).
     std::function<Record*(Record&)> nested;
@@ -99,7 +99,7 @@ namespace detail {
         }
     }
 
-    template <typename T> Value toFieldValue(const T& content)
+    template <typename T> Value toFieldValue(T const& content)
     {
         if constexpr (std::is_same_v<T, Text>)
             return content ? Value(*content) : Value::null();
@@ -108,7 +108,7 @@ namespace detail {
         else if constexpr (IsRecordVector<T>::value) {
             ValueList items;
             items.reserve(content.size());
-            for (const auto& element : content)
+            for (auto const& element : content)
                 items.emplace_back(element);
             return Value(std::move(items));
         } else
@@ -116,7 +116,7 @@ namespace detail {
     }
 
     // Assignment with the field type's conversions; false when the value cannot be taken.
-    template <typename T> bool assignField(T& field, const Value& value)
+    template <typename T> bool assignField(T& field, Value const& value)
     {
         if constexpr (std::is_same_v<T, Text>) {
             if (value.isNullish())
@@ -175,7 +175,7 @@ namespace detail {
             if (!value.isList())
                 return false;
             T elements;
-            for (const Value& item : value.asList()) {
+            for (Value const& item : value.asList()) {
                 auto record = item.instanceAs<Element>();
                 if (!record && !item.isNull())
                     return false;
@@ -202,7 +202,7 @@ namespace detail {
 
 }
 
-template <typename R> const RecordType& recordTypeOf();
+template <typename R> RecordType const& recordTypeOf();
 
 // A field of the record R stored in `member`; `name` is its wire key.
 template <typename R, typename M> RecordField field(std::string name, M R::*member)
@@ -212,10 +212,10 @@ template <typename R, typename M> RecordField field(std::string name, M R::*memb
     entry.name = std::move(name);
     entry.kind = detail::kindOf<M>();
     entry.nullable = detail::isNullable<M>();
-    entry.get = [member](const Record& record) {
-        return detail::toFieldValue(static_cast<const R&>(record).*member);
+    entry.get = [member](Record const& record) {
+        return detail::toFieldValue(static_cast<R const&>(record).*member);
     };
-    entry.set = [member](Record& record, const Value& value) {
+    entry.set = [member](Record& record, Value const& value) {
         return detail::assignField(static_cast<R&>(record).*member, value);
     };
     if constexpr (detail::IsRecordPointer<Plain>::value) {
@@ -267,10 +267,10 @@ template <typename R, typename M> RecordField property(std::string name, M (R::*
     entry.kind = detail::kindOf<std::decay_t<M>>();
     entry.nullable = detail::isNullable<std::decay_t<M>>();
     entry.readOnly = true;
-    entry.get = [getter](const Record& record) {
-        return detail::toFieldValue((static_cast<const R&>(record).*getter)());
+    entry.get = [getter](Record const& record) {
+        return detail::toFieldValue((static_cast<R const&>(record).*getter)());
     };
-    entry.set = [](Record&, const Value&) { return false; };
+    entry.set = [](Record&, Value const&) { return false; };
     return entry;
 }
 

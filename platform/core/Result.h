@@ -35,7 +35,7 @@ public:
         assert(isOk());
         return std::get<0>(m_state);
     }
-    const T& value() const&
+    T const& value() const&
     {
         assert(isOk());
         return std::get<0>(m_state);
@@ -47,7 +47,7 @@ public:
     }
     T valueOr(T fallback) const { return isOk() ? std::get<0>(m_state) : std::move(fallback); }
 
-    const E& error() const
+    E const& error() const
     {
         assert(!isOk());
         return std::get<1>(m_state);
@@ -69,7 +69,7 @@ public:
 
     bool isOk() const { return !m_failed; }
     explicit operator bool() const { return isOk(); }
-    const E& error() const
+    E const& error() const
     {
         assert(m_failed);
         return m_error;

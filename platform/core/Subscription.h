@@ -12,8 +12,8 @@ public:
     explicit Subscription(std::function<void()> canceller);
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription const&) = delete;
+    Subscription& operator=(Subscription const&) = delete;
     ~Subscription();
 
     void cancel();

@@ -12,7 +12,7 @@ namespace {
 
 }
 
-bool TimerQueue::later(const Pending& a, const Pending& b)
+bool TimerQueue::later(Pending const& a, Pending const& b)
 {
     return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
 }
@@ -69,8 +69,8 @@ bool TimerQueue::cancel(Id id)
 void TimerQueue::dropStale()
 {
     while (!m_heap.empty()) {
-        const Pending& top = m_heap.front();
-        const Slot& slot = m_slots[top.slot];
+        Pending const& top = m_heap.front();
+        Slot const& slot = m_slots[top.slot];
         if (slot.active && slot.generation == top.generation)
             return;
         std::pop_heap(m_heap.begin(), m_heap.end(), later);

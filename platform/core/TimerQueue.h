@@ -37,7 +37,7 @@ private:
         std::uint32_t slot;
         std::uint32_t generation;
     };
-    static bool later(const Pending& a, const Pending& b);
+    static bool later(Pending const& a, Pending const& b);
     void push(double due, std::uint32_t slot);
     void dropStale();
     void release(std::uint32_t slot);

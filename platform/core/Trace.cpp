@@ -10,7 +10,7 @@ namespace {
 
     bool traceEnabledFromEnvironment()
     {
-        const char* setting = std::getenv("ZORV_TRACE");
+        char const* setting = std::getenv("ZORV_TRACE");
         return !setting || std::string_view(setting) != "off";
     }
 
@@ -52,7 +52,7 @@ TraceCapture::~TraceCapture() { s_capture = m_previous; }
 
 bool TraceCapture::contains(std::string_view fragment) const
 {
-    for (const auto& line : m_lines) {
+    for (auto const& line : m_lines) {
         if (line.find(fragment) != std::string::npos)
             return true;
     }

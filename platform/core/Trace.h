@@ -12,7 +12,7 @@ namespace rt {
 void trace(std::string_view line);
 
 // Joins the arguments with single blanks, like a script's trace(a, b, c).
-template <typename... Parts> void trace(const Parts&... parts) requires(sizeof...(Parts) > 1)
+template <typename... Parts> void trace(Parts const&... parts) requires(sizeof...(Parts) > 1)
 {
     std::ostringstream out;
     bool first = true;
@@ -31,10 +31,10 @@ class TraceCapture {
 public:
     TraceCapture();
     ~TraceCapture();
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
+    TraceCapture(TraceCapture const&) = delete;
+    TraceCapture& operator=(TraceCapture const&) = delete;
 
-    const std::vector<std::string>& lines() const { return m_lines; }
+    std::vector<std::string> const& lines() const { return m_lines; }
     bool contains(std::string_view fragment) const;
     void clear() { m_lines.clear(); }
 

@@ -26,7 +26,7 @@ Value::Value(std::string_view text)
 {
 }
 
-Value::Value(const char* text)
+Value::Value(char const* text)
     : m_data(std::string(text))
 {
 }
@@ -64,12 +64,12 @@ Value Value::list(std::initializer_list<Value> items) { return Value(ValueList(i
 Value Value::object(std::initializer_list<std::pair<std::string_view, Value>> entries)
 {
     ValueObject object;
-    for (const auto& [key, value] : entries)
+    for (auto const& [key, value] : entries)
         object.set(key, value);
     return Value(std::move(object));
 }
 
-const Value& Value::undefinedValue()
+Value const& Value::undefinedValue()
 {
     static const Value s_undefined;
     return s_undefined;
@@ -127,7 +127,7 @@ std::string Value::toText() const
         return asText();
     case Kind::List: {
         std::string joined;
-        const ValueList& items = asList();
+        ValueList const& items = asList();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i > 0)
                 joined += ',';
@@ -147,12 +147,12 @@ std::string Value::toText() const
     return {};
 }
 
-const Value& Value::operator[](std::string_view key) const
+Value const& Value::operator[](std::string_view key) const
 {
     return isObject() ? asObject().get(key) : undefinedValue();
 }
 
-const Value& Value::operator[](std::size_t index) const
+Value const& Value::operator[](std::size_t index) const
 {
     if (!isList() || index >= asList().size())
         return undefinedValue();
@@ -168,7 +168,7 @@ std::size_t Value::size() const
     return 0;
 }
 
-bool operator==(const Value& a, const Value& b)
+bool operator==(Value const& a, Value const& b)
 {
     if (a.kind() != b.kind())
         return false;

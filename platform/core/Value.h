@@ -23,9 +23,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Called for every string value the JSON reader meets (not for keys); what it returns
 // takes the string's place (a date, say).
-using JsonReadHook = std::function<Value(const std::string&)>;
+using JsonReadHook = std::function<Value(std::string const&)>;
 // Called for every string the JSON writer writes (dates' text forms included, keys not).
-using JsonWriteHook = std::function<std::string(const std::string&)>;
+using JsonWriteHook = std::function<std::string(std::string const&)>;
 
 // A dynamic value of the script world. Copies are deep, except that an instance (a
 // class object such as a record) is shared by reference, as scripts share objects.
@@ -44,7 +44,7 @@ public:
     Value(char) = delete; // would silently become a boolean
     Value(std::string text);
     Value(std::string_view text);
-    Value(const char* text);
+    Value(char const* text);
     Value(ValueList list);
     Value(ValueObject object);
     Value(Date date);
@@ -76,16 +76,16 @@ public:
     // Exact accessors: the value must be of that kind.
     bool asBoolean() const { return std::get<bool>(m_data); }
     double asNumber() const { return std::get<double>(m_data); }
-    const std::string& asText() const { return std::get<std::string>(m_data); }
-    const ValueList& asList() const { return std::get<ValueList>(m_data); }
+    std::string const& asText() const { return std::get<std::string>(m_data); }
+    ValueList const& asList() const { return std::get<ValueList>(m_data); }
     ValueList& asList() { return std::get<ValueList>(m_data); }
-    const ValueObject& asObject() const { return std::get<ValueObject>(m_data); }
+    ValueObject const& asObject() const { return std::get<ValueObject>(m_data); }
     ValueObject& asObject() { return std::get<ValueObject>(m_data); }
-    const Date& asDate() const { return std::get<Date>(m_data); }
+    Date const& asDate() const { return std::get<Date>(m_data); }
     Date& asDate() { return std::get<Date>(m_data); }
-    const Bytes& asBytes() const { return std::get<Bytes>(m_data); }
+    Bytes const& asBytes() const { return std::get<Bytes>(m_data); }
     Bytes& asBytes() { return std::get<Bytes>(m_data); }
-    const std::shared_ptr<Object>& asInstance() const { return std::get<std::shared_ptr<Object>>(m_data); }
+    std::shared_ptr<Object> const& asInstance() const { return std::get<std::shared_ptr<Object>>(m_data); }
     template <typename T> std::shared_ptr<T> instanceAs() const
     {
         return isInstance() ? std::dynamic_pointer_cast<T>(asInstance()) : nullptr;
@@ -98,21 +98,21 @@ public:
 
     // Member of an object (undefined when missing or not an object) and element of a list
     // (undefined when out of range or not a list).
-    const Value& operator[](std::string_view key) const;
-    const Value& operator[](std::size_t index) const;
+    Value const& operator[](std::string_view key) const;
+    Value const& operator[](std::size_t index) const;
     // The number of list elements or object keys; 0 for anything else.
     std::size_t size() const;
 
     // Throws JsonError on malformed text or nesting deeper than 512 levels.
-    static Value fromJson(std::string_view text, const JsonReadHook& hook = {});
+    static Value fromJson(std::string_view text, JsonReadHook const& hook = {});
     // The script runtime's JSON.stringify: undefined members are left out, NaN and the
     // infinities become null, dates their text form, records their fields in order.
     // Throws JsonError for nesting deeper than 512 levels (a record that contains itself).
-    std::string toJson(const JsonWriteHook& hook = {}) const;
+    std::string toJson(JsonWriteHook const& hook = {}) const;
 
-    friend bool operator==(const Value& a, const Value& b);
+    friend bool operator==(Value const& a, Value const& b);
 
-    static const Value& undefinedValue();
+    static Value const& undefinedValue();
 
 private:
     struct Undefined {

@@ -9,9 +9,9 @@ namespace {
 }
 
 ValueObject::ValueObject() = default;
-ValueObject::ValueObject(const ValueObject&) = default;
+ValueObject::ValueObject(ValueObject const&) = default;
 ValueObject::ValueObject(ValueObject&&) noexcept = default;
-ValueObject& ValueObject::operator=(const ValueObject&) = default;
+ValueObject& ValueObject::operator=(ValueObject const&) = default;
 ValueObject& ValueObject::operator=(ValueObject&&) noexcept = default;
 ValueObject::~ValueObject() = default;
 
@@ -66,7 +66,7 @@ void ValueObject::rebuildIndex()
 
 bool ValueObject::has(std::string_view key) const { return indexOf(key) != notFound; }
 
-const Value* ValueObject::find(std::string_view key) const
+Value const* ValueObject::find(std::string_view key) const
 {
     std::size_t index = indexOf(key);
     return index == notFound ? nullptr : &m_values[index];
@@ -78,9 +78,9 @@ Value* ValueObject::find(std::string_view key)
     return index == notFound ? nullptr : &m_values[index];
 }
 
-const Value& ValueObject::get(std::string_view key) const
+Value const& ValueObject::get(std::string_view key) const
 {
-    const Value* value = find(key);
+    Value const* value = find(key);
     return value ? *value : Value::undefinedValue();
 }
 
@@ -111,17 +111,17 @@ bool ValueObject::remove(std::string_view key)
     return true;
 }
 
-const Value& ValueObject::valueAt(std::size_t index) const { return m_values[index]; }
+Value const& ValueObject::valueAt(std::size_t index) const { return m_values[index]; }
 
 Value& ValueObject::valueAt(std::size_t index) { return m_values[index]; }
 
-bool operator==(const ValueObject& a, const ValueObject& b)
+bool operator==(ValueObject const& a, ValueObject const& b)
 {
     // Equal objects have the same keys with equal values; the order does not matter.
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const Value* other = b.find(a.m_keys[i]);
+        Value const* other = b.find(a.m_keys[i]);
         if (!other || !(a.m_values[i] == *other))
             return false;
     }

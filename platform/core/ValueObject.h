@@ -14,30 +14,30 @@ class Value;
 class ValueObject {
 public:
     ValueObject();
-    ValueObject(const ValueObject&);
+    ValueObject(ValueObject const&);
     ValueObject(ValueObject&&) noexcept;
-    ValueObject& operator=(const ValueObject&);
+    ValueObject& operator=(ValueObject const&);
     ValueObject& operator=(ValueObject&&) noexcept;
     ~ValueObject();
 
     std::size_t size() const { return m_keys.size(); }
     bool isEmpty() const { return m_keys.empty(); }
     bool has(std::string_view key) const;
-    const Value* find(std::string_view key) const;
+    Value const* find(std::string_view key) const;
     Value* find(std::string_view key);
     // The value of the key, or undefined.
-    const Value& get(std::string_view key) const;
+    Value const& get(std::string_view key) const;
     void set(std::string_view key, Value value);
     // Inserts undefined for a missing key.
     Value& operator[](std::string_view key);
     bool remove(std::string_view key);
 
-    const std::vector<std::string>& keys() const { return m_keys; }
-    const std::string& keyAt(std::size_t index) const { return m_keys[index]; }
-    const Value& valueAt(std::size_t index) const;
+    std::vector<std::string> const& keys() const { return m_keys; }
+    std::string const& keyAt(std::size_t index) const { return m_keys[index]; }
+    Value const& valueAt(std::size_t index) const;
     Value& valueAt(std::size_t index);
 
-    friend bool operator==(const ValueObject& a, const ValueObject& b);
+    friend bool operator==(ValueObject const& a, ValueObject const& b);
 
 private:
     // Objects with more keys than this find them through a hash index (open addressing over

@@ -64,7 +64,7 @@ void VirtualEventLoop::runUntilIdle()
     } while (hasPostedTasks());
 }
 
-bool VirtualEventLoop::runUntil(const std::function<bool()>& predicate, double realTimeLimitMs)
+bool VirtualEventLoop::runUntil(std::function<bool()> const& predicate, double realTimeLimitMs)
 {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::duration<double, std::milli>(realTimeLimitMs);

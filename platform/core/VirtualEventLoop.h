@@ -31,7 +31,7 @@ public:
     // Without moving the clock: polls I/O (waiting briefly), runs posted tasks and timers
     // due now, until the predicate holds or realTimeLimitMs of real time has passed.
     // Returns the predicate's last answer.
-    bool runUntil(const std::function<bool()>& predicate, double realTimeLimitMs = 5000);
+    bool runUntil(std::function<bool()> const& predicate, double realTimeLimitMs = 5000);
 
 private:
     void settleNow();

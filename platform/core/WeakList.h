@@ -9,16 +9,16 @@ namespace rt {
 // gone are dropped as new ones arrive.
 template <typename T> class WeakList {
 public:
-    void add(const std::shared_ptr<T>& item)
+    void add(std::shared_ptr<T> const& item)
     {
-        std::erase_if(m_items, [](const std::weak_ptr<T>& weak) { return weak.expired(); });
+        std::erase_if(m_items, [](std::weak_ptr<T> const& weak) { return weak.expired(); });
         m_items.push_back(item);
     }
 
     std::vector<std::shared_ptr<T>> alive() const
     {
         std::vector<std::shared_ptr<T>> living;
-        for (const auto& weak : m_items) {
+        for (auto const& weak : m_items) {
             if (auto item = weak.lock())
                 living.push_back(std::move(item));
         }

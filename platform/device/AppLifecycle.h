@@ -26,7 +26,7 @@ public:
     {
         return m_deactivate.connect(std::move(handler));
     }
-    Subscription onInvoke(std::function<void(const std::vector<std::string>&)> handler)
+    Subscription onInvoke(std::function<void(std::vector<std::string> const&)> handler)
     {
         return m_invoke.connect(std::move(handler));
     }
@@ -34,7 +34,7 @@ public:
     bool isActive() const { return m_active; }
     void notifyActivated();
     void notifyDeactivated();
-    void notifyInvoked(const std::vector<std::string>& arguments) { m_invoke.emit(arguments); }
+    void notifyInvoked(std::vector<std::string> const& arguments) { m_invoke.emit(arguments); }
 
 protected:
     virtual void idleModeChanged(IdleMode) { }

@@ -13,7 +13,7 @@ namespace rt {
 
 namespace {
 
-    std::string childText(const pugi::xml_node& root, const char* name)
+    std::string childText(pugi::xml_node const& root, char const* name)
     {
         return root.child(name).child_value();
     }
@@ -131,7 +131,7 @@ Result<ApplicationDescriptor> ApplicationDescriptor::parse(std::string_view byte
     return descriptor;
 }
 
-Result<ApplicationDescriptor> ApplicationDescriptor::load(const std::filesystem::path& file)
+Result<ApplicationDescriptor> ApplicationDescriptor::load(std::filesystem::path const& file)
 {
     std::ifstream input(file, std::ios::binary);
     if (!input)

@@ -13,13 +13,13 @@ class ApplicationDescriptor {
 public:
     // From UTF-8 (the text as given), UTF-16 or ISO-8859-1 bytes; text() is UTF-8.
     static Result<ApplicationDescriptor> parse(std::string_view bytes);
-    static Result<ApplicationDescriptor> load(const std::filesystem::path& file);
+    static Result<ApplicationDescriptor> load(std::filesystem::path const& file);
 
-    const std::string& text() const { return m_text; }
-    const std::string& id() const { return m_id; }
-    const std::string& name() const { return m_name; }
-    const std::string& versionNumber() const { return m_versionNumber; }
-    const std::string& publisherId() const { return m_publisherId; }
+    std::string const& text() const { return m_text; }
+    std::string const& id() const { return m_id; }
+    std::string const& name() const { return m_name; }
+    std::string const& versionNumber() const { return m_versionNumber; }
+    std::string const& publisherId() const { return m_publisherId; }
 
 private:
     std::string m_text;

@@ -31,7 +31,7 @@ namespace {
     std::string joinedNames()
     {
         std::string joined;
-        for (const auto& entry : profiles)
+        for (auto const& entry : profiles)
             joined += (joined.empty() ? "" : ", ") + std::string(entry.name);
         return joined;
     }
@@ -57,13 +57,13 @@ Result<DeviceProfile> DeviceProfile::named(std::string_view name)
 std::vector<std::string> DeviceProfile::names()
 {
     std::vector<std::string> result;
-    for (const auto& entry : profiles)
+    for (auto const& entry : profiles)
         result.emplace_back(entry.name);
     return result;
 }
 
 Result<DeviceProfile> DeviceProfile::choose(
-    std::span<const std::string> arguments, std::optional<std::string> environmentValue)
+    std::span<std::string const> arguments, std::optional<std::string> environmentValue)
 {
     constexpr std::string_view option = "--profile";
     for (std::size_t i = 0; i < arguments.size(); ++i) {

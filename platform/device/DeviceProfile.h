@@ -29,11 +29,11 @@ public:
     // "--profile NAME" or "--profile=NAME" among the arguments wins over the environment
     // value (ZORV_PROFILE); without either the desktop profile serves.
     static Result<DeviceProfile> choose(
-        std::span<const std::string> arguments, std::optional<std::string> environmentValue);
+        std::span<std::string const> arguments, std::optional<std::string> environmentValue);
 
-    const std::string& name() const { return m_name; }
+    std::string const& name() const { return m_name; }
     DeviceKind kind() const { return m_kind; }
-    const std::string& operatingSystem() const { return m_operatingSystem; }
+    std::string const& operatingSystem() const { return m_operatingSystem; }
     int screenResolutionX() const { return m_screenResolutionX; }
     int screenResolutionY() const { return m_screenResolutionY; }
     double screenDpi() const { return m_screenDpi; }

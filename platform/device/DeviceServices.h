@@ -22,8 +22,8 @@ class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
 
-    virtual const DeviceProfile& profile() const = 0;
-    virtual const ApplicationDescriptor& descriptor() const = 0;
+    virtual DeviceProfile const& profile() const = 0;
+    virtual ApplicationDescriptor const& descriptor() const = 0;
     virtual UrlOpener& urlOpener() = 0;
     virtual Camera& camera() = 0;
     virtual PhotoLibrary& photoLibrary() = 0;

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-Result<DeviceSetup> DeviceSetup::load(std::string_view profileName, const std::filesystem::path& appFolder)
+Result<DeviceSetup> DeviceSetup::load(std::string_view profileName, std::filesystem::path const& appFolder)
 {
     auto profile = DeviceProfile::named(profileName);
     if (!profile)

@@ -15,7 +15,7 @@ struct DeviceSetup {
     ApplicationDescriptor descriptor;
 
     // Fails with the profile's or the descriptor's reason.
-    static Result<DeviceSetup> load(std::string_view profileName, const std::filesystem::path& appFolder);
+    static Result<DeviceSetup> load(std::string_view profileName, std::filesystem::path const& appFolder);
 };
 
 }

@@ -12,7 +12,7 @@ class Geolocation {
 public:
     virtual ~Geolocation() = default;
     virtual bool isSupported() const = 0;
-    virtual Subscription watch(std::function<void(const GeoPosition&)> onUpdate) = 0;
+    virtual Subscription watch(std::function<void(GeoPosition const&)> onUpdate) = 0;
 };
 
 }

@@ -21,7 +21,7 @@ namespace {
 
 }
 
-Result<DecodedSound> Mp3Decoder::decode(std::span<const std::uint8_t> bytes)
+Result<DecodedSound> Mp3Decoder::decode(std::span<std::uint8_t const> bytes)
 {
     int error = MPG123_OK;
     std::unique_ptr<mpg123_handle, HandleCloser> handle(mpg123_new(nullptr, &error));
@@ -39,11 +39,11 @@ Result<DecodedSound> Mp3Decoder::decode(std::span<const std::uint8_t> bytes)
     bool fed = false;
     for (;;) {
         std::size_t produced = 0;
-        const unsigned char* input = fed ? nullptr : bytes.data();
+        unsigned char const* input = fed ? nullptr : bytes.data();
         std::size_t inputSize = fed ? 0 : bytes.size();
         fed = true;
         int result = mpg123_decode(handle.get(), input, inputSize, block.data(), block.size(), &produced);
-        auto* samples = reinterpret_cast<const std::int16_t*>(block.data());
+        auto* samples = reinterpret_cast<std::int16_t const*>(block.data());
         sound.samples.insert(sound.samples.end(), samples, samples + produced / sizeof(std::int16_t));
         if (sound.samples.size() > maximumSamples)
             return fail(std::string("The sound is longer than 15 minutes; shorten it"));

@@ -40,8 +40,8 @@ public:
     virtual ~PushNotifications() = default;
     virtual bool isSupported() const = 0;
     virtual bool isAvailable() const = 0;
-    virtual void initialise(const PushInitialisation& settings) = 0;
-    virtual Subscription onCallback(std::function<void(const PushCallback&)> handler) = 0;
+    virtual void initialise(PushInitialisation const& settings) = 0;
+    virtual Subscription onCallback(std::function<void(PushCallback const&)> handler) = 0;
 
     static std::string kindName(PushCallbackKind kind);
 };

@@ -4,7 +4,7 @@
 
 namespace rt {
 
-Result<void> RecordingUrlOpener::launch(const std::string& url)
+Result<void> RecordingUrlOpener::launch(std::string const& url)
 {
     trace("URL opened:", url);
     m_opened.push_back(url);

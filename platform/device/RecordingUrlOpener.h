@@ -8,11 +8,11 @@ namespace rt {
 // runs use it.
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    const std::vector<std::string>& opened() const { return m_opened; }
+    std::vector<std::string> const& opened() const { return m_opened; }
     void clear() { m_opened.clear(); }
 
 protected:
-    Result<void> launch(const std::string& url) override;
+    Result<void> launch(std::string const& url) override;
 
 private:
     std::vector<std::string> m_opened;

@@ -9,7 +9,7 @@ struct ScreenRect {
     double width { 0 };
     double height { 0 };
 
-    bool operator==(const ScreenRect&) const = default;
+    bool operator==(ScreenRect const&) const = default;
     bool isEmpty() const { return !(width > 0) || !(height > 0); }
     bool contains(double px, double py) const
     {

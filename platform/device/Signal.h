@@ -15,11 +15,11 @@ namespace rt {
 // skipped and one added during a call waits for the next one.
 template <typename... Args> class Signal {
 public:
-    using Handler = std::function<void(const Args&...)>;
+    using Handler = std::function<void(Args const&...)>;
 
     Signal() = default;
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
+    Signal(Signal const&) = delete;
+    Signal& operator=(Signal const&) = delete;
 
     Subscription connect(Handler handler)
     {
@@ -36,16 +36,16 @@ public:
             });
     }
 
-    void emit(const Args&... args) const
+    void emit(Args const&... args) const
     {
         auto keepAlive = m_slots;
         auto snapshot = *keepAlive;
-        for (const auto& slot : snapshot) {
+        for (auto const& slot : snapshot) {
             if (slot->removed)
                 continue;
             try {
                 slot->handler(args...);
-            } catch (const std::exception& error) {
+            } catch (std::exception const& error) {
                 trace("Error in device callback:", error.what());
             }
         }

@@ -6,7 +6,7 @@
 namespace rt {
 
 SoundChannel::SoundChannel(
-    EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume)
+    EventLoop& loop, std::shared_ptr<DecodedSound const> sound, double startMs, int plays, double volume)
     : m_loop(&loop)
     , m_sound(std::move(sound))
     , m_startMs(std::clamp(startMs, 0.0, m_sound->durationMs()))
@@ -56,7 +56,7 @@ double SoundChannel::position() const
 
 void SoundChannel::mixInto(std::span<std::int32_t> accumulator, double gain)
 {
-    const auto& samples = m_sound->samples;
+    auto const& samples = m_sound->samples;
     std::size_t frames = m_sound->frames();
     double scale = gain * m_volume;
     for (std::size_t frame = 0; frame * 2 < accumulator.size() && m_playsMixed < m_plays; ++frame) {

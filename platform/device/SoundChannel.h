@@ -16,7 +16,7 @@ class SoundChannel {
 public:
     // The loop is the backend's, which outlives every channel.
     SoundChannel(
-        EventLoop& loop, std::shared_ptr<const DecodedSound> sound, double startMs, int plays, double volume);
+        EventLoop& loop, std::shared_ptr<DecodedSound const> sound, double startMs, int plays, double volume);
 
     double volume() const { return m_volume; }
     void setVolume(double volume);
@@ -35,7 +35,7 @@ private:
     double elapsed() const;
 
     EventLoop* m_loop;
-    std::shared_ptr<const DecodedSound> m_sound;
+    std::shared_ptr<DecodedSound const> m_sound;
     double m_startMs { 0 };
     int m_plays { 1 };
     double m_volume { 1 };

@@ -15,7 +15,7 @@ SoundSystem::SoundSystem(EventLoop& loop, std::filesystem::path appFolder)
 {
 }
 
-Result<std::filesystem::path> SoundSystem::resolve(const std::string& url) const
+Result<std::filesystem::path> SoundSystem::resolve(std::string const& url) const
 {
     std::filesystem::path path;
     if (url.starts_with("file:")) {
@@ -28,7 +28,7 @@ Result<std::filesystem::path> SoundSystem::resolve(const std::string& url) const
     } else {
         std::filesystem::path relative(url);
         if (relative.is_absolute() || url.find('\0') != std::string::npos
-            || std::ranges::any_of(relative, [](const auto& part) { return part == ".."; }))
+            || std::ranges::any_of(relative, [](auto const& part) { return part == ".."; }))
             return fail("The sound path " + url + " leaves the app folder");
         path = m_appFolder / relative;
     }
@@ -38,9 +38,9 @@ Result<std::filesystem::path> SoundSystem::resolve(const std::string& url) const
     return path;
 }
 
-Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
+Subscription SoundSystem::load(std::string const& url, LoadCallback onLoaded)
 {
-    Result<std::shared_ptr<const DecodedSound>> outcome = fail(std::string());
+    Result<std::shared_ptr<DecodedSound const>> outcome = fail(std::string());
     auto path = resolve(url);
     if (!path) {
         outcome = fail(path.error());
@@ -51,7 +51,7 @@ Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
     } else {
         auto decoded = Mp3Decoder::decode(bytes.value());
         if (decoded)
-            outcome = std::make_shared<const DecodedSound>(std::move(decoded).value());
+            outcome = std::make_shared<DecodedSound const>(std::move(decoded).value());
         else
             outcome = fail(decoded.error() + " (" + url + ")");
     }
@@ -59,7 +59,7 @@ Subscription SoundSystem::load(const std::string& url, LoadCallback onLoaded)
 }
 
 std::shared_ptr<SoundChannel> SoundSystem::play(
-    std::shared_ptr<const DecodedSound> sound, SoundPlayOptions options)
+    std::shared_ptr<DecodedSound const> sound, SoundPlayOptions options)
 {
     auto channel = std::make_shared<SoundChannel>(
         m_loop, std::move(sound), options.startMs, options.loops, options.volume);
@@ -69,7 +69,7 @@ std::shared_ptr<SoundChannel> SoundSystem::play(
               if (auto alive = weak.lock())
                   alive->finish();
           });
-    std::erase_if(m_channels, [](const auto& weak) { return weak.expired(); });
+    std::erase_if(m_channels, [](auto const& weak) { return weak.expired(); });
     m_channels.push_back(channel);
     return channel;
 }
@@ -82,7 +82,7 @@ void SoundSystem::setGlobalVolume(double volume)
 void SoundSystem::mix(std::span<std::int16_t> stereoOut)
 {
     std::vector<std::int32_t> accumulator(stereoOut.size(), 0);
-    for (const auto& weak : m_channels) {
+    for (auto const& weak : m_channels) {
         if (auto channel = weak.lock(); channel && channel->isPlaying())
             channel->mixInto(accumulator, m_globalVolume);
     }
@@ -93,7 +93,7 @@ void SoundSystem::mix(std::span<std::int16_t> stereoOut)
 
 std::size_t SoundSystem::playingChannelCount() const
 {
-    return static_cast<std::size_t>(std::ranges::count_if(m_channels, [](const auto& weak) {
+    return static_cast<std::size_t>(std::ranges::count_if(m_channels, [](auto const& weak) {
         auto channel = weak.lock();
         return channel && channel->isPlaying();
     }));

@@ -25,7 +25,7 @@ struct SoundPlayOptions {
 // sink) still sees positions and end events at the right moments.
 class SoundSystem {
 public:
-    using LoadCallback = std::function<void(Result<std::shared_ptr<const DecodedSound>>)>;
+    using LoadCallback = std::function<void(Result<std::shared_ptr<DecodedSound const>>)>;
 
     // Larger sound files are refused (a quarter of an hour of MP3 at 320 kbit/s fits).
     static constexpr std::uint64_t maxFileBytes = 40ull << 20;
@@ -33,8 +33,8 @@ public:
     SoundSystem(EventLoop& loop, std::filesystem::path appFolder);
     virtual ~SoundSystem() = default;
 
-    Subscription load(const std::string& url, LoadCallback onLoaded);
-    std::shared_ptr<SoundChannel> play(std::shared_ptr<const DecodedSound> sound, SoundPlayOptions options);
+    Subscription load(std::string const& url, LoadCallback onLoaded);
+    std::shared_ptr<SoundChannel> play(std::shared_ptr<DecodedSound const> sound, SoundPlayOptions options);
 
     double globalVolume() const { return m_globalVolume; }
     void setGlobalVolume(double volume);
@@ -45,7 +45,7 @@ public:
     std::size_t playingChannelCount() const;
 
 private:
-    Result<std::filesystem::path> resolve(const std::string& url) const;
+    Result<std::filesystem::path> resolve(std::string const& url) const;
 
     EventLoop& m_loop;
     std::filesystem::path m_appFolder;

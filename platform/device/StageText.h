@@ -22,20 +22,20 @@ struct StageTextFocus;
 class StageText {
 public:
     StageText(StageTextOptions options, std::shared_ptr<StageTextFocus> focus);
-    StageText(const StageText&) = delete;
-    StageText& operator=(const StageText&) = delete;
+    StageText(StageText const&) = delete;
+    StageText& operator=(StageText const&) = delete;
     virtual ~StageText();
 
     bool isMultiline() const { return m_multiline; }
 
-    const std::string& text() const { return m_text; }
+    std::string const& text() const { return m_text; }
     // Setting the text from code sends no change event; the caret moves to the end.
     void setText(std::string text);
     // The text as drawn: a password shows one bullet per character.
     std::string displayedText() const;
 
-    const ScreenRect& viewPort() const { return m_viewPort; }
-    void setViewPort(const ScreenRect& viewPort) { m_viewPort = viewPort; }
+    ScreenRect const& viewPort() const { return m_viewPort; }
+    void setViewPort(ScreenRect const& viewPort) { m_viewPort = viewPort; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     bool isEditable() const { return m_editable; }
@@ -45,21 +45,21 @@ public:
     // 0 means no limit; counted in characters (code points).
     int maxChars() const { return m_maxChars; }
     void setMaxChars(int maxChars) { m_maxChars = maxChars < 0 ? 0 : maxChars; }
-    const std::string& softKeyboardType() const { return m_softKeyboardType; }
+    std::string const& softKeyboardType() const { return m_softKeyboardType; }
     void setSoftKeyboardType(std::string type)
     {
         m_softKeyboardType = type.empty() ? "default" : std::move(type);
     }
-    const std::string& returnKeyLabel() const { return m_returnKeyLabel; }
+    std::string const& returnKeyLabel() const { return m_returnKeyLabel; }
     void setReturnKeyLabel(std::string label)
     {
         m_returnKeyLabel = label.empty() ? "default" : std::move(label);
     }
     bool autoCorrect() const { return m_autoCorrect; }
     void setAutoCorrect(bool autoCorrect) { m_autoCorrect = autoCorrect; }
-    const std::string& autoCapitalize() const { return m_autoCapitalize; }
+    std::string const& autoCapitalize() const { return m_autoCapitalize; }
     void setAutoCapitalize(std::string mode) { m_autoCapitalize = std::move(mode); }
-    const std::string& fontFamily() const { return m_fontFamily; }
+    std::string const& fontFamily() const { return m_fontFamily; }
     void setFontFamily(std::string family) { m_fontFamily = std::move(family); }
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
@@ -91,7 +91,7 @@ public:
     {
         return m_keyboardDeactivate.connect(std::move(handler));
     }
-    Subscription onKeyUp(std::function<void(const unsigned&)> handler)
+    Subscription onKeyUp(std::function<void(unsigned const&)> handler)
     {
         return m_keyUp.connect(std::move(handler));
     }

@@ -12,7 +12,7 @@ StageTextLayer::StageTextLayer()
 std::shared_ptr<StageText> StageTextLayer::create(StageTextOptions options)
 {
     auto overlay = std::make_shared<StageText>(options, m_focus);
-    std::erase_if(m_overlays, [](const auto& weak) { return weak.expired(); });
+    std::erase_if(m_overlays, [](auto const& weak) { return weak.expired(); });
     m_overlays.push_back(overlay);
     return overlay;
 }
@@ -25,9 +25,9 @@ void StageTextLayer::clearFocus()
 
 std::vector<std::shared_ptr<StageText>> StageTextLayer::shownOverlays() const
 {
-    std::erase_if(m_overlays, [](const auto& weak) { return weak.expired(); });
+    std::erase_if(m_overlays, [](auto const& weak) { return weak.expired(); });
     std::vector<std::shared_ptr<StageText>> shown;
-    for (const auto& weak : m_overlays) {
+    for (auto const& weak : m_overlays) {
         auto overlay = weak.lock();
         if (overlay && overlay->isAttached() && overlay->isVisible())
             shown.push_back(overlay);

@@ -84,7 +84,7 @@ namespace {
         return false;
     }
 
-    std::string lowerExtension(const std::filesystem::path& file)
+    std::string lowerExtension(std::filesystem::path const& file)
     {
         std::string extension = file.extension().string();
         std::ranges::transform(
@@ -92,7 +92,7 @@ namespace {
         return extension;
     }
 
-    bool isInside(const std::filesystem::path& file, const std::filesystem::path& folder)
+    bool isInside(std::filesystem::path const& file, std::filesystem::path const& folder)
     {
         std::error_code error;
         auto root = std::filesystem::canonical(folder, error);
@@ -102,7 +102,7 @@ namespace {
         return rootEnd == root.end() && fileAt != file.end();
     }
 
-    std::string firstBytes(const std::filesystem::path& file, std::size_t count)
+    std::string firstBytes(std::filesystem::path const& file, std::size_t count)
     {
         std::ifstream stream(file, std::ios::binary);
         std::string bytes(count, '\0');
@@ -111,7 +111,7 @@ namespace {
         return bytes;
     }
 
-    bool isVideoName(const std::string& extension)
+    bool isVideoName(std::string const& extension)
     {
         static constexpr std::array<std::string_view, 13> names { ".mp4", ".m4v", ".mov", ".3gp", ".flv",
             ".f4v", ".mkv", ".webm", ".avi", ".mpg", ".mpeg", ".ts", ".ogv" };
@@ -119,7 +119,7 @@ namespace {
     }
 
     // The containers of the video names above, told by their first bytes.
-    bool holdsVideoContainer(const std::string& head)
+    bool holdsVideoContainer(std::string const& head)
     {
         auto at = [&head](std::size_t offset, std::string_view bytes) {
             return head.size() >= offset + bytes.size()
@@ -133,14 +133,14 @@ namespace {
 
 }
 
-Result<std::filesystem::path> UrlOpener::checkLocalFile(const std::filesystem::path& file,
-    const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind)
+Result<std::filesystem::path> UrlOpener::checkLocalFile(std::filesystem::path const& file,
+    std::vector<std::filesystem::path> const& allowedFolders, LocalFileKind kind)
 {
     std::error_code error;
     auto real = std::filesystem::canonical(file, error);
     if (error || !std::filesystem::is_regular_file(real, error))
         return fail("\"" + file.string() + "\" is no file");
-    if (std::ranges::none_of(allowedFolders, [&real](const auto& folder) { return isInside(real, folder); }))
+    if (std::ranges::none_of(allowedFolders, [&real](auto const& folder) { return isInside(real, folder); }))
         return fail("\"" + file.string() + "\" lies outside the folders whose files may be opened");
     auto extension = lowerExtension(real);
     auto head = firstBytes(real, 192);
@@ -151,8 +151,8 @@ Result<std::filesystem::path> UrlOpener::checkLocalFile(const std::filesystem::p
     return real;
 }
 
-Result<void> UrlOpener::openLocalFile(const std::filesystem::path& file,
-    const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind)
+Result<void> UrlOpener::openLocalFile(std::filesystem::path const& file,
+    std::vector<std::filesystem::path> const& allowedFolders, LocalFileKind kind)
 {
     auto checked = checkLocalFile(file, allowedFolders, kind);
     if (!checked) {
@@ -165,7 +165,7 @@ Result<void> UrlOpener::openLocalFile(const std::filesystem::path& file,
     return launched;
 }
 
-const std::vector<std::string>& UrlOpener::allowedSchemes()
+std::vector<std::string> const& UrlOpener::allowedSchemes()
 {
     static const std::vector<std::string> schemes { "http", "https", "tel", "mailto", "market" };
     return schemes;

@@ -23,17 +23,17 @@ public:
     virtual ~UrlOpener() = default;
 
     Result<void> open(std::string_view url);
-    Result<void> openLocalFile(const std::filesystem::path& file,
-        const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind);
+    Result<void> openLocalFile(std::filesystem::path const& file,
+        std::vector<std::filesystem::path> const& allowedFolders, LocalFileKind kind);
 
     static Result<void> check(std::string_view url);
     // The file's real location (links resolved) when it may be handed over.
-    static Result<std::filesystem::path> checkLocalFile(const std::filesystem::path& file,
-        const std::vector<std::filesystem::path>& allowedFolders, LocalFileKind kind);
-    static const std::vector<std::string>& allowedSchemes();
+    static Result<std::filesystem::path> checkLocalFile(std::filesystem::path const& file,
+        std::vector<std::filesystem::path> const& allowedFolders, LocalFileKind kind);
+    static std::vector<std::string> const& allowedSchemes();
 
 protected:
-    virtual Result<void> launch(const std::string& url) = 0;
+    virtual Result<void> launch(std::string const& url) = 0;
 };
 
 }

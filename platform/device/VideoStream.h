@@ -36,7 +36,7 @@ class VideoStream {
 public:
     virtual ~VideoStream() = default;
 
-    virtual void play(const std::string& url) = 0;
+    virtual void play(std::string const& url) = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
     virtual void seek(double seconds) = 0;
@@ -57,11 +57,11 @@ public:
         bitmap.touch();
     }
 
-    Subscription onMetadata(std::function<void(const VideoMetadata&)> handler)
+    Subscription onMetadata(std::function<void(VideoMetadata const&)> handler)
     {
         return m_metadata.connect(std::move(handler));
     }
-    Subscription onStatus(std::function<void(const VideoStatus&)> handler)
+    Subscription onStatus(std::function<void(VideoStatus const&)> handler)
     {
         return m_status.connect(std::move(handler));
     }
@@ -69,7 +69,7 @@ public:
     {
         return m_playComplete.connect(std::move(handler));
     }
-    Subscription onError(std::function<void(const VideoError&, const std::string&)> handler)
+    Subscription onError(std::function<void(VideoError const&, std::string const&)> handler)
     {
         return m_error.connect(std::move(handler));
     }

@@ -22,11 +22,11 @@ VideoSurface::VideoSurface(int width, int height)
 {
 }
 
-void VideoSurface::attachStream(const std::shared_ptr<VideoStream>& stream)
+void VideoSurface::attachStream(std::shared_ptr<VideoStream> const& stream)
 {
     m_stream = stream;
     m_videoWidth = m_videoHeight = 0;
-    m_metadata = stream->onMetadata([this](const VideoMetadata& metadata) {
+    m_metadata = stream->onMetadata([this](VideoMetadata const& metadata) {
         m_videoWidth = metadata.width;
         m_videoHeight = metadata.height;
     });

@@ -14,7 +14,7 @@ class VideoSurface : public Bitmap {
 public:
     VideoSurface(int width, int height);
 
-    void attachStream(const std::shared_ptr<VideoStream>& stream);
+    void attachStream(std::shared_ptr<VideoStream> const& stream);
     void detachStream();
     // The picture size the stream's metadata gave (0 before it arrives).
     int videoWidth() const { return m_videoWidth; }

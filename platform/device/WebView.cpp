@@ -33,7 +33,7 @@ WebView::WebView(EventLoop& loop)
 {
 }
 
-void WebView::setViewPort(const ScreenRect& viewPort)
+void WebView::setViewPort(ScreenRect const& viewPort)
 {
     if (viewPort == m_viewPort)
         return;
@@ -119,7 +119,7 @@ void WebView::navigate(std::string url)
     startLoad(url, {});
 }
 
-void WebView::startLoad(const std::string& url, const std::string& html)
+void WebView::startLoad(std::string const& url, std::string const& html)
 {
     m_html = html;
     m_location = url.empty() ? std::string(htmlLocation) : url;
@@ -144,11 +144,11 @@ void WebView::pageFinished(std::string location)
     m_loadComplete.emit();
 }
 
-Subscription WebView::evaluateScript(std::string script, std::function<void(const ScriptResult&)> done)
+Subscription WebView::evaluateScript(std::string script, std::function<void(ScriptResult const&)> done)
 {
     if (m_disposed)
         return {};
-    auto answer = std::make_shared<std::function<void(const ScriptResult&)>>(std::move(done));
+    auto answer = std::make_shared<std::function<void(ScriptResult const&)>>(std::move(done));
     evaluate(script, [weakAnswer = std::weak_ptr(answer)](ScriptResult result) {
         if (auto answer = weakAnswer.lock())
             (*answer)(result);
@@ -156,7 +156,7 @@ Subscription WebView::evaluateScript(std::string script, std::function<void(cons
     return Subscription([answer]() mutable { answer.reset(); });
 }
 
-void WebView::evaluate(const std::string& script, ScriptCallback done)
+void WebView::evaluate(std::string const& script, ScriptCallback done)
 {
     runScript(script);
     m_scriptAnswers.add(

@@ -29,12 +29,12 @@ public:
     using ScriptResult = Result<std::string, std::string>;
 
     explicit WebView(EventLoop& loop);
-    WebView(const WebView&) = delete;
-    WebView& operator=(const WebView&) = delete;
+    WebView(WebView const&) = delete;
+    WebView& operator=(WebView const&) = delete;
     virtual ~WebView() = default;
 
-    const ScreenRect& viewPort() const { return m_viewPort; }
-    void setViewPort(const ScreenRect& viewPort);
+    ScreenRect const& viewPort() const { return m_viewPort; }
+    void setViewPort(ScreenRect const& viewPort);
     void attach();
     void detach() { m_attached = false; }
     bool isAttached() const { return m_attached; }
@@ -49,17 +49,17 @@ public:
     void allowRemoteOnly(std::vector<std::string> urlPrefixes);
     // Whether the view may load the URL under the folders and prefixes given.
     bool isAllowed(std::string_view url) const;
-    const std::vector<std::filesystem::path>& fileFolders() const { return m_fileFolders; }
-    const std::optional<std::vector<std::string>>& remotePrefixes() const { return m_remotePrefixes; }
+    std::vector<std::filesystem::path> const& fileFolders() const { return m_fileFolders; }
+    std::optional<std::vector<std::string>> const& remotePrefixes() const { return m_remotePrefixes; }
 
     void loadUrl(std::string url);
     void loadString(std::string html);
     void reload();
-    const std::string& location() const { return m_location; }
+    std::string const& location() const { return m_location; }
 
     // Runs the script in the current page and answers on a later turn; dropping the
     // subscription means no answer.
-    Subscription evaluateScript(std::string script, std::function<void(const ScriptResult&)> done);
+    Subscription evaluateScript(std::string script, std::function<void(ScriptResult const&)> done);
 
     // Input for the page, at screen pixels (the viewport's space). Wheel deltas are pixels the
     // page scrolls (positive: down and right); keys take the stage's key codes and the
@@ -90,22 +90,22 @@ protected:
 
     EventLoop& loop() const { return m_loop; }
     // A "javascript:" URL reaching the current page, without its scheme.
-    virtual void runScript(const std::string& script) = 0;
+    virtual void runScript(std::string const& script) = 0;
     // The stand-in has no script engine: it answers that on a later turn.
-    virtual void evaluate(const std::string& script, ScriptCallback done);
+    virtual void evaluate(std::string const& script, ScriptCallback done);
     // Starts loading an allowed URL, or HTML text when the URL is empty. The stand-in
     // completes it on a later turn; an engine calls pageFinished when its load is done.
-    virtual void startLoad(const std::string& url, const std::string& html);
+    virtual void startLoad(std::string const& url, std::string const& html);
     virtual void startReload();
     virtual void viewPortChanged() { }
     virtual void policyChanged() { }
     virtual void disposing() { }
-    virtual void pageLoaded(const std::string& /*location*/, const std::string& /*html*/) { }
+    virtual void pageLoaded(std::string const& /*location*/, std::string const& /*html*/) { }
     // The page at the location has loaded: listeners hear it.
     void pageFinished(std::string location);
     // The page itself goes to a new location (a link or a script), as a new page load.
     void navigate(std::string url);
-    const std::string& html() const { return m_html; }
+    std::string const& html() const { return m_html; }
     void traceRefused(std::string_view url) const;
 
 private:

@@ -16,12 +16,12 @@ XdgUrlOpener::XdgUrlOpener(std::string program)
 
 XdgUrlOpener::~XdgUrlOpener() { reapChildren(ChildWait::Finished); }
 
-std::vector<std::string> XdgUrlOpener::argumentsFor(const std::string& url) const
+std::vector<std::string> XdgUrlOpener::argumentsFor(std::string const& url) const
 {
     return { m_program, url };
 }
 
-Result<void> XdgUrlOpener::launch(const std::string& url)
+Result<void> XdgUrlOpener::launch(std::string const& url)
 {
     reapChildren(ChildWait::Finished);
     auto arguments = argumentsFor(url);

@@ -19,12 +19,12 @@ public:
     ~XdgUrlOpener() override;
 
     // The argument vector a URL is opened with.
-    std::vector<std::string> argumentsFor(const std::string& url) const;
+    std::vector<std::string> argumentsFor(std::string const& url) const;
     // Collects opener processes that have ended (or waits for all of them).
     void reapChildren(ChildWait wait);
 
 protected:
-    Result<void> launch(const std::string& url) override;
+    Result<void> launch(std::string const& url) override;
 
 private:
     std::string m_program;

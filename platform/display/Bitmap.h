@@ -13,7 +13,7 @@ class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false);
 
-    const std::shared_ptr<BitmapData>& bitmapData() const { return m_bitmapData; }
+    std::shared_ptr<BitmapData> const& bitmapData() const { return m_bitmapData; }
     void setBitmapData(std::shared_ptr<BitmapData>);
     bool smoothing() const { return m_smoothing; }
     void setSmoothing(bool);

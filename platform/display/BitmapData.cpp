@@ -122,7 +122,7 @@ void BitmapData::fillRect(PixelRect area, std::uint32_t argb)
     touch();
 }
 
-void BitmapData::copyPixels(const BitmapData& source, PixelRect sourceRect, int destX, int destY)
+void BitmapData::copyPixels(BitmapData const& source, PixelRect sourceRect, int destX, int destY)
 {
     PixelRect from = clip(sourceRect, source.m_width, source.m_height);
     destX += from.x - sourceRect.x;
@@ -145,7 +145,7 @@ void BitmapData::copyPixels(const BitmapData& source, PixelRect sourceRect, int 
     touch();
 }
 
-void BitmapData::applyFilter(const ColorMatrixFilter& filter)
+void BitmapData::applyFilter(ColorMatrixFilter const& filter)
 {
     for (auto& stored : m_pixels)
         stored = toStored(filter.apply(m_transparent ? unpremultiply(stored) : (stored | 0xFF000000)));

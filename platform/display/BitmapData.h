@@ -18,7 +18,7 @@ struct PixelRect {
     int width = 0;
     int height = 0;
 
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(PixelRect const&) const = default;
 };
 
 enum class BitmapError {
@@ -62,12 +62,12 @@ public:
 
     void fillRect(PixelRect, std::uint32_t argb);
     // Copies a source rectangle unblended, clipped to both buffers.
-    void copyPixels(const BitmapData& source, PixelRect sourceRect, int destX, int destY);
-    void applyFilter(const ColorMatrixFilter&);
+    void copyPixels(BitmapData const& source, PixelRect sourceRect, int destX, int destY);
+    void applyFilter(ColorMatrixFilter const&);
 
     // Raw premultiplied pixels for the renderer and codecs; touch() after writing them.
     std::uint32_t* data() { return m_pixels.data(); }
-    const std::uint32_t* data() const { return m_pixels.data(); }
+    std::uint32_t const* data() const { return m_pixels.data(); }
     int stride() const { return m_width * 4; }
     void touch() { ++m_revision; }
     // Grows with every change, so that a drawing of this buffer knows when it is stale.

@@ -45,7 +45,7 @@ std::uint32_t ColorMatrixFilter::apply(std::uint32_t argb) const
     };
     std::uint32_t out[4];
     for (int row = 0; row < 4; ++row) {
-        const double* m = &m_matrix[static_cast<std::size_t>(row) * 5];
+        double const* m = &m_matrix[static_cast<std::size_t>(row) * 5];
         double value = m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + m[3] * in[3] + m[4];
         out[row] = static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L));
     }

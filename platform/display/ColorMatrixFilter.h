@@ -12,18 +12,18 @@ public:
     using Matrix = std::array<double, 20>;
 
     ColorMatrixFilter();
-    explicit ColorMatrixFilter(const Matrix& matrix)
+    explicit ColorMatrixFilter(Matrix const& matrix)
         : m_matrix(matrix)
     {
     }
 
-    const Matrix& matrix() const { return m_matrix; }
-    void setMatrix(const Matrix& matrix) { m_matrix = matrix; }
+    Matrix const& matrix() const { return m_matrix; }
+    void setMatrix(Matrix const& matrix) { m_matrix = matrix; }
     bool isIdentity() const;
 
     std::uint32_t apply(std::uint32_t argb) const;
 
-    bool operator==(const ColorMatrixFilter&) const = default;
+    bool operator==(ColorMatrixFilter const&) const = default;
 
 private:
     Matrix m_matrix;

@@ -16,7 +16,7 @@ uint32_t ColorTransform::color() const
     return channel(redOffset) << 16 | channel(greenOffset) << 8 | channel(blueOffset);
 }
 
-ColorTransform ColorTransform::concatenated(const ColorTransform& inner) const
+ColorTransform ColorTransform::concatenated(ColorTransform const& inner) const
 {
     ColorTransform result;
     result.redMultiplier = redMultiplier * inner.redMultiplier;

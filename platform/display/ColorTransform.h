@@ -11,9 +11,9 @@ public:
     void setColor(uint32_t rgb);
     uint32_t color() const;
     // This transform applied after `inner`.
-    ColorTransform concatenated(const ColorTransform& inner) const;
+    ColorTransform concatenated(ColorTransform const& inner) const;
 
-    bool operator==(const ColorTransform&) const = default;
+    bool operator==(ColorTransform const&) const = default;
 
     double redMultiplier { 1 };
     double greenMultiplier { 1 };

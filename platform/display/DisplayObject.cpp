@@ -22,7 +22,7 @@ namespace {
         return wrapped;
     }
 
-    bool containsInclusive(const Rectangle& box, Point p)
+    bool containsInclusive(Rectangle const& box, Point p)
     {
         return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
             && p.y <= box.bottom();
@@ -44,9 +44,9 @@ DisplayObject::~DisplayObject()
         --m_mask->m_maskUsers;
 }
 
-const DisplayObject& DisplayObject::root() const
+DisplayObject const& DisplayObject::root() const
 {
-    const DisplayObject* top = this;
+    DisplayObject const* top = this;
     while (top->m_parent)
         top = top->m_parent;
     return *top;
@@ -138,7 +138,7 @@ std::optional<Homography> DisplayObject::planeInParent() const
 
     // The nearest perspective above, with its vanishing point carried into the parent's space.
     DepthProjection projection;
-    const DisplayObject* owner = m_parent;
+    DisplayObject const* owner = m_parent;
     while (owner && !owner->m_projection)
         owner = owner->m_parent;
     Point centre;
@@ -161,7 +161,7 @@ std::optional<Homography> DisplayObject::planeInParent() const
     } });
 }
 
-void DisplayObject::setMatrix(const Matrix& matrix)
+void DisplayObject::setMatrix(Matrix const& matrix)
 {
     m_x = matrix.tx;
     m_y = matrix.ty;
@@ -214,7 +214,7 @@ double DisplayObject::height() const { return boundsInParent().height; }
 // |cos r| * |scaleX| * w + |sin r| * |scaleY| * h; solve that for scaleX (and alike for height).
 void DisplayObject::setWidth(double width)
 {
-    const Rectangle& local = localBounds();
+    Rectangle const& local = localBounds();
     double radians = m_rotation * std::numbers::pi / 180;
     double cosine = std::abs(std::cos(radians));
     if (local.width <= 0 || cosine < 1e-9 || !std::isfinite(width))
@@ -227,7 +227,7 @@ void DisplayObject::setWidth(double width)
 
 void DisplayObject::setHeight(double height)
 {
-    const Rectangle& local = localBounds();
+    Rectangle const& local = localBounds();
     double radians = m_rotation * std::numbers::pi / 180;
     double cosine = std::abs(std::cos(radians));
     if (local.height <= 0 || cosine < 1e-9 || !std::isfinite(height))
@@ -238,15 +238,15 @@ void DisplayObject::setHeight(double height)
     setScaleY(std::copysign(std::max(scale, 0.0), m_scaleY));
 }
 
-const Rectangle& DisplayObject::localBounds() const
+Rectangle const& DisplayObject::localBounds() const
 {
     if (!m_localBoundsValid) {
         Rectangle box = contentBounds();
         if (isContainer()) {
-            auto& container = static_cast<const DisplayObjectContainer&>(*this);
+            auto& container = static_cast<DisplayObjectContainer const&>(*this);
             container.m_childBounds.clear();
-            for (const auto& child : container.m_children) {
-                const Rectangle& childBox = child->boundsInParent();
+            for (auto const& child : container.m_children) {
+                Rectangle const& childBox = child->boundsInParent();
                 container.m_childBounds.push_back(childBox);
                 box = box.unite(childBox);
             }
@@ -257,19 +257,19 @@ const Rectangle& DisplayObject::localBounds() const
     return m_localBounds;
 }
 
-const Rectangle& DisplayObject::boundsInParent() const
+Rectangle const& DisplayObject::boundsInParent() const
 {
     if (!m_parentBoundsValid || !m_localBoundsValid) {
-        const Rectangle& local = localBounds();
+        Rectangle const& local = localBounds();
         m_parentBounds = local.isEmpty() ? Rectangle(m_x, m_y, 0, 0) : m_matrix.transformBounds(local);
         m_parentBoundsValid = true;
     }
     return m_parentBounds;
 }
 
-Rectangle DisplayObject::bounds(const DisplayObject* targetSpace) const
+Rectangle DisplayObject::bounds(DisplayObject const* targetSpace) const
 {
-    const Rectangle& local = localBounds();
+    Rectangle const& local = localBounds();
     if (local.isEmpty()) {
         // An empty object sits at its origin.
         Point origin = targetSpace ? targetSpace->globalToLocal(localToGlobal({})) : Point {};
@@ -284,7 +284,7 @@ Rectangle DisplayObject::bounds(const DisplayObject* targetSpace) const
 Matrix DisplayObject::concatenatedMatrix() const
 {
     Matrix result = m_matrix;
-    for (const DisplayObject* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
+    for (DisplayObject const* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         result = result.then(ancestor->m_matrix);
     return result;
 }
@@ -308,9 +308,9 @@ bool DisplayObject::hitTestPoint(Point global, HitTest mode) const
     return subtreeHits(globalToLocal(global), global);
 }
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const
+bool DisplayObject::hitTestObject(DisplayObject const& other) const
 {
-    const DisplayObject& top = root();
+    DisplayObject const& top = root();
     if (&top != &other.root())
         return false;
     Rectangle mine = bounds(&top);
@@ -334,7 +334,7 @@ bool DisplayObject::subtreeHits(Point local, Point global) const
         return true;
     if (!isContainer())
         return false;
-    for (const auto& child : static_cast<const DisplayObjectContainer*>(this)->children()) {
+    for (auto const& child : static_cast<DisplayObjectContainer const*>(this)->children()) {
         if (child->isMask() || !containsInclusive(child->boundsInParent(), local))
             continue;
         if (child->subtreeHits(child->m_inverse.transformPoint(local), global))
@@ -372,7 +372,7 @@ EventDispatcher* DisplayObject::parentDispatcher() const
     return m_parent;
 }
 
-void DisplayObject::broadcast(const char* type)
+void DisplayObject::broadcast(char const* type)
 {
     // A listener may let the last owner go: the object lives until its broadcast is over.
     auto keepAlive = weak_from_this().lock();

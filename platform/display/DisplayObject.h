@@ -27,17 +27,17 @@ class DisplayObject : public EventDispatcher {
 public:
     DisplayObject();
     ~DisplayObject() override;
-    DisplayObject(const DisplayObject&) = delete;
-    DisplayObject& operator=(const DisplayObject&) = delete;
+    DisplayObject(DisplayObject const&) = delete;
+    DisplayObject& operator=(DisplayObject const&) = delete;
 
-    const std::string& name() const { return m_name; }
+    std::string const& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
 
     DisplayObjectContainer* parent() const { return m_parent; }
     Stage* stage() const { return m_stage; }
     bool isOnStage() const { return m_stage != nullptr; }
     // The top of this object's tree: the stage when on it, else the last ancestor (or itself).
-    const DisplayObject& root() const;
+    DisplayObject const& root() const;
     // Empty only while the object is not owned by a shared_ptr yet (inside its constructor).
     std::shared_ptr<DisplayObject> strongReference();
 
@@ -68,12 +68,12 @@ public:
     // that has one (the platform's default, centred on the stage, when none has).
     std::optional<Homography> planeInParent() const;
     // The perspective for this object's descendants that are turned in space.
-    const std::optional<DepthProjection>& perspectiveProjection() const { return m_projection; }
+    std::optional<DepthProjection> const& perspectiveProjection() const { return m_projection; }
     void setDepthProjection(std::optional<DepthProjection> projection);
     // The transform into the parent's space; setting it takes position, scale and rotation
     // from it (a skew is not kept).
-    const Matrix& matrix() const { return m_matrix; }
-    void setMatrix(const Matrix& matrix);
+    Matrix const& matrix() const { return m_matrix; }
+    void setMatrix(Matrix const& matrix);
 
     double alpha() const { return m_alpha; }
     void setAlpha(double alpha);
@@ -83,7 +83,7 @@ public:
     void setBlendMode(BlendMode mode) { m_blendMode = mode; }
     // The object whose drawn shape clips this one's drawing and pointer input. A mask is not
     // drawn itself and takes no pointer input.
-    const std::shared_ptr<DisplayObject>& mask() const { return m_mask; }
+    std::shared_ptr<DisplayObject> const& mask() const { return m_mask; }
     void setMask(std::shared_ptr<DisplayObject> mask);
     bool isMask() const { return m_maskUsers > 0; }
 
@@ -95,11 +95,11 @@ public:
     void setHeight(double height);
 
     // Bounds of the content and of all descendants, shown or hidden, in this object's space.
-    const Rectangle& localBounds() const;
+    Rectangle const& localBounds() const;
     // The same bounds in another object's space (nullptr: this object's own space). The two
     // objects are related through their trees' roots.
-    Rectangle bounds(const DisplayObject* targetSpace) const;
-    const Rectangle& boundsInParent() const;
+    Rectangle bounds(DisplayObject const* targetSpace) const;
+    Rectangle const& boundsInParent() const;
     // Transform from this object's space to its root's (the stage's when on the stage).
     Matrix concatenatedMatrix() const;
     Point localToGlobal(Point local) const;
@@ -109,7 +109,7 @@ public:
     // `global` is in the root's space. The shape test looks at the drawn content of this
     // object and of every descendant, shown or not, within their masks.
     bool hitTestPoint(Point global, HitTest mode = HitTest::Bounds) const;
-    bool hitTestObject(const DisplayObject& other) const;
+    bool hitTestObject(DisplayObject const& other) const;
 
     // Own drawn content, in this object's space; none by default.
     virtual Rectangle contentBounds() const { return {}; }
@@ -129,7 +129,7 @@ private:
     friend class Stage;
 
     // Sends a plain event to this object alone: no capture or bubbling through the tree.
-    void broadcast(const char* type);
+    void broadcast(char const* type);
 
     void transformChanged();
     void invalidateLocalBounds();
@@ -137,7 +137,7 @@ private:
     // Whether the drawn content of this subtree covers a point given in this object's space.
     bool subtreeHits(Point local, Point global) const;
     bool maskAllows(Point global) const;
-    const Matrix& inverseMatrix() const { return m_inverse; }
+    Matrix const& inverseMatrix() const { return m_inverse; }
 
     std::string m_name;
     DisplayObjectContainer* m_parent { nullptr };

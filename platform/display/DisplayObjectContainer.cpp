@@ -10,7 +10,7 @@ namespace rt {
 
 namespace {
 
-    bool containsInclusive(const Rectangle& box, Point p)
+    bool containsInclusive(Rectangle const& box, Point p)
     {
         return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
             && p.y <= box.bottom();
@@ -27,7 +27,7 @@ namespace {
 
 DisplayObjectContainer::~DisplayObjectContainer()
 {
-    for (const auto& child : m_children)
+    for (auto const& child : m_children)
         child->m_parent = nullptr;
 }
 
@@ -35,7 +35,7 @@ void DisplayObjectContainer::forgetStage(DisplayObject& object)
 {
     object.m_stage = nullptr;
     if (object.isContainer()) {
-        for (const auto& child : static_cast<DisplayObjectContainer&>(object).m_children)
+        for (auto const& child : static_cast<DisplayObjectContainer&>(object).m_children)
             forgetStage(*child);
     }
 }
@@ -93,7 +93,7 @@ void DisplayObjectContainer::announceStage(DisplayObject& object, Stage* stage)
         return;
     auto& container = static_cast<DisplayObjectContainer&>(object);
     std::vector<Child> snapshot = container.m_children;
-    for (const auto& child : snapshot) {
+    for (auto const& child : snapshot) {
         if (child->m_parent == &container && object.m_stage == stage && !child->m_stage)
             announceStage(*child, stage);
     }
@@ -106,7 +106,7 @@ void DisplayObjectContainer::announceLeavingStage(DisplayObject& object)
     object.dispatchEvent(event);
     if (object.isContainer()) {
         std::vector<Child> snapshot = static_cast<DisplayObjectContainer&>(object).m_children;
-        for (const auto& child : snapshot) {
+        for (auto const& child : snapshot) {
             if (child->m_stage)
                 announceLeavingStage(*child);
         }
@@ -114,7 +114,7 @@ void DisplayObjectContainer::announceLeavingStage(DisplayObject& object)
     object.m_stage = nullptr;
 }
 
-void DisplayObjectContainer::removeChild(const DisplayObject& child)
+void DisplayObjectContainer::removeChild(DisplayObject const& child)
 {
     int index = childIndex(child);
     if (index >= 0)
@@ -146,20 +146,20 @@ void DisplayObjectContainer::removeChildren()
         removeChildAt(numChildren() - 1);
 }
 
-const DisplayObjectContainer::Child& DisplayObjectContainer::childAt(int index) const
+DisplayObjectContainer::Child const& DisplayObjectContainer::childAt(int index) const
 {
     checkIndex(index, m_children.size() - 1);
     return m_children[static_cast<std::size_t>(index)];
 }
 
-int DisplayObjectContainer::childIndex(const DisplayObject& child) const
+int DisplayObjectContainer::childIndex(DisplayObject const& child) const
 {
     auto position = std::find_if(
-        m_children.begin(), m_children.end(), [&child](const Child& c) { return c.get() == &child; });
+        m_children.begin(), m_children.end(), [&child](Child const& c) { return c.get() == &child; });
     return position == m_children.end() ? -1 : static_cast<int>(position - m_children.begin());
 }
 
-void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index)
+void DisplayObjectContainer::setChildIndex(DisplayObject const& child, int index)
 {
     int current = childIndex(child);
     if (current < 0)
@@ -171,7 +171,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index
     invalidateLocalBounds();
 }
 
-void DisplayObjectContainer::swapChildren(const DisplayObject& first, const DisplayObject& second)
+void DisplayObjectContainer::swapChildren(DisplayObject const& first, DisplayObject const& second)
 {
     int a = childIndex(first), b = childIndex(second);
     if (a < 0 || b < 0)
@@ -189,16 +189,16 @@ void DisplayObjectContainer::swapChildrenAt(int first, int second)
 
 DisplayObjectContainer::Child DisplayObjectContainer::childByName(std::string_view name) const
 {
-    for (const auto& child : m_children) {
+    for (auto const& child : m_children) {
         if (child->name() == name)
             return child;
     }
     return nullptr;
 }
 
-bool DisplayObjectContainer::contains(const DisplayObject& object) const
+bool DisplayObjectContainer::contains(DisplayObject const& object) const
 {
-    for (const DisplayObject* node = &object; node; node = node->m_parent) {
+    for (DisplayObject const* node = &object; node; node = node->m_parent) {
         if (node == this)
             return true;
     }
@@ -212,7 +212,7 @@ std::vector<DisplayObjectContainer::Child> DisplayObjectContainer::objectsUnderP
     return found;
 }
 
-const std::vector<Rectangle>& DisplayObjectContainer::childBounds() const
+std::vector<Rectangle> const& DisplayObjectContainer::childBounds() const
 {
     localBounds();
     return m_childBounds;
@@ -220,11 +220,11 @@ const std::vector<Rectangle>& DisplayObjectContainer::childBounds() const
 
 void DisplayObjectContainer::collectUnderPoint(Point local, Point global, std::vector<Child>& found) const
 {
-    const auto& boxes = childBounds();
+    auto const& boxes = childBounds();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!containsInclusive(boxes[i], local))
             continue;
-        const auto& child = m_children[i];
+        auto const& child = m_children[i];
         if (!child->m_visible || child->isMask())
             continue;
         if (!child->maskAllows(global))
@@ -233,7 +233,7 @@ void DisplayObjectContainer::collectUnderPoint(Point local, Point global, std::v
         if (child->hitTestContent(childLocal))
             found.push_back(child);
         if (child->isContainer())
-            static_cast<const DisplayObjectContainer&>(*child).collectUnderPoint(childLocal, global, found);
+            static_cast<DisplayObjectContainer const&>(*child).collectUnderPoint(childLocal, global, found);
     }
 }
 

@@ -25,22 +25,22 @@ public:
     void addChild(Child child);
     void addChildAt(Child child, int index);
     // Removing an object that is not a child does nothing.
-    void removeChild(const DisplayObject& child);
+    void removeChild(DisplayObject const& child);
     Child removeChildAt(int index);
     void removeChildren();
 
     int numChildren() const { return static_cast<int>(m_children.size()); }
-    const Child& childAt(int index) const;
-    std::span<const Child> children() const { return m_children; }
+    Child const& childAt(int index) const;
+    std::span<Child const> children() const { return m_children; }
     // -1 when the object is not a child.
-    int childIndex(const DisplayObject& child) const;
-    void setChildIndex(const DisplayObject& child, int index);
-    void swapChildren(const DisplayObject& first, const DisplayObject& second);
+    int childIndex(DisplayObject const& child) const;
+    void setChildIndex(DisplayObject const& child, int index);
+    void swapChildren(DisplayObject const& first, DisplayObject const& second);
     void swapChildrenAt(int first, int second);
     // The first child (in drawing order) of that instance name.
     Child childByName(std::string_view name) const;
     // Whether the object is this container or lies anywhere inside it.
-    bool contains(const DisplayObject& object) const;
+    bool contains(DisplayObject const& object) const;
 
     // Whether children may take pointer input (this container may still take it as a whole).
     bool mouseChildren() const { return m_mouseChildren; }
@@ -67,7 +67,7 @@ private:
 
     // The children's boundsInParent() side by side, refreshed with localBounds(), so that
     // point searches scan one compact array.
-    const std::vector<Rectangle>& childBounds() const;
+    std::vector<Rectangle> const& childBounds() const;
 
     std::vector<Child> m_children;
     mutable std::vector<Rectangle> m_childBounds;

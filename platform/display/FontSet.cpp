@@ -44,13 +44,13 @@ std::shared_ptr<FontSet> FontSet::standard()
     });
 }
 
-FontSet::FontSet(const std::vector<FaceFile>& files)
+FontSet::FontSet(std::vector<FaceFile> const& files)
 {
     if (FT_Init_FreeType(&m_library) != 0) {
         m_library = nullptr;
         return;
     }
-    for (const auto& file : files) {
+    for (auto const& file : files) {
         FT_Face face = nullptr;
         if (FT_New_Face(m_library, file.path.c_str(), 0, &face) != 0) {
             m_missing.push_back(file.path);
@@ -76,11 +76,11 @@ FontSet::~FontSet()
         FT_Done_FreeType(m_library);
 }
 
-GlyphSource FontSet::lookUp(const Chain& chain, char32_t codePoint) const
+GlyphSource FontSet::lookUp(Chain const& chain, char32_t codePoint) const
 {
     char32_t wanted = codePoint == s_privateDammatan ? s_dammatan : codePoint;
     for (std::uint16_t id : chain.faces) {
-        const LoadedFace& loaded = m_faces[id];
+        LoadedFace const& loaded = m_faces[id];
         FT_UInt glyph = FT_Get_Char_Index(loaded.face, wanted);
         if (glyph == 0)
             continue;

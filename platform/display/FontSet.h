@@ -41,10 +41,10 @@ public:
 
     // The shipped chains: Noto Sans, Noto Sans Arabic, DejaVu Sans.
     static std::shared_ptr<FontSet> standard();
-    explicit FontSet(const std::vector<FaceFile>& files);
+    explicit FontSet(std::vector<FaceFile> const& files);
     ~FontSet();
-    FontSet(const FontSet&) = delete;
-    FontSet& operator=(const FontSet&) = delete;
+    FontSet(FontSet const&) = delete;
+    FontSet& operator=(FontSet const&) = delete;
 
     GlyphSource glyph(char32_t codePoint, FontStyle);
     bool hasGlyph(char32_t codePoint, FontStyle style) { return glyph(codePoint, style).found; }
@@ -56,7 +56,7 @@ public:
     FT_Face face(std::uint16_t id) const { return m_faces[id].face; }
     std::size_t faceCount() const { return m_faces.size(); }
     // Faces that failed to load, for the caller's trace.
-    const std::vector<std::string>& missingFiles() const { return m_missing; }
+    std::vector<std::string> const& missingFiles() const { return m_missing; }
 
 private:
     struct LoadedFace {
@@ -77,7 +77,7 @@ private:
     };
 
     static std::size_t index(FontStyle style) { return static_cast<std::size_t>(style); }
-    GlyphSource lookUp(const Chain&, char32_t codePoint) const;
+    GlyphSource lookUp(Chain const&, char32_t codePoint) const;
 
     FT_Library m_library = nullptr;
     std::vector<LoadedFace> m_faces;

@@ -45,10 +45,10 @@ namespace {
     }
 
     // Even-odd test over every ring of one fill; each ring is closed implicitly.
-    bool insideOutline(const std::vector<std::vector<Point>>& rings, Point p)
+    bool insideOutline(std::vector<std::vector<Point>> const& rings, Point p)
     {
         bool inside = false;
-        for (const auto& ring : rings) {
+        for (auto const& ring : rings) {
             size_t count = ring.size();
             for (size_t i = 0, j = count - 1; i < count; j = i++) {
                 Point a = ring[i], b = ring[j];
@@ -99,7 +99,7 @@ void Graphics::changed()
         m_changed();
 }
 
-void Graphics::copyFrom(const Graphics& other)
+void Graphics::copyFrom(Graphics const& other)
 {
     if (&other == this)
         return;
@@ -210,29 +210,29 @@ Rectangle Graphics::bounds() const { return geometry().bounds; }
 
 bool Graphics::hitTest(Point local) const
 {
-    const Geometry& shape = geometry();
-    const Rectangle& box = shape.bounds;
+    Geometry const& shape = geometry();
+    Rectangle const& box = shape.bounds;
     if (local.x < box.left() || local.x > box.right() || local.y < box.top() || local.y > box.bottom())
         return false;
-    for (const Outline& fill : shape.fills) {
+    for (Outline const& fill : shape.fills) {
         if (insideOutline(fill.rings, local))
             return true;
     }
-    for (const Stroke& stroke : shape.strokes) {
+    for (Stroke const& stroke : shape.strokes) {
         if (distanceToSegment(local, stroke.from, stroke.to) <= stroke.halfWidth)
             return true;
     }
     return false;
 }
 
-const Graphics::Geometry& Graphics::geometry() const
+Graphics::Geometry const& Graphics::geometry() const
 {
     if (!m_geometry)
         m_geometry = buildGeometry(m_commands);
     return *m_geometry;
 }
 
-Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
+Graphics::Geometry Graphics::buildGeometry(std::vector<Command> const& commands)
 {
     Geometry result;
     Extent extent;
@@ -244,7 +244,7 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
     auto closeFill = [&] {
         if (!fillOpen)
             return;
-        std::erase_if(openFill.rings, [](const auto& ring) { return ring.size() < 3; });
+        std::erase_if(openFill.rings, [](auto const& ring) { return ring.size() < 3; });
         if (!openFill.rings.empty())
             result.fills.push_back(std::move(openFill));
         openFill = {};
@@ -269,7 +269,7 @@ Graphics::Geometry Graphics::buildGeometry(const std::vector<Command>& commands)
         pen = to;
     };
 
-    for (const Command& command : commands) {
+    for (Command const& command : commands) {
         if (std::holds_alternative<SolidFill>(command) || std::holds_alternative<BitmapFill>(command)) {
             closeFill();
             fillOpen = true;

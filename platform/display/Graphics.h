@@ -74,10 +74,10 @@ public:
 
     Graphics() = default;
     // Not copyable: the change handler belongs to the owner; use copyFrom.
-    Graphics(const Graphics&) = delete;
-    Graphics& operator=(const Graphics&) = delete;
+    Graphics(Graphics const&) = delete;
+    Graphics& operator=(Graphics const&) = delete;
     // Replaces this drawing by a copy of another's.
-    void copyFrom(const Graphics& other);
+    void copyFrom(Graphics const& other);
 
     void beginFill(uint32_t color, double alpha = 1);
     void beginBitmapFill(BitmapPaint paint);
@@ -97,7 +97,7 @@ public:
     void drawEllipse(double x, double y, double width, double height);
     void clear();
 
-    const std::vector<Command>& commands() const { return m_commands; }
+    std::vector<Command> const& commands() const { return m_commands; }
     bool isEmpty() const { return m_commands.empty(); }
 
     // Bounds of fills and strokes (half the line thickness beyond the path), in the shape's space.
@@ -126,8 +126,8 @@ private:
 
     void record(Command command);
     void changed();
-    const Geometry& geometry() const;
-    static Geometry buildGeometry(const std::vector<Command>& commands);
+    Geometry const& geometry() const;
+    static Geometry buildGeometry(std::vector<Command> const& commands);
 
     std::vector<Command> m_commands;
     uint64_t m_revision { 0 };

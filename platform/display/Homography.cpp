@@ -4,7 +4,7 @@
 
 namespace rt {
 
-Homography Homography::fromMatrix(const Matrix& m)
+Homography Homography::fromMatrix(Matrix const& m)
 {
     return Homography(Rows { { { m.a, m.c, m.tx }, { m.b, m.d, m.ty }, { 0, 0, 1 } } });
 }
@@ -20,7 +20,7 @@ std::optional<Point> Homography::transformPoint(Point p) const
         (m_rows[1][0] * p.x + m_rows[1][1] * p.y + m_rows[1][2]) / w };
 }
 
-Homography Homography::then(const Homography& after) const
+Homography Homography::then(Homography const& after) const
 {
     Rows product {};
     for (int row = 0; row < 3; ++row) {
@@ -36,7 +36,7 @@ Homography Homography::then(const Homography& after) const
 
 std::optional<Homography> Homography::inverted() const
 {
-    const Rows& m = m_rows;
+    Rows const& m = m_rows;
     double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
     double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];

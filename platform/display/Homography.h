@@ -16,23 +16,23 @@ public:
     using Rows = std::array<std::array<double, 3>, 3>;
 
     Homography() = default;
-    explicit Homography(const Rows& rows)
+    explicit Homography(Rows const& rows)
         : m_rows(rows)
     {
     }
-    static Homography fromMatrix(const Matrix& matrix);
+    static Homography fromMatrix(Matrix const& matrix);
 
     // None for a point that maps to infinity or behind the viewer (W not above 0).
     std::optional<Point> transformPoint(Point p) const;
     // The weight W of a point: above 0 in front of the viewer.
     double weight(Point p) const;
     // This map followed by `after`.
-    Homography then(const Homography& after) const;
-    Homography then(const Matrix& after) const { return then(fromMatrix(after)); }
+    Homography then(Homography const& after) const;
+    Homography then(Matrix const& after) const { return then(fromMatrix(after)); }
     // None when the map cannot be inverted.
     std::optional<Homography> inverted() const;
 
-    const Rows& rows() const { return m_rows; }
+    Rows const& rows() const { return m_rows; }
 
 private:
     Rows m_rows { { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } } };

@@ -20,7 +20,7 @@ namespace {
 
         std::optional<std::u32string> attribute(std::u32string_view wanted) const
         {
-            for (const auto& [key, value] : attributes) {
+            for (auto const& [key, value] : attributes) {
                 if (key == wanted)
                     return value;
             }
@@ -162,7 +162,7 @@ namespace {
             { U"apos", U'\'' },
             { U"nbsp", 0xA0 },
         };
-        for (const auto& [known, value] : s_named) {
+        for (auto const& [known, value] : s_named) {
             if (name == known)
                 return std::pair { value, length };
         }
@@ -184,7 +184,7 @@ namespace {
 
     class Parser {
     public:
-        Parser(std::u32string_view source, const TextFormat& base)
+        Parser(std::u32string_view source, TextFormat const& base)
             : m_source(source)
             , m_format(base)
         {
@@ -251,7 +251,7 @@ namespace {
             return m_close;
         }
 
-        void handle(const Tag& tag)
+        void handle(Tag const& tag)
         {
             if (tag.name == U"BR") {
                 breakParagraph();
@@ -279,7 +279,7 @@ namespace {
             change(tag);
         }
 
-        void change(const Tag& tag)
+        void change(Tag const& tag)
         {
             TextFormat change;
             if (tag.name == U"B")
@@ -316,13 +316,13 @@ namespace {
             m_format.apply(change);
         }
 
-        void close(const std::u32string& name)
+        void close(std::u32string const& name)
         {
             // Closing a tag that is not open costs nothing, however many others are.
             if (m_openCount[name] == 0)
                 return;
             auto open = std::find_if(
-                m_open.rbegin(), m_open.rend(), [&name](const auto& entry) { return entry.first == name; });
+                m_open.rbegin(), m_open.rend(), [&name](auto const& entry) { return entry.first == name; });
             if (open == m_open.rend())
                 return;
             flush();
@@ -402,7 +402,7 @@ namespace {
 
     std::string attributeText(std::string_view value) { return HtmlText::escape(Utf8::decode(value)); }
 
-    void writeRun(std::string& out, const TextFormat& format, std::u32string_view text)
+    void writeRun(std::string& out, TextFormat const& format, std::u32string_view text)
     {
         out += "<FONT FACE=\"" + attributeText(format.font.value_or("")) + "\" SIZE=\""
             + numberText(format.size.value_or(12)) + "\" COLOR=\"" + colorText(format.color.value_or(0))
@@ -431,7 +431,7 @@ namespace {
 
 }
 
-StyledText HtmlText::parse(std::string_view html, const TextFormat& base)
+StyledText HtmlText::parse(std::string_view html, TextFormat const& base)
 {
     std::u32string source = Utf8::decode(html);
     return Parser(source, base).run();
@@ -466,7 +466,7 @@ std::string HtmlText::escape(std::u32string_view text)
     return Utf8::encode(out);
 }
 
-std::string HtmlText::write(const StyledText& text, std::size_t begin, std::size_t end)
+std::string HtmlText::write(StyledText const& text, std::size_t begin, std::size_t end)
 {
     std::string out;
     end = std::min(end, text.size());

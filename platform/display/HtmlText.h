@@ -16,10 +16,10 @@ public:
     static constexpr std::size_t maxNesting = 256;
 
     // Text between tags takes `base` changed by the open tags.
-    static StyledText parse(std::string_view html, const TextFormat& base);
+    static StyledText parse(std::string_view html, TextFormat const& base);
     // The characters [begin, end) as HTML that parse() turns back into the same formats.
-    static std::string write(const StyledText&, std::size_t begin, std::size_t end);
-    static std::string write(const StyledText& text) { return write(text, 0, text.size()); }
+    static std::string write(StyledText const&, std::size_t begin, std::size_t end);
+    static std::string write(StyledText const& text) { return write(text, 0, text.size()); }
     static std::string escape(std::u32string_view);
 };
 

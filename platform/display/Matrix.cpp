@@ -16,7 +16,7 @@ Point Matrix::transformPoint(Point p) const { return { a * p.x + c * p.y + tx, b
 
 Point Matrix::deltaTransformPoint(Point p) const { return { a * p.x + c * p.y, b * p.x + d * p.y }; }
 
-Rectangle Matrix::transformBounds(const Rectangle& r) const
+Rectangle Matrix::transformBounds(Rectangle const& r) const
 {
     Point corners[] = { transformPoint(r.topLeft()), transformPoint({ r.right(), r.top() }),
         transformPoint(r.bottomRight()), transformPoint({ r.left(), r.bottom() }) };
@@ -30,7 +30,7 @@ Rectangle Matrix::transformBounds(const Rectangle& r) const
     return Rectangle::fromEdges(left, top, right, bottom);
 }
 
-Matrix Matrix::then(const Matrix& after) const
+Matrix Matrix::then(Matrix const& after) const
 {
     return { a * after.a + b * after.c, a * after.b + b * after.d, c * after.a + d * after.c,
         c * after.b + d * after.d, tx * after.a + ty * after.c + after.tx,

@@ -24,10 +24,10 @@ public:
     Point transformPoint(Point p) const;
     Point deltaTransformPoint(Point p) const;
     // Bounds of the transformed rectangle (all four corners).
-    Rectangle transformBounds(const Rectangle& r) const;
+    Rectangle transformBounds(Rectangle const& r) const;
 
     // This transform followed by `after`.
-    Matrix then(const Matrix& after) const;
+    Matrix then(Matrix const& after) const;
     // The inverse; a transform that cannot be inverted gives a zero matrix at the origin.
     Matrix inverted() const;
     bool isInvertible() const;
@@ -36,7 +36,7 @@ public:
     void scale(double sx, double sy);
     void rotate(double radians);
 
-    constexpr bool operator==(const Matrix&) const = default;
+    constexpr bool operator==(Matrix const&) const = default;
 
     double a { 1 };
     double b { 0 };

@@ -10,7 +10,7 @@ MovieClip::MovieClip() = default;
 
 int MovieClip::totalFrames() const { return timeline() ? std::max(timeline()->totalFrames(), 1) : 1; }
 
-const std::vector<FrameLabel>& MovieClip::labels() const
+std::vector<FrameLabel> const& MovieClip::labels() const
 {
     static const std::vector<FrameLabel> none;
     return timeline() ? timeline()->labels() : none;
@@ -19,7 +19,7 @@ const std::vector<FrameLabel>& MovieClip::labels() const
 std::string MovieClip::currentLabel() const
 {
     std::string label;
-    for (const auto& entry : labels()) {
+    for (auto const& entry : labels()) {
         if (entry.frame > m_currentFrame)
             break;
         label = entry.name;
@@ -29,7 +29,7 @@ std::string MovieClip::currentLabel() const
 
 std::string MovieClip::currentFrameLabel() const
 {
-    for (const auto& entry : labels()) {
+    for (auto const& entry : labels()) {
         if (entry.frame == m_currentFrame)
             return entry.name;
     }
@@ -46,7 +46,7 @@ void MovieClip::gotoAndStop(int frame)
     goTo(frame);
 }
 
-void MovieClip::gotoAndStop(const std::string& label)
+void MovieClip::gotoAndStop(std::string const& label)
 {
     if (auto frame = resolveLabel(label))
         gotoAndStop(*frame);
@@ -58,7 +58,7 @@ void MovieClip::gotoAndPlay(int frame)
     goTo(frame);
 }
 
-void MovieClip::gotoAndPlay(const std::string& label)
+void MovieClip::gotoAndPlay(std::string const& label)
 {
     if (auto frame = resolveLabel(label))
         gotoAndPlay(*frame);
@@ -76,7 +76,7 @@ void MovieClip::addFrameScript(int frame, std::function<void()> script)
         m_frameScripts.erase(frame);
 }
 
-void MovieClip::setFrameAction(const std::string& name, std::function<void()> action)
+void MovieClip::setFrameAction(std::string const& name, std::function<void()> action)
 {
     m_frameActions[name] = std::move(action);
 }
@@ -104,7 +104,7 @@ void MovieClip::runFrameActions()
     // Keep the clip alive while its own actions run (one may remove it from its parent).
     auto keep = strongReference();
     if (timeline() && frame <= timeline()->totalFrames()) {
-        for (const auto& action : timeline()->frame(frame).actions) {
+        for (auto const& action : timeline()->frame(frame).actions) {
             if (action == "stop")
                 stop();
             else if (action == "play")
@@ -123,7 +123,7 @@ void MovieClip::runFrameActions()
     }
 }
 
-std::optional<int> MovieClip::resolveLabel(const std::string& label) const
+std::optional<int> MovieClip::resolveLabel(std::string const& label) const
 {
     auto frame = timeline() ? timeline()->frameOfLabel(label) : std::nullopt;
     if (!frame)

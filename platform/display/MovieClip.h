@@ -19,7 +19,7 @@ public:
     int currentFrame() const { return m_currentFrame; }
     int totalFrames() const;
     bool isPlaying() const { return m_playing; }
-    const std::vector<FrameLabel>& labels() const;
+    std::vector<FrameLabel> const& labels() const;
     // The label of the current frame or of the nearest labelled frame before it; "" if none.
     std::string currentLabel() const;
     // The label of the current frame itself; "" if it has none.
@@ -29,9 +29,9 @@ public:
     void stop();
     // Frame numbers are clamped into the timeline; an unknown label is traced and ignored.
     void gotoAndStop(int frame);
-    void gotoAndStop(const std::string& label);
+    void gotoAndStop(std::string const& label);
     void gotoAndPlay(int frame);
-    void gotoAndPlay(const std::string& label);
+    void gotoAndPlay(std::string const& label);
     void nextFrame();
     void prevFrame();
 
@@ -39,7 +39,7 @@ public:
     // replaces an earlier one, and an empty function removes it.
     void addFrameScript(int frame, std::function<void()> script);
     // The code of a drawn frame action of that name.
-    void setFrameAction(const std::string& name, std::function<void()> action);
+    void setFrameAction(std::string const& name, std::function<void()> action);
 
     // Moves a playing clip one frame on; the stage calls it once per tick.
     void advanceTimeline();
@@ -49,7 +49,7 @@ public:
 
 private:
     void goTo(int frame);
-    std::optional<int> resolveLabel(const std::string& label) const;
+    std::optional<int> resolveLabel(std::string const& label) const;
 
     int m_currentFrame { 1 };
     bool m_playing { true };

@@ -17,7 +17,7 @@ public:
 
     constexpr Point operator+(Point other) const { return { x + other.x, y + other.y }; }
     constexpr Point operator-(Point other) const { return { x - other.x, y - other.y }; }
-    constexpr bool operator==(const Point&) const = default;
+    constexpr bool operator==(Point const&) const = default;
 
     double x { 0 };
     double y { 0 };

@@ -14,9 +14,9 @@ bool Rectangle::contains(double px, double py) const
     return px >= x && px < right() && py >= y && py < bottom();
 }
 
-bool Rectangle::intersects(const Rectangle& other) const { return !intersection(other).isEmpty(); }
+bool Rectangle::intersects(Rectangle const& other) const { return !intersection(other).isEmpty(); }
 
-Rectangle Rectangle::intersection(const Rectangle& other) const
+Rectangle Rectangle::intersection(Rectangle const& other) const
 {
     if (isEmpty() || other.isEmpty())
         return {};
@@ -25,7 +25,7 @@ Rectangle Rectangle::intersection(const Rectangle& other) const
     return result.isEmpty() ? Rectangle {} : result;
 }
 
-Rectangle Rectangle::unite(const Rectangle& other) const
+Rectangle Rectangle::unite(Rectangle const& other) const
 {
     if (isEmpty())
         return other;

@@ -28,13 +28,13 @@ public:
     bool isEmpty() const { return !(width > 0) || !(height > 0); }
     bool contains(double px, double py) const;
     bool containsPoint(Point p) const { return contains(p.x, p.y); }
-    bool intersects(const Rectangle& other) const;
-    Rectangle intersection(const Rectangle& other) const;
+    bool intersects(Rectangle const& other) const;
+    Rectangle intersection(Rectangle const& other) const;
     // The smallest rectangle holding both; an empty side is ignored.
-    Rectangle unite(const Rectangle& other) const;
+    Rectangle unite(Rectangle const& other) const;
     Rectangle offsetBy(double dx, double dy) const { return { x + dx, y + dy, width, height }; }
 
-    constexpr bool operator==(const Rectangle&) const = default;
+    constexpr bool operator==(Rectangle const&) const = default;
 
     double x { 0 };
     double y { 0 };

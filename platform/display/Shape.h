@@ -11,7 +11,7 @@ public:
     Shape();
 
     Graphics& graphics() { return m_graphics; }
-    const Graphics& graphics() const { return m_graphics; }
+    Graphics const& graphics() const { return m_graphics; }
 
     Rectangle contentBounds() const override { return m_graphics.bounds(); }
     bool hitTestContent(Point local) const override { return m_graphics.hitTest(local); }

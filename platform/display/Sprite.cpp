@@ -8,9 +8,9 @@
 
 namespace rt {
 
-thread_local std::shared_ptr<const Timeline> Sprite::s_pendingTimeline;
+thread_local std::shared_ptr<Timeline const> Sprite::s_pendingTimeline;
 
-Sprite::PendingTimeline::PendingTimeline(std::shared_ptr<const Timeline> timeline)
+Sprite::PendingTimeline::PendingTimeline(std::shared_ptr<Timeline const> timeline)
     : m_previous(std::exchange(s_pendingTimeline, std::move(timeline)))
 {
 }
@@ -39,7 +39,7 @@ void Sprite::stopDrag()
 
 namespace {
 
-    void applyPlacement(DisplayObject& object, const Placement& placement)
+    void applyPlacement(DisplayObject& object, Placement const& placement)
     {
         object.setMatrix(Matrix::createBox(placement.scaleX, placement.scaleY, 0, placement.x, placement.y));
         object.setRotation(placement.rotation);
@@ -53,10 +53,10 @@ void Sprite::showTimelineFrame(int frame)
 {
     if (!m_timeline || frame < 1 || frame > m_timeline->totalFrames())
         return;
-    const auto& placements = m_timeline->frame(frame).placements;
+    auto const& placements = m_timeline->frame(frame).placements;
     auto placed = [&](int instance) {
         return std::find_if(placements.begin(), placements.end(),
-            [instance](const Placement& p) { return p.instance == instance; });
+            [instance](Placement const& p) { return p.instance == instance; });
     };
 
     // 1. Remove the children this frame does not show.
@@ -67,15 +67,15 @@ void Sprite::showTimelineFrame(int frame)
         leaving.push_back(child);
         return true;
     });
-    for (const auto& child : leaving) {
+    for (auto const& child : leaving) {
         if (auto object = child.object.lock(); object && object->parent() == this)
             removeChild(*object);
     }
 
     // 2. Create the new ones and re-place those whose placement changed.
-    for (const Placement& placement : placements) {
+    for (Placement const& placement : placements) {
         auto existing = std::find_if(m_timelineChildren.begin(), m_timelineChildren.end(),
-            [&](const TimelineChild& child) { return child.instance == placement.instance; });
+            [&](TimelineChild const& child) { return child.instance == placement.instance; });
         if (existing != m_timelineChildren.end()) {
             auto object = existing->object.lock();
             if (object && !(existing->placement == placement))
@@ -83,7 +83,7 @@ void Sprite::showTimelineFrame(int frame)
             existing->placement = placement;
             continue;
         }
-        const Timeline::Instance& instance = m_timeline->instance(placement.instance);
+        Timeline::Instance const& instance = m_timeline->instance(placement.instance);
         std::shared_ptr<DisplayObject> object = instance.create ? instance.create() : nullptr;
         if (!object)
             continue;
@@ -95,9 +95,9 @@ void Sprite::showTimelineFrame(int frame)
     }
 }
 
-std::optional<int> Sprite::depthOf(const DisplayObject& child) const
+std::optional<int> Sprite::depthOf(DisplayObject const& child) const
 {
-    for (const auto& entry : m_timelineChildren) {
+    for (auto const& entry : m_timelineChildren) {
         if (entry.object.lock().get() == &child)
             return m_timeline->instance(entry.instance).depth;
     }
@@ -105,11 +105,11 @@ std::optional<int> Sprite::depthOf(const DisplayObject& child) const
 }
 
 // Timeline children stay in depth order; children added by code stay above them.
-void Sprite::insertTimelineChild(const std::shared_ptr<DisplayObject>& child, int depth)
+void Sprite::insertTimelineChild(std::shared_ptr<DisplayObject> const& child, int depth)
 {
     int index = 0;
     for (int i = 0; i < numChildren(); ++i) {
-        const auto& other = childAt(i);
+        auto const& other = childAt(i);
         if (other == child)
             continue;
         auto otherDepth = depthOf(*other);

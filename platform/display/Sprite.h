@@ -25,7 +25,7 @@ public:
     Sprite();
 
     Graphics& graphics() { return m_graphics; }
-    const Graphics& graphics() const { return m_graphics; }
+    Graphics const& graphics() const { return m_graphics; }
 
     // The sprite follows the pointer on the stage until stopDrag (or another startDrag).
     void startDrag(DragOptions options = {});
@@ -33,13 +33,13 @@ public:
 
     // Runs `create` so that the first sprite it constructs is filled from `timeline`.
     template <typename Create>
-    static auto withTimeline(std::shared_ptr<const Timeline> timeline, Create create)
+    static auto withTimeline(std::shared_ptr<Timeline const> timeline, Create create)
     {
         PendingTimeline pending(std::move(timeline));
         return create();
     }
 
-    const std::shared_ptr<const Timeline>& timeline() const { return m_timeline; }
+    std::shared_ptr<Timeline const> const& timeline() const { return m_timeline; }
 
     Rectangle contentBounds() const override { return m_graphics.bounds(); }
     bool hitTestContent(Point local) const override { return m_graphics.hitTest(local); }
@@ -53,13 +53,13 @@ protected:
 private:
     class PendingTimeline {
     public:
-        explicit PendingTimeline(std::shared_ptr<const Timeline> timeline);
+        explicit PendingTimeline(std::shared_ptr<Timeline const> timeline);
         ~PendingTimeline();
-        PendingTimeline(const PendingTimeline&) = delete;
-        PendingTimeline& operator=(const PendingTimeline&) = delete;
+        PendingTimeline(PendingTimeline const&) = delete;
+        PendingTimeline& operator=(PendingTimeline const&) = delete;
 
     private:
-        std::shared_ptr<const Timeline> m_previous;
+        std::shared_ptr<Timeline const> m_previous;
     };
     struct TimelineChild {
         int instance;
@@ -67,13 +67,13 @@ private:
         Placement placement;
     };
 
-    void insertTimelineChild(const std::shared_ptr<DisplayObject>& child, int depth);
-    std::optional<int> depthOf(const DisplayObject& child) const;
+    void insertTimelineChild(std::shared_ptr<DisplayObject> const& child, int depth);
+    std::optional<int> depthOf(DisplayObject const& child) const;
 
-    static thread_local std::shared_ptr<const Timeline> s_pendingTimeline;
+    static thread_local std::shared_ptr<Timeline const> s_pendingTimeline;
 
     Graphics m_graphics;
-    std::shared_ptr<const Timeline> m_timeline;
+    std::shared_ptr<Timeline const> m_timeline;
     std::vector<TimelineChild> m_timelineChildren;
 };
 

@@ -13,15 +13,15 @@ namespace rt {
 namespace {
 
     void collectPlaying(
-        const DisplayObjectContainer& container, std::vector<std::shared_ptr<MovieClip>>& clips)
+        DisplayObjectContainer const& container, std::vector<std::shared_ptr<MovieClip>>& clips)
     {
-        for (const auto& child : container.children()) {
+        for (auto const& child : container.children()) {
             if (!child->isContainer())
                 continue;
             if (auto clip = std::dynamic_pointer_cast<MovieClip>(child);
                 clip && clip->isPlaying() && clip->totalFrames() > 1)
                 clips.push_back(clip);
-            collectPlaying(static_cast<const DisplayObjectContainer&>(*child), clips);
+            collectPlaying(static_cast<DisplayObjectContainer const&>(*child), clips);
         }
     }
 
@@ -41,7 +41,7 @@ Stage::Stage(EventLoop& loop, Size design, Size screen)
 
 Stage::~Stage()
 {
-    for (const auto& child : children())
+    for (auto const& child : children())
         forgetStage(*child);
 }
 
@@ -99,7 +99,7 @@ InteractiveObject* Stage::focus() const
     return focused && focused->stage() == this ? focused.get() : nullptr;
 }
 
-void Stage::setFocus(const std::shared_ptr<InteractiveObject>& object)
+void Stage::setFocus(std::shared_ptr<InteractiveObject> const& object)
 {
     auto previous = m_focus.lock();
     if (previous == object)
@@ -118,7 +118,7 @@ void Stage::updateAfterEvent()
         m_redrawHandler();
 }
 
-void Stage::openLink(const std::string& url) const
+void Stage::openLink(std::string const& url) const
 {
     if (m_linkOpener)
         m_linkOpener(url);
@@ -131,7 +131,7 @@ void Stage::advanceTimelines()
     // The list is taken first, so clips added by frame actions wait for the next tick.
     std::vector<std::shared_ptr<MovieClip>> clips;
     collectPlaying(*this, clips);
-    for (const auto& clip : clips) {
+    for (auto const& clip : clips) {
         if (clip->stage() == this)
             clip->advanceTimeline();
     }

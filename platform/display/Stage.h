@@ -19,7 +19,7 @@ enum class StageScaleMode { ShowAll, NoScale };
 struct Size {
     double width { 0 };
     double height { 0 };
-    bool operator==(const Size&) const = default;
+    bool operator==(Size const&) const = default;
 };
 
 // The root of the display tree: the design and screen sizes, the scale mode, focus, pointer
@@ -35,7 +35,7 @@ public:
     // Frames per second of the display (and of frame ticks).
     double frameRate() const { return EventLoop::frameRate; }
     StageInput& input() { return m_input; }
-    const StageInput& input() const { return m_input; }
+    StageInput const& input() const { return m_input; }
 
     Size designSize() const { return m_design; }
     // The app's area on the screen in pixels.
@@ -62,7 +62,7 @@ public:
 
     // The object that takes keys; "focusOut" and "focusIn" go to the old and the new one.
     InteractiveObject* focus() const;
-    void setFocus(const std::shared_ptr<InteractiveObject>& object);
+    void setFocus(std::shared_ptr<InteractiveObject> const& object);
 
     // Asks for the stage to be drawn right after the input event being handled, before the
     // frame's own drawing; the backend that shows the stage answers it (see setRedrawHandler).
@@ -74,11 +74,11 @@ public:
 
     // Where a text field on this stage sends a link it was clicked on: the device's URL opener,
     // which the backend sets. Without one a link is traced and not opened.
-    void setLinkOpener(std::function<void(const std::string& url)> opener)
+    void setLinkOpener(std::function<void(std::string const& url)> opener)
     {
         m_linkOpener = std::move(opener);
     }
-    void openLink(const std::string& url) const;
+    void openLink(std::string const& url) const;
 
     // Moves every playing clip on the stage one frame, parents before children.
     void advanceTimelines();
@@ -91,7 +91,7 @@ private:
     bool m_active { true };
     std::weak_ptr<InteractiveObject> m_focus;
     StageInput m_input;
-    std::function<void(const std::string& url)> m_linkOpener;
+    std::function<void(std::string const& url)> m_linkOpener;
     std::function<void()> m_redrawHandler;
     std::uint64_t m_redrawRequests { 0 };
     Subscription m_frameTicks;

@@ -20,14 +20,14 @@ public:
         std::shared_ptr<InteractiveObject> target;
     };
 
-    static Hit pick(const DisplayObjectContainer& container, Point local, Point global)
+    static Hit pick(DisplayObjectContainer const& container, Point local, Point global)
     {
-        const auto& boxes = container.childBounds();
+        auto const& boxes = container.childBounds();
         for (std::size_t i = boxes.size(); i-- > 0;) {
             if (!containsInclusive(boxes[i], local))
                 continue;
-            const auto& child = container.m_children[i];
-            const DisplayObject& object = *child;
+            auto const& child = container.m_children[i];
+            DisplayObject const& object = *child;
             if (!object.m_visible || object.isMask() || !object.maskAllows(global))
                 continue;
             Point childLocal = object.m_inverse.transformPoint(local);
@@ -41,13 +41,13 @@ public:
     }
 
 private:
-    static bool containsInclusive(const Rectangle& box, Point p)
+    static bool containsInclusive(Rectangle const& box, Point p)
     {
         return !box.isEmpty() && p.x >= box.left() && p.x <= box.right() && p.y >= box.top()
             && p.y <= box.bottom();
     }
 
-    static std::shared_ptr<InteractiveObject> asTarget(const std::shared_ptr<DisplayObject>& object)
+    static std::shared_ptr<InteractiveObject> asTarget(std::shared_ptr<DisplayObject> const& object)
     {
         auto interactive = std::dynamic_pointer_cast<InteractiveObject>(object);
         return interactive && interactive->mouseEnabled() ? interactive : nullptr;
@@ -55,7 +55,7 @@ private:
 
     // A hit on plain content inside a container goes to the container when it takes pointer
     // input; otherwise the point passes on to what lies behind.
-    static Hit pickObject(const std::shared_ptr<DisplayObject>& object, Point local, Point global)
+    static Hit pickObject(std::shared_ptr<DisplayObject> const& object, Point local, Point global)
     {
         if (!object->isContainer()) {
             if (!object->hitTestContent(local))
@@ -65,7 +65,7 @@ private:
             auto target = asTarget(object);
             return target ? Hit { Hit::Kind::Target, target } : Hit {};
         }
-        auto& container = static_cast<const DisplayObjectContainer&>(*object);
+        auto& container = static_cast<DisplayObjectContainer const&>(*object);
         if (!container.mouseChildren()) {
             if (!container.subtreeHits(local, global))
                 return {};
@@ -95,7 +95,7 @@ std::shared_ptr<InteractiveObject> StageInput::pointerTargetAt(Point stagePoint)
     return std::static_pointer_cast<InteractiveObject>(m_stage.strongReference());
 }
 
-void StageInput::sendMouse(const char* type, InteractiveObject& target, Point stagePoint, int delta)
+void StageInput::sendMouse(char const* type, InteractiveObject& target, Point stagePoint, int delta)
 {
     MouseEvent event(type,
         { .stage = stagePoint,
@@ -145,7 +145,7 @@ void StageInput::wheel(Point stagePoint, int delta)
         sendMouse(EventType::MouseWheel, *target, stagePoint, delta);
 }
 
-void StageInput::sendTouch(const char* type, int id, Point stagePoint)
+void StageInput::sendTouch(char const* type, int id, Point stagePoint)
 {
     if (m_mode != InputMode::TouchPoint)
         return;
@@ -164,7 +164,7 @@ void StageInput::sendTouch(const char* type, int id, Point stagePoint)
 void StageInput::touchBegin(int id, Point stagePoint)
 {
     bool known
-        = std::any_of(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
+        = std::any_of(m_touches.begin(), m_touches.end(), [id](TouchPoint const& t) { return t.id == id; });
     if (known)
         return;
     m_touches.push_back({ id, stagePoint });
@@ -180,7 +180,7 @@ void StageInput::touchBegin(int id, Point stagePoint)
 void StageInput::touchMove(int id, Point stagePoint)
 {
     auto touch
-        = std::find_if(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](TouchPoint const& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     touch->point = stagePoint;
@@ -193,7 +193,7 @@ void StageInput::touchMove(int id, Point stagePoint)
 void StageInput::touchEnd(int id, Point stagePoint)
 {
     auto touch
-        = std::find_if(m_touches.begin(), m_touches.end(), [id](const TouchPoint& t) { return t.id == id; });
+        = std::find_if(m_touches.begin(), m_touches.end(), [id](TouchPoint const& t) { return t.id == id; });
     if (touch == m_touches.end())
         return;
     m_touches.erase(touch);
@@ -208,7 +208,7 @@ void StageInput::touchEnd(int id, Point stagePoint)
     }
 }
 
-void StageInput::gesture(const char* type, TransformGestureEvent::Data data)
+void StageInput::gesture(char const* type, TransformGestureEvent::Data data)
 {
     if (m_mode != InputMode::Gesture)
         return;
@@ -239,8 +239,8 @@ void StageInput::wheelAsGesture(Point stagePoint, int delta, WheelGesture kind)
     step.phase = GesturePhase::Update;
     TransformGestureEvent::Data end = rest;
     end.phase = GesturePhase::End;
-    for (const auto& data : { rest, step, end }) {
-        for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate })
+    for (auto const& data : { rest, step, end }) {
+        for (char const* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate })
             target->dispatchEvent(TransformGestureEvent(type, data));
     }
 }
@@ -281,7 +281,7 @@ void StageInput::endGesture()
     m_gestureTarget.reset();
 }
 
-void StageInput::sendGestureStep(GesturePhase phase, const TwoFingers& after, const TwoFingers& before)
+void StageInput::sendGestureStep(GesturePhase phase, TwoFingers const& after, TwoFingers const& before)
 {
     auto target = m_gestureTarget.lock();
     if (!target || target->stage() != &m_stage)
@@ -297,13 +297,13 @@ void StageInput::sendGestureStep(GesturePhase phase, const TwoFingers& after, co
         .scaleY = scale,
         .rotation = turn,
         .timestamp = now() };
-    for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
+    for (char const* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
         TransformGestureEvent event(type, step);
         target->dispatchEvent(event);
     }
 }
 
-bool StageInput::sendKey(const char* type, uint32_t keyCode, uint32_t charCode)
+bool StageInput::sendKey(char const* type, uint32_t keyCode, uint32_t charCode)
 {
     InteractiveObject* focused = m_stage.focus();
     EventDispatcher& target = focused ? static_cast<EventDispatcher&>(*focused) : m_stage;
@@ -342,7 +342,7 @@ void StageInput::followDrag()
         return;
     Point global = m_pointer + m_drag.offset;
     Point position = sprite->parent() ? sprite->parent()->globalToLocal(global) : global;
-    if (const auto& limits = m_drag.options.limits) {
+    if (auto const& limits = m_drag.options.limits) {
         position.x = std::clamp(position.x, limits->left(), std::max(limits->left(), limits->right()));
         position.y = std::clamp(position.y, limits->top(), std::max(limits->top(), limits->bottom()));
     }

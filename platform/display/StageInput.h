@@ -51,7 +51,7 @@ public:
 
     InputMode inputMode() const { return m_mode; }
     void setInputMode(InputMode mode) { m_mode = mode; }
-    const InputSupport& support() const { return m_support; }
+    InputSupport const& support() const { return m_support; }
     void setSupport(InputSupport support) { m_support = support; }
 
     void pointerDown(Point stagePoint);
@@ -66,10 +66,10 @@ public:
     void touchEnd(int id, Point stagePoint);
     int touchCount() const { return static_cast<int>(m_touches.size()); }
     // The fingers down now, in the order they landed, whatever the input mode.
-    std::span<const TouchPoint> touchPoints() const { return m_touches; }
+    std::span<TouchPoint const> touchPoints() const { return m_touches; }
 
     // One step of a two-finger gesture ("gesturePan", "gestureZoom" or "gestureRotate").
-    void gesture(const char* type, TransformGestureEvent::Data data);
+    void gesture(char const* type, TransformGestureEvent::Data data);
     // Wheel notches as one whole gesture at the point (begin, one step, end) for the object
     // under it, while the input mode is Gesture: a notch zooms by `wheelZoomStep` or turns by
     // `wheelTurnStep` degrees; turning the wheel towards the user shrinks or turns back.
@@ -99,14 +99,14 @@ private:
         Point offset;
     };
 
-    void sendMouse(const char* type, InteractiveObject& target, Point stagePoint, int delta = 0);
-    void sendTouch(const char* type, int id, Point stagePoint);
-    bool sendKey(const char* type, uint32_t keyCode, uint32_t charCode);
+    void sendMouse(char const* type, InteractiveObject& target, Point stagePoint, int delta = 0);
+    void sendTouch(char const* type, int id, Point stagePoint);
+    bool sendKey(char const* type, uint32_t keyCode, uint32_t charCode);
     void followDrag();
     std::optional<TwoFingers> firstTwoFingers() const;
     void recogniseGesture();
     void endGesture();
-    void sendGestureStep(GesturePhase phase, const TwoFingers& after, const TwoFingers& before);
+    void sendGestureStep(GesturePhase phase, TwoFingers const& after, TwoFingers const& before);
     double now() const;
 
     Stage& m_stage;

@@ -5,7 +5,7 @@
 
 namespace rt {
 
-std::uint32_t StyledText::intern(const TextFormat& format)
+std::uint32_t StyledText::intern(TextFormat const& format)
 {
     for (std::size_t i = m_formats.size(); i > 0; --i) {
         if (m_formats[i - 1] == format)
@@ -15,7 +15,7 @@ std::uint32_t StyledText::intern(const TextFormat& format)
     return static_cast<std::uint32_t>(m_formats.size() - 1);
 }
 
-void StyledText::append(std::u32string_view text, const TextFormat& format)
+void StyledText::append(std::u32string_view text, TextFormat const& format)
 {
     if (text.empty())
         return;
@@ -24,7 +24,7 @@ void StyledText::append(std::u32string_view text, const TextFormat& format)
     m_formatOf.insert(m_formatOf.end(), text.size(), id);
 }
 
-void StyledText::append(const StyledText& other) { replace(size(), size(), other); }
+void StyledText::append(StyledText const& other) { replace(size(), size(), other); }
 
 void StyledText::clear()
 {
@@ -47,7 +47,7 @@ StyledText StyledText::slice(std::size_t begin, std::size_t end) const
     return part;
 }
 
-void StyledText::replace(std::size_t begin, std::size_t end, const StyledText& with)
+void StyledText::replace(std::size_t begin, std::size_t end, StyledText const& with)
 {
     begin = std::min(begin, size());
     end = std::clamp(end, begin, size());
@@ -70,7 +70,7 @@ void StyledText::replace(std::size_t begin, std::size_t end, const StyledText& w
 
 void StyledText::erase(std::size_t begin, std::size_t end) { replace(begin, end, StyledText {}); }
 
-void StyledText::applyFormat(std::size_t begin, std::size_t end, const TextFormat& format)
+void StyledText::applyFormat(std::size_t begin, std::size_t end, TextFormat const& format)
 {
     end = std::min(end, size());
     for (std::size_t i = begin; i < end; ++i) {

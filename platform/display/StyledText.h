@@ -18,28 +18,28 @@ public:
 
     std::size_t size() const { return m_text.size(); }
     bool isEmpty() const { return m_text.empty(); }
-    const std::u32string& text() const { return m_text; }
+    std::u32string const& text() const { return m_text; }
     char32_t at(std::size_t index) const { return m_text[index]; }
-    const TextFormat& formatAt(std::size_t index) const { return m_formats[m_formatOf[index]]; }
+    TextFormat const& formatAt(std::size_t index) const { return m_formats[m_formatOf[index]]; }
     std::uint32_t formatIdAt(std::size_t index) const { return m_formatOf[index]; }
-    const TextFormat& formatById(std::uint32_t id) const { return m_formats[id]; }
+    TextFormat const& formatById(std::uint32_t id) const { return m_formats[id]; }
 
-    void append(std::u32string_view, const TextFormat&);
-    void append(const StyledText&);
+    void append(std::u32string_view, TextFormat const&);
+    void append(StyledText const&);
     void clear();
 
     StyledText slice(std::size_t begin, std::size_t end) const;
-    void replace(std::size_t begin, std::size_t end, const StyledText&);
+    void replace(std::size_t begin, std::size_t end, StyledText const&);
     void erase(std::size_t begin, std::size_t end);
     // Sets what `format` sets on every character of the range.
-    void applyFormat(std::size_t begin, std::size_t end, const TextFormat& format);
+    void applyFormat(std::size_t begin, std::size_t end, TextFormat const& format);
     // What every character of the range agrees on.
     TextFormat commonFormat(std::size_t begin, std::size_t end) const;
 
     std::string utf8() const { return Utf8::encode(m_text); }
 
 private:
-    std::uint32_t intern(const TextFormat&);
+    std::uint32_t intern(TextFormat const&);
 
     std::u32string m_text;
     std::vector<std::uint32_t> m_formatOf;

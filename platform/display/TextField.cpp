@@ -125,29 +125,29 @@ void TextField::insertHtml(std::size_t position, std::string_view html)
     insertStyled(position, HtmlText::parse(html, m_defaultFormat));
 }
 
-void TextField::insertStyled(std::size_t position, const StyledText& text)
+void TextField::insertStyled(std::size_t position, StyledText const& text)
 {
     position = std::min(position, length());
     m_content.replace(position, position, text);
     changed();
 }
 
-void TextField::setDefaultTextFormat(const TextFormat& format)
+void TextField::setDefaultTextFormat(TextFormat const& format)
 {
     m_defaultFormat = TextFormat::defaults();
     m_defaultFormat.apply(format);
 }
 
-void TextField::setTextFormat(const TextFormat& format) { setTextFormat(format, 0, length()); }
+void TextField::setTextFormat(TextFormat const& format) { setTextFormat(format, 0, length()); }
 
-void TextField::setTextFormat(const TextFormat& format, std::size_t begin, std::size_t end)
+void TextField::setTextFormat(TextFormat const& format, std::size_t begin, std::size_t end)
 {
     end = std::min(end, length());
     begin = std::min(begin, end);
     m_content.applyFormat(begin, end, format);
     // Alignment and leading belong to whole paragraphs: they reach every paragraph the range touches.
     if (format.align || format.leading) {
-        const std::u32string& text = m_content.text();
+        std::u32string const& text = m_content.text();
         std::size_t first = text.find_last_of(StyledText::s_paragraphBreak, begin == 0 ? 0 : begin - 1);
         first = (first == std::u32string::npos || begin == 0) ? 0 : first + 1;
         std::size_t last = text.find(StyledText::s_paragraphBreak, end == begin ? end : end - 1);
@@ -254,7 +254,7 @@ void TextField::setDisplayAsPassword(bool value)
     changed();
 }
 
-const TextLayout& TextField::layout() const
+TextLayout const& TextField::layout() const
 {
     if (m_layout)
         return *m_layout;
@@ -315,7 +315,7 @@ void TextField::setSelection(std::size_t begin, std::size_t end)
 
 std::optional<LineMetrics> TextField::lineMetrics(std::size_t line) const
 {
-    const auto& lines = layout().lines();
+    auto const& lines = layout().lines();
     if (line >= lines.size())
         return std::nullopt;
     return lines[line];
@@ -344,28 +344,28 @@ std::string TextField::lineText(std::size_t line) const
 
 std::optional<CharacterBox> TextField::charBoundaries(std::size_t index) const
 {
-    const TextLayout& laidOut = layout();
+    TextLayout const& laidOut = layout();
     if (index >= length() || m_content.at(index) == StyledText::s_paragraphBreak)
         return std::nullopt;
-    const PlacedCharacter& placed = laidOut.characters()[index];
-    const LineMetrics& line = laidOut.lines()[placed.line];
+    PlacedCharacter const& placed = laidOut.characters()[index];
+    LineMetrics const& line = laidOut.lines()[placed.line];
     return CharacterBox { placed.x, line.y, placed.advance, line.ascent + line.descent };
 }
 
 std::optional<std::size_t> TextField::charIndexAtPoint(double x, double y) const
 {
-    const TextLayout& laidOut = layout();
-    const auto& lines = laidOut.lines();
+    TextLayout const& laidOut = layout();
+    auto const& lines = laidOut.lines();
     if (lines.empty())
         return std::nullopt;
     double top = lines[scrollV() - 1].y - TextLayout::s_gutter;
     double contentX = x + scrollH();
     double contentY = y + top;
-    for (const auto& line : lines) {
+    for (auto const& line : lines) {
         if (contentY < line.y || contentY >= line.y + line.height())
             continue;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            const PlacedCharacter& placed = laidOut.characters()[i];
+            PlacedCharacter const& placed = laidOut.characters()[i];
             if (contentX >= placed.x && contentX < placed.x + placed.advance)
                 return i;
         }
@@ -383,7 +383,7 @@ void TextField::setScrollV(std::size_t line)
 
 std::size_t TextField::maxScrollV() const
 {
-    const auto& lines = layout().lines();
+    auto const& lines = layout().lines();
     if (lines.empty())
         return 1;
     double visible = fieldHeight() - 2 * TextLayout::s_gutter;
@@ -396,7 +396,7 @@ std::size_t TextField::maxScrollV() const
 
 std::size_t TextField::bottomScrollV() const
 {
-    const auto& lines = layout().lines();
+    auto const& lines = layout().lines();
     if (lines.empty())
         return 1;
     std::size_t first = scrollV() - 1;

@@ -51,18 +51,18 @@ public:
     // What setHtmlText gives, from content read before (a cache of read HTML).
     void setStyledText(StyledText content);
     std::size_t length() const { return m_content.size(); }
-    const StyledText& content() const { return m_content; }
+    StyledText const& content() const { return m_content; }
 
     // The HTML of the characters [begin, end), and inserting such a fragment at a position.
     std::string htmlText(std::size_t begin, std::size_t end) const;
     void insertHtml(std::size_t position, std::string_view html);
     StyledText styledRange(std::size_t begin, std::size_t end) const { return m_content.slice(begin, end); }
-    void insertStyled(std::size_t position, const StyledText&);
+    void insertStyled(std::size_t position, StyledText const&);
 
-    const TextFormat& defaultTextFormat() const { return m_defaultFormat; }
-    void setDefaultTextFormat(const TextFormat&);
-    void setTextFormat(const TextFormat&);
-    void setTextFormat(const TextFormat&, std::size_t begin, std::size_t end);
+    TextFormat const& defaultTextFormat() const { return m_defaultFormat; }
+    void setDefaultTextFormat(TextFormat const&);
+    void setTextFormat(TextFormat const&);
+    void setTextFormat(TextFormat const&, std::size_t begin, std::size_t end);
     TextFormat textFormat() const { return textFormat(0, length()); }
     TextFormat textFormat(std::size_t begin, std::size_t end) const;
     std::uint32_t textColor() const { return m_defaultFormat.color.value_or(0); }
@@ -141,8 +141,8 @@ public:
     // Opens the link under the point; true when there was one.
     bool clickAt(double x, double y);
 
-    const TextLayout& layout() const;
-    const std::shared_ptr<FontSet>& fontSet() const { return m_fonts; }
+    TextLayout const& layout() const;
+    std::shared_ptr<FontSet> const& fontSet() const { return m_fonts; }
     // Grows with every change that alters what the field shows.
     std::uint64_t revision() const { return m_revision; }
 

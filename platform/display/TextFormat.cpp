@@ -21,19 +21,19 @@ TextFormat TextFormat::defaults()
     };
 }
 
-template <typename T> static void applyMember(std::optional<T>& mine, const std::optional<T>& theirs)
+template <typename T> static void applyMember(std::optional<T>& mine, std::optional<T> const& theirs)
 {
     if (theirs)
         mine = theirs;
 }
 
-template <typename T> static void intersectMember(std::optional<T>& mine, const std::optional<T>& theirs)
+template <typename T> static void intersectMember(std::optional<T>& mine, std::optional<T> const& theirs)
 {
     if (mine != theirs)
         mine.reset();
 }
 
-void TextFormat::apply(const TextFormat& other)
+void TextFormat::apply(TextFormat const& other)
 {
     applyMember(font, other.font);
     applyMember(size, other.size);
@@ -47,7 +47,7 @@ void TextFormat::apply(const TextFormat& other)
     applyMember(leading, other.leading);
 }
 
-void TextFormat::intersect(const TextFormat& other)
+void TextFormat::intersect(TextFormat const& other)
 {
     intersectMember(font, other.font);
     intersectMember(size, other.size);

@@ -32,11 +32,11 @@ struct TextFormat {
     static TextFormat defaults();
 
     // Members set in `other` replace those here.
-    void apply(const TextFormat& other);
+    void apply(TextFormat const& other);
     // Keeps only the members that agree with `other`.
-    void intersect(const TextFormat& other);
+    void intersect(TextFormat const& other);
 
-    bool operator==(const TextFormat&) const = default;
+    bool operator==(TextFormat const&) const = default;
 };
 
 std::optional<TextAlign> textAlignFromName(std::string_view);

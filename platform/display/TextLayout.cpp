@@ -53,23 +53,23 @@ namespace {
         if (c < 0xAD)
             return false;
         return std::any_of(std::begin(formatCharacters), std::end(formatCharacters),
-            [c](const CodePointRange& range) { return c >= range.first && c <= range.last; });
+            [c](CodePointRange const& range) { return c >= range.first && c <= range.last; });
     }
 
 }
 
-TextLayout TextLayout::compute(const StyledText& text, const Options& options, FontSet& fonts)
+TextLayout TextLayout::compute(StyledText const& text, Options const& options, FontSet& fonts)
 {
     TextLayout layout;
     std::size_t count = text.size();
     layout.m_characters.resize(count);
     std::vector<FormatFacts> facts;
-    auto factsOf = [&facts, &text, &fonts](std::uint32_t id) -> const FormatFacts& {
+    auto factsOf = [&facts, &text, &fonts](std::uint32_t id) -> FormatFacts const& {
         if (facts.size() <= id)
             facts.resize(id + 1);
         FormatFacts& entry = facts[id];
         if (!entry.isKnown) {
-            const TextFormat& format = text.formatById(id);
+            TextFormat const& format = text.formatById(id);
             entry.style = fontStyle(format.bold.value_or(false), format.italic.value_or(false));
             entry.size = format.size.value_or(12);
             entry.ascent = fonts.ascent(entry.style) * entry.size;
@@ -85,7 +85,7 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
         PlacedCharacter& placed = layout.m_characters[i];
         if (isBreak(c) || isFormatCharacter(c))
             continue;
-        const FormatFacts& format = factsOf(text.formatIdAt(i));
+        FormatFacts const& format = factsOf(text.formatIdAt(i));
         char32_t shown = options.displayAsPassword ? U'*' : c;
         GlyphSource source = fonts.glyph(shown == U'\t' ? U' ' : shown, format.style);
         placed.advance = static_cast<float>(source.advance * format.size * (shown == U'\t' ? 4 : 1));
@@ -149,7 +149,7 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
         LineMetrics& line = layout.m_lines[index];
         for (std::size_t i = line.begin; i < line.end; ++i) {
             layout.m_characters[i].line = static_cast<std::uint32_t>(index);
-            const FormatFacts& format = factsOf(text.formatIdAt(i));
+            FormatFacts const& format = factsOf(text.formatIdAt(i));
             line.ascent = std::max(line.ascent, format.ascent);
             line.descent = std::max(line.descent, format.descent);
         }
@@ -172,7 +172,7 @@ TextLayout TextLayout::compute(const StyledText& text, const Options& options, F
 }
 
 void TextLayout::placeLine(
-    LineMetrics& line, const StyledText& text, double fieldWidth, bool isLastOfParagraph)
+    LineMetrics& line, StyledText const& text, double fieldWidth, bool isLastOfParagraph)
 {
     std::size_t contentEnd = line.end;
     while (contentEnd > line.begin && (isBreak(text.at(contentEnd - 1)) || isSpace(text.at(contentEnd - 1))))
@@ -217,7 +217,7 @@ void TextLayout::placeLine(
     }
 }
 
-void TextLayout::realign(const StyledText& text, double fieldWidth)
+void TextLayout::realign(StyledText const& text, double fieldWidth)
 {
     m_textWidth = 0;
     for (std::size_t index = 0; index < m_lines.size(); ++index) {

@@ -47,18 +47,18 @@ public:
         bool displayAsPassword = false;
     };
 
-    static TextLayout compute(const StyledText&, const Options&, FontSet&);
+    static TextLayout compute(StyledText const&, Options const&, FontSet&);
     // Places the lines again for another field width (alignment only; breaks stay).
-    void realign(const StyledText&, double fieldWidth);
+    void realign(StyledText const&, double fieldWidth);
 
-    const std::vector<LineMetrics>& lines() const { return m_lines; }
-    const std::vector<PlacedCharacter>& characters() const { return m_characters; }
+    std::vector<LineMetrics> const& lines() const { return m_lines; }
+    std::vector<PlacedCharacter> const& characters() const { return m_characters; }
     double textWidth() const { return m_textWidth; }
     double textHeight() const { return m_textHeight; }
     std::size_t lineIndexOf(std::size_t character) const;
 
 private:
-    void placeLine(LineMetrics&, const StyledText&, double fieldWidth, bool isLastOfParagraph);
+    void placeLine(LineMetrics&, StyledText const&, double fieldWidth, bool isLastOfParagraph);
 
     std::vector<LineMetrics> m_lines;
     std::vector<PlacedCharacter> m_characters;

@@ -26,7 +26,7 @@ void Timeline::place(int frame, Placement placement)
     int depth = m_instances[static_cast<std::size_t>(placement.instance)].depth;
     // Kept in depth order, so the place after the last of no greater depth is found by halving.
     auto position
-        = std::upper_bound(placements.begin(), placements.end(), depth, [&](int d, const Placement& p) {
+        = std::upper_bound(placements.begin(), placements.end(), depth, [&](int d, Placement const& p) {
               return d < m_instances[static_cast<std::size_t>(p.instance)].depth;
           });
     placements.insert(position, placement);
@@ -46,18 +46,18 @@ void Timeline::addLabel(std::string name, int frame)
         return;
     ensureFrames(frame);
     auto position = std::upper_bound(m_labels.begin(), m_labels.end(), frame,
-        [](int f, const FrameLabel& label) { return f < label.frame; });
+        [](int f, FrameLabel const& label) { return f < label.frame; });
     m_labels.insert(position, { std::move(name), frame });
 }
 
-const Timeline::Frame& Timeline::frame(int number) const
+Timeline::Frame const& Timeline::frame(int number) const
 {
     return m_frames.at(static_cast<std::size_t>(number - 1));
 }
 
-std::optional<int> Timeline::frameOfLabel(const std::string& name) const
+std::optional<int> Timeline::frameOfLabel(std::string const& name) const
 {
-    for (const auto& label : m_labels) {
+    for (auto const& label : m_labels) {
         if (label.name == name)
             return label.frame;
     }

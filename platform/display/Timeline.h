@@ -21,7 +21,7 @@ struct Placement {
     double alpha { 1 };
     bool visible { true };
 
-    bool operator==(const Placement&) const = default;
+    bool operator==(Placement const&) const = default;
 };
 
 struct FrameLabel {
@@ -54,10 +54,10 @@ public:
     void addLabel(std::string name, int frame);
 
     int totalFrames() const { return static_cast<int>(m_frames.size()); }
-    const Frame& frame(int number) const;
-    const Instance& instance(int index) const { return m_instances.at(static_cast<std::size_t>(index)); }
-    const std::vector<FrameLabel>& labels() const { return m_labels; }
-    std::optional<int> frameOfLabel(const std::string& name) const;
+    Frame const& frame(int number) const;
+    Instance const& instance(int index) const { return m_instances.at(static_cast<std::size_t>(index)); }
+    std::vector<FrameLabel> const& labels() const { return m_labels; }
+    std::optional<int> frameOfLabel(std::string const& name) const;
 
 private:
     std::vector<Instance> m_instances;

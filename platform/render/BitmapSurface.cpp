@@ -2,7 +2,7 @@
 
 namespace rt {
 
-static cairo_surface_t* surfaceOver(const BitmapData& bitmap)
+static cairo_surface_t* surfaceOver(BitmapData const& bitmap)
 {
     auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.data()));
     return cairo_image_surface_create_for_data(pixels,
@@ -16,7 +16,7 @@ BitmapSurface::BitmapSurface(BitmapData& target, Use use)
 {
 }
 
-BitmapSurface::BitmapSurface(const BitmapData& source)
+BitmapSurface::BitmapSurface(BitmapData const& source)
     : m_surface(surfaceOver(source))
 {
 }

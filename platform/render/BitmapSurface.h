@@ -15,11 +15,11 @@ public:
         Draw,
     };
 
-    explicit BitmapSurface(const BitmapData& source);
+    explicit BitmapSurface(BitmapData const& source);
     BitmapSurface(BitmapData& target, Use);
     ~BitmapSurface();
-    BitmapSurface(const BitmapSurface&) = delete;
-    BitmapSurface& operator=(const BitmapSurface&) = delete;
+    BitmapSurface(BitmapSurface const&) = delete;
+    BitmapSurface& operator=(BitmapSurface const&) = delete;
 
     cairo_surface_t* surface() const { return m_surface; }
 

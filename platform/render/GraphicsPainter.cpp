@@ -33,11 +33,11 @@ namespace {
             cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
     }
 
-    void setBitmapSource(cairo_t* cr, const BitmapPaint& paint)
+    void setBitmapSource(cairo_t* cr, BitmapPaint const& paint)
     {
         BitmapSurface source(*paint.bitmap, BitmapSurface::Use::Read);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source.surface());
-        const Matrix& m = paint.matrix;
+        Matrix const& m = paint.matrix;
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
         if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS)
@@ -49,12 +49,12 @@ namespace {
         cairo_pattern_destroy(pattern);
     }
 
-    void tracePath(cairo_t* cr, const std::vector<Segment>& path, bool closeSubPaths)
+    void tracePath(cairo_t* cr, std::vector<Segment> const& path, bool closeSubPaths)
     {
         cairo_new_path(cr);
         Point current;
         bool isOpen = false;
-        for (const auto& segment : path) {
+        for (auto const& segment : path) {
             switch (segment.kind) {
             case Segment::Kind::Move:
                 if (isOpen && closeSubPaths)
@@ -89,19 +89,19 @@ namespace {
         {
         }
 
-        void run(const Graphics& graphics)
+        void run(Graphics const& graphics)
         {
-            for (const auto& command : graphics.commands())
-                std::visit([this](const auto& c) { handle(c); }, command);
+            for (auto const& command : graphics.commands())
+                std::visit([this](auto const& c) { handle(c); }, command);
             closeFill();
             flushStrokes();
         }
 
     private:
-        void handle(const Graphics::SolidFill& fill) { openFill(fill); }
-        void handle(const Graphics::BitmapFill& fill) { openFill(fill.paint); }
-        void handle(const Graphics::EndFill&) { closeFill(); }
-        void handle(const Graphics::LineStyle& style)
+        void handle(Graphics::SolidFill const& fill) { openFill(fill); }
+        void handle(Graphics::BitmapFill const& fill) { openFill(fill.paint); }
+        void handle(Graphics::EndFill const&) { closeFill(); }
+        void handle(Graphics::LineStyle const& style)
         {
             m_line.reset();
             if (style.thickness) {
@@ -113,7 +113,7 @@ namespace {
                 startStroke();
             }
         }
-        void handle(const Graphics::LineBitmapStyle& style)
+        void handle(Graphics::LineBitmapStyle const& style)
         {
             if (!m_line)
                 return;
@@ -121,7 +121,7 @@ namespace {
             m_line->bitmap = style.paint;
             startStroke();
         }
-        void handle(const Graphics::MoveTo& move)
+        void handle(Graphics::MoveTo const& move)
         {
             m_pen = move.to;
             if (m_fill)
@@ -129,13 +129,13 @@ namespace {
             if (m_line)
                 m_strokes.back().path.push_back({ Segment::Kind::Move, {}, m_pen });
         }
-        void handle(const Graphics::LineTo& line) { extend({ Segment::Kind::Line, {}, line.to }); }
-        void handle(const Graphics::CurveTo& curve)
+        void handle(Graphics::LineTo const& line) { extend({ Segment::Kind::Line, {}, line.to }); }
+        void handle(Graphics::CurveTo const& curve)
         {
             extend({ Segment::Kind::Curve, curve.control, curve.anchor });
         }
 
-        void extend(const Segment& segment)
+        void extend(Segment const& segment)
         {
             if (m_fill) {
                 if (m_fillPath.empty())
@@ -187,7 +187,7 @@ namespace {
                 cairo_fill(m_cr);
                 return;
             }
-            const auto& bitmap = std::get<BitmapPaint>(*m_fill);
+            auto const& bitmap = std::get<BitmapPaint>(*m_fill);
             if (!bitmap.bitmap) {
                 cairo_new_path(m_cr);
                 return;
@@ -208,7 +208,7 @@ namespace {
                 startStroke();
         }
 
-        void paintStroke(const Stroke& stroke)
+        void paintStroke(Stroke const& stroke)
         {
             if (stroke.path.size() < 2)
                 return;
@@ -257,7 +257,7 @@ namespace {
 
 }
 
-void GraphicsPainter::paint(cairo_t* cr, const Graphics& graphics, Options options)
+void GraphicsPainter::paint(cairo_t* cr, Graphics const& graphics, Options options)
 {
     if (graphics.isEmpty())
         return;

@@ -15,7 +15,7 @@ public:
         bool isMask = false;
     };
 
-    static void paint(cairo_t*, const Graphics&, Options);
+    static void paint(cairo_t*, Graphics const&, Options);
 };
 
 }

@@ -14,11 +14,11 @@ namespace rt {
 namespace {
 
     // poppler writes its own diagnostics to stderr unless told otherwise.
-    void quietPoppler(const std::string&, void*) { }
+    void quietPoppler(std::string const&, void*) { }
 
 }
 
-bool PdfDocument::startsLikePdf(const std::filesystem::path& file)
+bool PdfDocument::startsLikePdf(std::filesystem::path const& file)
 {
     std::ifstream stream(file, std::ios::binary);
     char head[5] {};
@@ -26,7 +26,7 @@ bool PdfDocument::startsLikePdf(const std::filesystem::path& file)
     return stream.gcount() == 5 && std::memcmp(head, "%PDF-", 5) == 0;
 }
 
-Result<std::unique_ptr<PdfDocument>> PdfDocument::open(const std::filesystem::path& file)
+Result<std::unique_ptr<PdfDocument>> PdfDocument::open(std::filesystem::path const& file)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || !startsLikePdf(file))
@@ -77,8 +77,8 @@ std::shared_ptr<BitmapData> PdfDocument::drawPage(int index, int widthPixels) co
         return nullptr;
     auto& pixels = *bitmap.value();
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row
-            = reinterpret_cast<const std::uint32_t*>(image.const_data() + y * image.bytes_per_row());
+        auto const* row
+            = reinterpret_cast<std::uint32_t const*>(image.const_data() + y * image.bytes_per_row());
         // Opaque paper: every pixel is opaque, so premultiplied and straight agree.
         std::transform(row, row + image.width(), pixels.data() + static_cast<std::size_t>(y) * image.width(),
             [](std::uint32_t argb) { return argb | 0xFF000000u; });

@@ -18,17 +18,17 @@ class PdfDocument {
 public:
     static constexpr int maxPages = 50;
 
-    static Result<std::unique_ptr<PdfDocument>> open(const std::filesystem::path& file);
+    static Result<std::unique_ptr<PdfDocument>> open(std::filesystem::path const& file);
     ~PdfDocument();
-    PdfDocument(const PdfDocument&) = delete;
-    PdfDocument& operator=(const PdfDocument&) = delete;
+    PdfDocument(PdfDocument const&) = delete;
+    PdfDocument& operator=(PdfDocument const&) = delete;
 
     int pageCount() const;
     // The page drawn on white at the given width in pixels (its height keeps the page's
     // proportions); null for a page that does not draw or a size past the bitmap's limits.
     std::shared_ptr<BitmapData> drawPage(int index, int widthPixels) const;
 
-    static bool startsLikePdf(const std::filesystem::path& file);
+    static bool startsLikePdf(std::filesystem::path const& file);
 
 private:
     explicit PdfDocument(std::unique_ptr<poppler::document>);

@@ -20,26 +20,26 @@ namespace rt {
 
 namespace {
 
-    const Graphics* graphicsOf(const DisplayObject& object)
+    Graphics const* graphicsOf(DisplayObject const& object)
     {
-        if (auto* shape = dynamic_cast<const Shape*>(&object))
+        if (auto* shape = dynamic_cast<Shape const*>(&object))
             return &shape->graphics();
-        if (auto* sprite = dynamic_cast<const Sprite*>(&object))
+        if (auto* sprite = dynamic_cast<Sprite const*>(&object))
             return &sprite->graphics();
         return nullptr;
     }
 
     // The rectangle a mask covers when it is one filled axis-aligned rectangle and nothing else
     // (every scroller's window): such a mask clips instead of compositing two groups.
-    std::optional<Rectangle> plainRectangle(const DisplayObject& mask)
+    std::optional<Rectangle> plainRectangle(DisplayObject const& mask)
     {
-        auto* container = dynamic_cast<const DisplayObjectContainer*>(&mask);
-        const Graphics* graphics = graphicsOf(mask);
+        auto* container = dynamic_cast<DisplayObjectContainer const*>(&mask);
+        Graphics const* graphics = graphicsOf(mask);
         if (!graphics || (container && container->numChildren() > 0))
             return std::nullopt;
         std::vector<Point> corners;
         bool filled = false;
-        for (const auto& command : graphics->commands()) {
+        for (auto const& command : graphics->commands()) {
             if (std::holds_alternative<Graphics::SolidFill>(command))
                 filled = corners.empty() && !filled;
             else if (auto* move = std::get_if<Graphics::MoveTo>(&command); move && corners.empty())
@@ -63,17 +63,17 @@ namespace {
             std::abs(corners[2].y - corners[0].y) };
     }
 
-    void setMatrix(cairo_t* cr, const Matrix& m)
+    void setMatrix(cairo_t* cr, Matrix const& m)
     {
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
         cairo_set_matrix(cr, &matrix);
     }
 
-    bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
+    bool isInvertible(Matrix const& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
 
     // Clips to the device-space box of `bounds` under `m`, so that a group stays small.
-    void clipToBounds(cairo_t* cr, const Rectangle& bounds, const Matrix& m)
+    void clipToBounds(cairo_t* cr, Rectangle const& bounds, Matrix const& m)
     {
         Rectangle box = m.transformBounds(bounds);
         cairo_identity_matrix(cr);
@@ -82,7 +82,7 @@ namespace {
         cairo_clip(cr);
     }
 
-    void paintBitmap(cairo_t* cr, const BitmapData& bitmap, bool smoothing, double alpha)
+    void paintBitmap(cairo_t* cr, BitmapData const& bitmap, bool smoothing, double alpha)
     {
         BitmapSurface source(bitmap);
         cairo_set_source_surface(cr, source.surface(), 0, 0);
@@ -96,13 +96,13 @@ namespace {
             cairo_paint_with_alpha(cr, alpha);
     }
 
-    bool isAlphaOnly(const ColorTransform& t)
+    bool isAlphaOnly(ColorTransform const& t)
     {
         return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.redOffset == 0
             && t.greenOffset == 0 && t.blueOffset == 0 && t.alphaOffset == 0;
     }
 
-    std::uint32_t transformed(std::uint32_t argb, const ColorTransform& t)
+    std::uint32_t transformed(std::uint32_t argb, ColorTransform const& t)
     {
         auto channel = [](std::uint32_t value, double multiplier, double offset) {
             return static_cast<std::uint32_t>(std::clamp(std::lround(value * multiplier + offset), 0L, 255L));
@@ -123,16 +123,16 @@ namespace {
             std::memcpy(&bits, &number, sizeof bits);
             add(bits);
         }
-        void add(const void* pointer)
+        void add(void const* pointer)
         {
             add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
         }
     };
 
-    void hashNode(Hasher& hash, const DisplayObject& object)
+    void hashNode(Hasher& hash, DisplayObject const& object)
     {
         hash.add(&object);
-        const Matrix& m = object.matrix();
+        Matrix const& m = object.matrix();
         for (double value : { m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha() })
             hash.add(value);
         hash.add(static_cast<std::uint64_t>(object.isVisible())
@@ -140,25 +140,25 @@ namespace {
         hash.add(object.mask().get());
         hash.add(object.rotationX());
         hash.add(object.rotationY());
-        if (const auto& projection = object.perspectiveProjection()) {
+        if (auto const& projection = object.perspectiveProjection()) {
             hash.add(projection->fieldOfView);
             hash.add(projection->projectionCenter.x);
             hash.add(projection->projectionCenter.y);
         }
-        if (const Graphics* graphics = graphicsOf(object))
+        if (Graphics const* graphics = graphicsOf(object))
             hash.add(graphics->revision());
-        if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        if (auto* bitmap = dynamic_cast<Bitmap const*>(&object)) {
             hash.add(bitmap->bitmapData().get());
             hash.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
             hash.add(static_cast<std::uint64_t>(bitmap->smoothing()));
         }
-        if (auto* field = dynamic_cast<const TextField*>(&object))
+        if (auto* field = dynamic_cast<TextField const*>(&object))
             hash.add(field->revision());
         if (object.mask())
             hashNode(hash, *object.mask());
-        if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
             hash.add(static_cast<std::uint64_t>(container->numChildren()));
-            for (const auto& child : container->children())
+            for (auto const& child : container->children())
                 hashNode(hash, *child);
         }
     }
@@ -174,7 +174,7 @@ Renderer::~Renderer()
 }
 
 bool Renderer::drawScaledBitmap(
-    cairo_t* cr, const std::shared_ptr<BitmapData>& bitmap, const Matrix& m, bool smoothing, double alpha)
+    cairo_t* cr, std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing, double alpha)
 {
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
         return false;
@@ -230,7 +230,7 @@ void Renderer::dropUnusedScaledBitmaps()
 }
 
 bool Renderer::renderFrame(
-    const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view, std::uint32_t background)
+    DisplayObject const& root, int pixelWidth, int pixelHeight, Matrix const& view, std::uint32_t background)
 {
     Hasher hash;
     hashNode(hash, root);
@@ -261,7 +261,7 @@ bool Renderer::renderFrame(
 }
 
 void Renderer::drawNode(
-    Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha, bool isRoot)
+    Pass& pass, DisplayObject const& object, Matrix const& matrix, double alpha, bool isRoot)
 {
     if (!isRoot) {
         if ((!object.isVisible() && !pass.isMask) || (object.isMask() && !pass.isMask))
@@ -273,7 +273,7 @@ void Renderer::drawNode(
     if (!isInvertible(matrix))
         return;
     bool erases = !isRoot && object.blendMode() == BlendMode::Erase;
-    const auto& mask = isRoot || pass.isMask ? nullptr : object.mask();
+    auto const& mask = isRoot || pass.isMask ? nullptr : object.mask();
     if (!erases && !mask) {
         drawContent(pass, object, matrix, alpha);
         return;
@@ -313,9 +313,9 @@ void Renderer::drawNode(
     cairo_restore(cr);
 }
 
-bool Renderer::clipToPlainMask(Pass& pass, const DisplayObject& owner, const Matrix& ownerMatrix)
+bool Renderer::clipToPlainMask(Pass& pass, DisplayObject const& owner, Matrix const& ownerMatrix)
 {
-    const DisplayObject& mask = *owner.mask();
+    DisplayObject const& mask = *owner.mask();
     auto rectangle = plainRectangle(mask);
     Matrix maskMatrix = maskMatrixOf(owner, ownerMatrix);
     if (!rectangle || mask.isTurnedInSpace() || maskMatrix.b != 0 || maskMatrix.c != 0)
@@ -329,29 +329,29 @@ bool Renderer::clipToPlainMask(Pass& pass, const DisplayObject& owner, const Mat
 }
 
 // The mask sits where its own parents put it; this maps it into the owner's drawing.
-Matrix Renderer::maskMatrixOf(const DisplayObject& owner, const Matrix& ownerMatrix)
+Matrix Renderer::maskMatrixOf(DisplayObject const& owner, Matrix const& ownerMatrix)
 {
-    const DisplayObject& mask = *owner.mask();
+    DisplayObject const& mask = *owner.mask();
     return mask.parent()
         ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted()).then(ownerMatrix)
         : mask.matrix().then(owner.matrix().inverted()).then(ownerMatrix);
 }
 
-void Renderer::drawMask(Pass& pass, const DisplayObject& owner, const Matrix& ownerMatrix)
+void Renderer::drawMask(Pass& pass, DisplayObject const& owner, Matrix const& ownerMatrix)
 {
-    const DisplayObject& mask = *owner.mask();
+    DisplayObject const& mask = *owner.mask();
     Matrix maskMatrix = maskMatrixOf(owner, ownerMatrix);
     Pass maskPass { pass.cr, pass.smoothing, true };
     drawNode(maskPass, mask, maskMatrix, 1, true);
 }
 
-void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix& matrix, double alpha)
+void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const& matrix, double alpha)
 {
     cairo_t* cr = pass.cr;
-    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
+    if (Graphics const* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
         setMatrix(cr, matrix);
         GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
-    } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+    } else if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
         bool smoothing = bitmap->smoothing() || pass.smoothing;
         if (pass.usesScaledBitmaps && !pass.isMask
             && drawScaledBitmap(cr, bitmap->bitmapData(), matrix, smoothing, alpha))
@@ -361,7 +361,7 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
         paintBitmap(
             cr, *bitmap->bitmapData(), bitmap->smoothing() || pass.smoothing, pass.isMask ? 1 : alpha);
         cairo_restore(cr);
-    } else if (auto* field = dynamic_cast<const TextField*>(&object)) {
+    } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
         setMatrix(cr, matrix);
         if (pass.isMask) {
             cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
@@ -371,8 +371,8 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
             m_textPainter.paint(cr, *field, alpha);
         }
     }
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-        for (const auto& child : container->children()) {
+    if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
+        for (auto const& child : container->children()) {
             if (child->isTurnedInSpace())
                 drawTurned(pass, *child, matrix, alpha);
             else
@@ -384,7 +384,7 @@ void Renderer::drawContent(Pass& pass, const DisplayObject& object, const Matrix
 // An object turned in space is drawn flat into a buffer of its bounds, and the buffer is then
 // mapped pixel by pixel (bilinear) through the plane's projection. Its own mask and blend
 // mode are not applied.
-void Renderer::drawTurned(Pass& pass, const DisplayObject& object, const Matrix& parentMatrix, double alpha)
+void Renderer::drawTurned(Pass& pass, DisplayObject const& object, Matrix const& parentMatrix, double alpha)
 {
     if ((!object.isVisible() || object.isMask()) && !pass.isMask)
         return;
@@ -392,7 +392,7 @@ void Renderer::drawTurned(Pass& pass, const DisplayObject& object, const Matrix&
     if (alpha <= 0 && !pass.isMask)
         return;
     auto plane = object.planeInParent();
-    const Rectangle& bounds = object.localBounds();
+    Rectangle const& bounds = object.localBounds();
     if (!plane || bounds.isEmpty())
         return;
     Homography toDevice = plane->then(parentMatrix);
@@ -444,7 +444,7 @@ void Renderer::drawTurned(Pass& pass, const DisplayObject& object, const Matrix&
         cairo_destroy(cr);
     }
 
-    const BitmapData& source = *flat.value();
+    BitmapData const& source = *flat.value();
     BitmapData& target = *seen.value();
     auto sample = [&source](int x, int y) -> std::uint32_t {
         if (x < 0 || y < 0 || x >= source.width() || y >= source.height())
@@ -488,7 +488,7 @@ void Renderer::drawTurned(Pass& pass, const DisplayObject& object, const Matrix&
 }
 
 void Renderer::drawInto(
-    BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
+    BitmapData& target, DrawOptions const& options, std::function<void(Pass&, double)> const& content)
 {
     // An opaque buffer has no alpha to erase.
     if (options.blendMode == BlendMode::Erase && !target.isTransparent())
@@ -516,7 +516,7 @@ void Renderer::drawInto(
 }
 
 void Renderer::drawTransformed(
-    BitmapData& target, const DrawOptions& options, const std::function<void(Pass&, double)>& content)
+    BitmapData& target, DrawOptions const& options, std::function<void(Pass&, double)> const& content)
 {
     if (!options.colorTransform || isAlphaOnly(*options.colorTransform)) {
         drawInto(target, options, content);
@@ -545,14 +545,14 @@ void Renderer::drawTransformed(
             .smoothing = false });
 }
 
-void Renderer::draw(BitmapData& target, const DisplayObject& source, const DrawOptions& options)
+void Renderer::draw(BitmapData& target, DisplayObject const& source, DrawOptions const& options)
 {
     drawTransformed(target, options, [this, &source, &options](Pass& pass, double alpha) {
         drawNode(pass, source, options.matrix, alpha, true);
     });
 }
 
-void Renderer::draw(BitmapData& target, const BitmapData& source, const DrawOptions& options)
+void Renderer::draw(BitmapData& target, BitmapData const& source, DrawOptions const& options)
 {
     if (&target == &source) {
         // Drawing a buffer onto itself reads a copy.
@@ -568,7 +568,7 @@ void Renderer::draw(BitmapData& target, const BitmapData& source, const DrawOpti
     });
 }
 
-Result<Renderer::Capture, BitmapError> Renderer::capture(const DisplayObject& object, double resolution)
+Result<Renderer::Capture, BitmapError> Renderer::capture(DisplayObject const& object, double resolution)
 {
     Rectangle bounds = object.localBounds();
     double left = std::floor(bounds.x * resolution);
@@ -588,14 +588,14 @@ Result<Renderer::Capture, BitmapError> Renderer::capture(const DisplayObject& ob
     return Capture { std::move(created.value()), Point { left / resolution, top / resolution } };
 }
 
-static cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+static cairo_status_t appendBytes(void* closure, unsigned char const* data, unsigned int length)
 {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::vector<std::uint8_t> Renderer::encodePng(const BitmapData& bitmap)
+std::vector<std::uint8_t> Renderer::encodePng(BitmapData const& bitmap)
 {
     std::vector<std::uint8_t> bytes;
     BitmapSurface surface(bitmap);
@@ -609,7 +609,7 @@ std::vector<std::uint8_t> Renderer::framePng() const
     return m_frame ? encodePng(*m_frame) : std::vector<std::uint8_t> {};
 }
 
-std::vector<std::uint8_t> Renderer::png(const DisplayObject& object, double resolution)
+std::vector<std::uint8_t> Renderer::png(DisplayObject const& object, double resolution)
 {
     auto captured = capture(object, resolution);
     return captured ? encodePng(*captured.value().bitmap) : std::vector<std::uint8_t> {};

@@ -38,20 +38,20 @@ class Renderer {
 public:
     Renderer();
     ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    Renderer(Renderer const&) = delete;
+    Renderer& operator=(Renderer const&) = delete;
 
     // Draws `root` at `view` (design units to pixels) into a frame buffer of the given pixel
     // size over an opaque background. Gives false, and draws nothing, when the tree, the view
     // and the size are what the last frame drew.
-    bool renderFrame(const DisplayObject& root, int pixelWidth, int pixelHeight, const Matrix& view,
+    bool renderFrame(DisplayObject const& root, int pixelWidth, int pixelHeight, Matrix const& view,
         std::uint32_t background = 0xFFFFFF);
-    const std::shared_ptr<BitmapData>& frame() const { return m_frame; }
+    std::shared_ptr<BitmapData> const& frame() const { return m_frame; }
     // Makes the next frame draw whatever changed.
     void invalidate() { m_lastSignature.reset(); }
 
-    void draw(BitmapData& target, const DisplayObject& source, const DrawOptions& = {});
-    void draw(BitmapData& target, const BitmapData& source, const DrawOptions& = {});
+    void draw(BitmapData& target, DisplayObject const& source, DrawOptions const& = {});
+    void draw(BitmapData& target, BitmapData const& source, DrawOptions const& = {});
 
     // A transparent buffer of the object's bounds at `resolution` pixels per unit, and where
     // its top-left lies in the object's space.
@@ -59,13 +59,13 @@ public:
         std::shared_ptr<BitmapData> bitmap;
         Point origin;
     };
-    Result<Capture, BitmapError> capture(const DisplayObject&, double resolution);
+    Result<Capture, BitmapError> capture(DisplayObject const&, double resolution);
 
     // PNG bytes of a buffer, of the last frame, or of a subtree at a resolution; empty when
     // there is nothing to encode.
-    static std::vector<std::uint8_t> encodePng(const BitmapData&);
+    static std::vector<std::uint8_t> encodePng(BitmapData const&);
     std::vector<std::uint8_t> framePng() const;
-    std::vector<std::uint8_t> png(const DisplayObject&, double resolution);
+    std::vector<std::uint8_t> png(DisplayObject const&, double resolution);
 
 private:
     struct Pass {
@@ -81,21 +81,21 @@ private:
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastFrame = 0;
     };
-    using ScaledKey = std::tuple<const BitmapData*, int, int, bool>;
+    using ScaledKey = std::tuple<BitmapData const*, int, int, bool>;
 
     void drawInto(
-        BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
+        BitmapData& target, DrawOptions const&, std::function<void(Pass&, double alpha)> const& content);
     void drawTransformed(
-        BitmapData& target, const DrawOptions&, const std::function<void(Pass&, double alpha)>& content);
-    void drawNode(Pass&, const DisplayObject&, const Matrix&, double alpha, bool isRoot);
-    void drawContent(Pass&, const DisplayObject&, const Matrix&, double alpha);
-    void drawMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
-    static Matrix maskMatrixOf(const DisplayObject& owner, const Matrix& ownerMatrix);
+        BitmapData& target, DrawOptions const&, std::function<void(Pass&, double alpha)> const& content);
+    void drawNode(Pass&, DisplayObject const&, Matrix const&, double alpha, bool isRoot);
+    void drawContent(Pass&, DisplayObject const&, Matrix const&, double alpha);
+    void drawMask(Pass&, DisplayObject const& owner, Matrix const& ownerMatrix);
+    static Matrix maskMatrixOf(DisplayObject const& owner, Matrix const& ownerMatrix);
     // Clips to the owner's mask when it is one axis-aligned rectangle (saving the state first).
-    bool clipToPlainMask(Pass&, const DisplayObject& owner, const Matrix& ownerMatrix);
-    void drawTurned(Pass&, const DisplayObject&, const Matrix& parentMatrix, double alpha);
+    bool clipToPlainMask(Pass&, DisplayObject const& owner, Matrix const& ownerMatrix);
+    void drawTurned(Pass&, DisplayObject const&, Matrix const& parentMatrix, double alpha);
     bool drawScaledBitmap(
-        cairo_t*, const std::shared_ptr<BitmapData>&, const Matrix&, bool smoothing, double alpha);
+        cairo_t*, std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing, double alpha);
     void dropUnusedScaledBitmaps();
 
     TextPainter m_textPainter;

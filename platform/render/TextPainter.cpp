@@ -25,7 +25,7 @@ TextPainter::~TextPainter()
         cairo_font_face_destroy(cairoFace);
 }
 
-cairo_font_face_t* TextPainter::fontFace(const std::shared_ptr<FontSet>& fonts, std::uint16_t id)
+cairo_font_face_t* TextPainter::fontFace(std::shared_ptr<FontSet> const& fonts, std::uint16_t id)
 {
     FT_Face face = fonts->face(id);
     auto found = m_faces.find(face);
@@ -39,7 +39,7 @@ cairo_font_face_t* TextPainter::fontFace(const std::shared_ptr<FontSet>& fonts, 
     return cairoFace;
 }
 
-void TextPainter::paint(cairo_t* cr, const TextField& field, double alpha)
+void TextPainter::paint(cairo_t* cr, TextField const& field, double alpha)
 {
     double left = field.autoSizeOffset();
     double width = field.fieldWidth();
@@ -57,7 +57,7 @@ void TextPainter::paint(cairo_t* cr, const TextField& field, double alpha)
         setColor(cr, field.borderColor(), alpha);
         cairo_stroke(cr);
     }
-    const TextLayout& layout = field.layout();
+    TextLayout const& layout = field.layout();
     if (layout.lines().empty() || field.length() == 0) {
         cairo_restore(cr);
         return;
@@ -68,29 +68,29 @@ void TextPainter::paint(cairo_t* cr, const TextField& field, double alpha)
     double top = layout.lines()[firstLine].y - TextLayout::s_gutter;
     cairo_translate(cr, -field.scrollH(), -top);
 
-    const StyledText& content = field.content();
-    const auto& characters = layout.characters();
+    StyledText const& content = field.content();
+    auto const& characters = layout.characters();
     std::shared_ptr<FontSet> fonts = field.fontSet();
     std::vector<cairo_glyph_t> glyphs;
     for (std::size_t lineIndex = firstLine; lineIndex < layout.lines().size(); ++lineIndex) {
-        const LineMetrics& line = layout.lines()[lineIndex];
+        LineMetrics const& line = layout.lines()[lineIndex];
         if (line.y - top > height)
             break;
         double baseline = line.y + line.ascent;
         // Runs of one face and one format go to Cairo together.
         for (std::size_t i = line.begin; i < line.end;) {
-            const PlacedCharacter& start = characters[i];
+            PlacedCharacter const& start = characters[i];
             std::uint32_t formatId = content.formatIdAt(i);
             std::size_t runEnd = i;
             glyphs.clear();
             while (runEnd < line.end && characters[runEnd].face == start.face
                 && content.formatIdAt(runEnd) == formatId) {
-                const PlacedCharacter& placed = characters[runEnd];
+                PlacedCharacter const& placed = characters[runEnd];
                 if (placed.face != PlacedCharacter::s_noFace)
                     glyphs.push_back({ placed.glyph, placed.x, baseline });
                 ++runEnd;
             }
-            const TextFormat& format = content.formatById(formatId);
+            TextFormat const& format = content.formatById(formatId);
             double size = format.size.value_or(12);
             setColor(cr, format.color.value_or(0), alpha);
             if (!glyphs.empty()) {

@@ -16,13 +16,13 @@ class TextPainter {
 public:
     TextPainter() = default;
     ~TextPainter();
-    TextPainter(const TextPainter&) = delete;
-    TextPainter& operator=(const TextPainter&) = delete;
+    TextPainter(TextPainter const&) = delete;
+    TextPainter& operator=(TextPainter const&) = delete;
 
-    void paint(cairo_t*, const TextField&, double alpha);
+    void paint(cairo_t*, TextField const&, double alpha);
 
 private:
-    cairo_font_face_t* fontFace(const std::shared_ptr<FontSet>&, std::uint16_t face);
+    cairo_font_face_t* fontFace(std::shared_ptr<FontSet> const&, std::uint16_t face);
 
     std::unordered_map<FT_Face, cairo_font_face_t*> m_faces;
     // NOTE: Cairo may cache a face past our last reference, so the font sets it draws from are

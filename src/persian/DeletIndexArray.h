@@ -10,13 +10,13 @@ namespace app {
 // An index outside the list gives a plain copy.
 class DeletIndexArray {
 public:
-    static rt::ValueList deletIndexArray_fun(const rt::ValueList& list, int index)
+    static rt::ValueList deletIndexArray_fun(rt::ValueList const& list, int index)
     {
         return deletIndexVector_fun(list, index);
     }
 
     template <typename Entry>
-    static std::vector<Entry> deletIndexVector_fun(const std::vector<Entry>& vector, int index)
+    static std::vector<Entry> deletIndexVector_fun(std::vector<Entry> const& vector, int index)
     {
         std::vector<Entry> copy;
         copy.reserve(vector.size());

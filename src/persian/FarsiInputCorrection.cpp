@@ -44,10 +44,10 @@ namespace {
 rt::EventDispatcher& FarsiInputCorrection::hideAllTexts() { return *wrappers().hideAllTexts; }
 
 std::shared_ptr<FarsiInputCorrection> FarsiInputCorrection::setUp(
-    const std::shared_ptr<rt::TextField>& textField, FarsiInputOptions options)
+    std::shared_ptr<rt::TextField> const& textField, FarsiInputOptions options)
 {
     auto wrapper = std::make_shared<FarsiInputCorrection>(textField, std::move(options));
-    std::erase_if(wrappers().live, [](const auto& live) { return live->m_oldTextField.expired(); });
+    std::erase_if(wrappers().live, [](auto const& live) { return live->m_oldTextField.expired(); });
     wrappers().live.push_back(wrapper);
     wrapper->checkTheItemStage();
     return wrapper;
@@ -59,7 +59,7 @@ void FarsiInputCorrection::clear(rt::TextField& textField)
 }
 
 FarsiInputCorrection::FarsiInputCorrection(
-    const std::shared_ptr<rt::TextField>& textField, FarsiInputOptions options)
+    std::shared_ptr<rt::TextField> const& textField, FarsiInputOptions options)
     : m_oldTextField(textField)
     , m_itsArabic(options.convertArabic && !preventConvertor)
     , m_keyFormat(options.softKeyFormat.empty() ? "default" : options.softKeyFormat)
@@ -137,7 +137,7 @@ void FarsiInputCorrection::manageText()
     }
 }
 
-void FarsiInputCorrection::createDisplayCopy(const rt::TextFormat& sampled)
+void FarsiInputCorrection::createDisplayCopy(rt::TextFormat const& sampled)
 {
     auto field = m_oldTextField.lock();
     m_newTextField = std::make_shared<rt::TextField>();
@@ -167,7 +167,7 @@ void FarsiInputCorrection::createDisplayCopy(const rt::TextFormat& sampled)
     }));
 }
 
-void FarsiInputCorrection::createStageText(const rt::TextFormat& sampled)
+void FarsiInputCorrection::createStageText(rt::TextFormat const& sampled)
 {
     auto field = m_oldTextField.lock();
     m_myStageText = textInput().create({ .multiline = field->isMultiline() });
@@ -204,7 +204,7 @@ void FarsiInputCorrection::listenToTheField()
     if (m_listenToChangesAllTheTime)
         m_attached.add(m_myStageText->onChange(call(&FarsiInputCorrection::onlyChangeTheCoreText)));
     m_attached.add(m_myStageText->onFocusOut(call(&FarsiInputCorrection::saveChanges)));
-    m_attached.add(m_myStageText->onKeyUp([weak](const unsigned& keyCode) {
+    m_attached.add(m_myStageText->onKeyUp([weak](unsigned const& keyCode) {
         if (auto self = weak.lock())
             self->traceTheKeyCode(keyCode);
     }));
@@ -394,7 +394,7 @@ void FarsiInputCorrection::unLoad()
     // One that attached at once never comes back; its owner makes a new one.
     if (m_attachedOnce) {
         m_waitForStage = {};
-        std::erase_if(wrappers().live, [this](const auto& live) { return live.get() == this; });
+        std::erase_if(wrappers().live, [this](auto const& live) { return live.get() == this; });
     }
 }
 

@@ -42,9 +42,9 @@ struct FarsiInputOptions {
 // the typed text back with ASCII digits, Arabic kaf and yeh and one CR per line break.
 class FarsiInputCorrection : public rt::Object {
 public:
-    static constexpr const char* REMOVE_OLD_TEXT = "REMOVE_OLD_TEXT";
-    static constexpr const char* FOCUS_IN = "FOCUS_ON";
-    static constexpr const char* HIDE_OTEHER_TEXTS = "hideOtherTexts";
+    static constexpr char const* REMOVE_OLD_TEXT = "REMOVE_OLD_TEXT";
+    static constexpr char const* FOCUS_IN = "FOCUS_ON";
+    static constexpr char const* HIDE_OTEHER_TEXTS = "hideOtherTexts";
 
     // Wrappers created while it is on never shape their display copy.
     static bool preventConvertor;
@@ -52,13 +52,13 @@ public:
     static bool detectArabic;
 
     static std::shared_ptr<FarsiInputCorrection> setUp(
-        const std::shared_ptr<rt::TextField>& textField, FarsiInputOptions options = {});
+        std::shared_ptr<rt::TextField> const& textField, FarsiInputOptions options = {});
     // Unloads the field's wrapper: the field hears that it left the display tree.
     static void clear(rt::TextField& textField);
     // The broadcast "hideOtherTexts" of all wrappers.
     static rt::EventDispatcher& hideAllTexts();
 
-    FarsiInputCorrection(const std::shared_ptr<rt::TextField>& textField, FarsiInputOptions options);
+    FarsiInputCorrection(std::shared_ptr<rt::TextField> const& textField, FarsiInputOptions options);
     ~FarsiInputCorrection() override;
 
     void focuseOnStageText();
@@ -78,8 +78,8 @@ public:
 private:
     void checkTheItemStage();
     void manageText();
-    void createDisplayCopy(const rt::TextFormat& sampled);
-    void createStageText(const rt::TextFormat& sampled);
+    void createDisplayCopy(rt::TextFormat const& sampled);
+    void createStageText(rt::TextFormat const& sampled);
     void listenToTheField();
     void changeTheDisplayedText();
     void changeTheStageText();

@@ -7,7 +7,7 @@
 
 namespace app {
 
-std::string SplitNumberRange::split(const rt::Value& value, int groupSize, std::string_view separator,
+std::string SplitNumberRange::split(rt::Value const& value, int groupSize, std::string_view separator,
     std::string_view direction, SplitOptions options)
 {
     std::string text = value.toText();

@@ -20,7 +20,7 @@ public:
     // Groups are counted from the right end with RIGHT and from the left end with LEFT. Any other
     // direction, or a group size below 1, leaves the text whole.
     // The value is taken by its text (numbers by the number-to-text rule).
-    static std::string split(const rt::Value& value, int groupSize, std::string_view separator,
+    static std::string split(rt::Value const& value, int groupSize, std::string_view separator,
         std::string_view direction, SplitOptions options = {});
 };
 

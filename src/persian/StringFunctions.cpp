@@ -21,7 +21,7 @@ namespace {
         return character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character;
     }
 
-    bool startsWithIgnoringCase(const std::u32string& text, size_t at, std::u32string_view pattern)
+    bool startsWithIgnoringCase(std::u32string const& text, size_t at, std::u32string_view pattern)
     {
         if (text.size() - at < pattern.size())
             return false;
@@ -48,7 +48,7 @@ namespace {
         return (character >= U'0' && character <= U'9') || character == U'-' || character == U'+';
     }
 
-    std::u32string linkPhoneNumbers(const std::u32string& text, int linkColor)
+    std::u32string linkPhoneNumbers(std::u32string const& text, int linkColor)
     {
         constexpr size_t shortestNumber = 7;
         std::u32string out;
@@ -71,7 +71,7 @@ namespace {
         return out;
     }
 
-    std::u32string linkWebAddresses(const std::u32string& text, int linkColor)
+    std::u32string linkWebAddresses(std::u32string const& text, int linkColor)
     {
         std::u32string out;
         size_t at = 0;
@@ -103,7 +103,7 @@ namespace {
         return isMailDomainCharacter(character) || (character >= U'0' && character <= U'9');
     }
 
-    std::u32string linkMailAddresses(const std::u32string& text, int linkColor)
+    std::u32string linkMailAddresses(std::u32string const& text, int linkColor)
     {
         std::u32string out;
         size_t at = 0;
@@ -131,7 +131,7 @@ namespace {
     }
 
     // "http://" followed by blanks and another "http://" becomes one "http://".
-    std::u32string collapseDoubledScheme(const std::u32string& text)
+    std::u32string collapseDoubledScheme(std::u32string const& text)
     {
         constexpr std::u32string_view scheme = U"http://";
         std::u32string out;
@@ -215,7 +215,7 @@ namespace {
 
     // End of a loose match of the word starting at `start`, or npos.
     size_t looseMatchEnd(
-        const std::u32string& text, size_t start, const std::u32string& word, bool withLetters)
+        std::u32string const& text, size_t start, std::u32string const& word, bool withLetters)
     {
         size_t at = start;
         for (size_t index = 0; index < word.size(); ++index) {
@@ -236,7 +236,7 @@ namespace {
         try {
             rt::Value::fromJson(text);
             return true;
-        } catch (const rt::JsonError&) {
+        } catch (rt::JsonError const&) {
             return false;
         }
     }

@@ -36,10 +36,10 @@ namespace {
         std::vector<std::pair<std::weak_ptr<rt::Bitmap>, rt::Subscription>> captures;
     };
 
-    void disposeThisBitmap(const std::shared_ptr<rt::Bitmap>& bitmap)
+    void disposeThisBitmap(std::shared_ptr<rt::Bitmap> const& bitmap)
     {
         auto& captures = AppContext::current().facadeState<Disposals>().captures;
-        std::erase_if(captures, [](const auto& capture) { return capture.first.expired(); });
+        std::erase_if(captures, [](auto const& capture) { return capture.first.expired(); });
         std::weak_ptr<rt::Bitmap> weak = bitmap;
         captures.emplace_back(
             weak, bitmap->addEventListener(rt::EventType::RemovedFromStage, [weak](rt::Event&) {
@@ -49,9 +49,9 @@ namespace {
     }
 
     std::shared_ptr<rt::DisplayObject> childNamed(
-        const rt::DisplayObjectContainer& parent, std::string_view name)
+        rt::DisplayObjectContainer const& parent, std::string_view name)
     {
-        for (const auto& child : parent.children()) {
+        for (auto const& child : parent.children()) {
             if (child->name() == name)
                 return child;
         }
@@ -85,7 +85,7 @@ TextPutter::TextPutter(std::shared_ptr<rt::MovieClip> target)
 
 double TextPutter::resolution(double asked) { return asked > 0 ? asked : defaultResolution; }
 
-void TextPutter::setLastInfo(const rt::TextField& field)
+void TextPutter::setLastInfo(rt::TextField const& field)
 {
     lastInfo_numLines = static_cast<std::uint32_t>(field.numLines());
     lastInfo_textWidth = field.textWidth();
@@ -100,7 +100,7 @@ void TextPutter::removeEarlierCapture(rt::TextField& field)
     }
 }
 
-void TextPutter::placeLine(rt::TextField& field, std::string_view text, const ButtonTextOptions& options)
+void TextPutter::placeLine(rt::TextField& field, std::string_view text, ButtonTextOptions const& options)
 {
     if (options.arabic)
         field.setText(UnicodeStatic::convert(text, options.useCash, options.arabicNumber));

@@ -61,13 +61,13 @@ public:
     static double lastInfo_textHeidth;
     static double lastInfo_realTextHeight;
     static double defaultResolution;
-    static constexpr const char* mustRemove = "removeThis";
+    static constexpr char const* mustRemove = "removeThis";
     static constexpr bool debugVersion = false;
 
     // A clip and the first text field in it.
     explicit TextPutter(std::shared_ptr<rt::MovieClip> target);
-    const std::shared_ptr<rt::MovieClip>& target() const { return m_target; }
-    const std::shared_ptr<rt::TextField>& txt() const { return m_txt; }
+    std::shared_ptr<rt::MovieClip> const& target() const { return m_target; }
+    std::shared_ptr<rt::TextField> const& txt() const { return m_txt; }
 
     static void OnButton(rt::TextField& field, std::string_view text, ButtonTextOptions options = {});
     // Gives the text width.
@@ -77,8 +77,8 @@ public:
 
 private:
     static double resolution(double asked);
-    static void placeLine(rt::TextField& field, std::string_view text, const ButtonTextOptions& options);
-    static void setLastInfo(const rt::TextField& field);
+    static void placeLine(rt::TextField& field, std::string_view text, ButtonTextOptions const& options);
+    static void setLastInfo(rt::TextField const& field);
     static void removeEarlierCapture(rt::TextField& field);
     static void captureOnTop(rt::TextField& field, double resolution);
 

@@ -8,7 +8,7 @@
 
 namespace app {
 
-void TimeTracer::tr(std::string_view id, const rt::EventLoop& loop)
+void TimeTracer::tr(std::string_view id, rt::EventLoop const& loop)
 {
     rt::trace(std::string("\u2022 ").append(id).append(" : ").append(rt::numberToText(loop.now())));
 }

@@ -12,7 +12,7 @@ namespace app {
 // started>".
 class TimeTracer {
 public:
-    static void tr(std::string_view id, const rt::EventLoop& loop);
+    static void tr(std::string_view id, rt::EventLoop const& loop);
 };
 
 } // namespace app

@@ -35,7 +35,7 @@ namespace {
 
     enum FormPosition : size_t { Isolated = 0, Final = 2, Medial = 4, Initial = 6 };
 
-    bool contains(const std::u32string& set, char32_t character)
+    bool contains(std::u32string const& set, char32_t character)
     {
         return set.find(character) != std::u32string::npos;
     }
@@ -266,7 +266,7 @@ void Unicode::addEntry(char32_t character, std::u32string forms)
     target.joiningType = typeFromForms(target.forms);
 }
 
-const Unicode::Entry* Unicode::entry(char32_t character) const
+Unicode::Entry const* Unicode::entry(char32_t character) const
 {
     if (character >= tableLimit)
         return nullptr;
@@ -276,12 +276,12 @@ const Unicode::Entry* Unicode::entry(char32_t character) const
 
 int Unicode::QRTfindeType(char32_t character) const
 {
-    const Entry* found = entry(character);
+    Entry const* found = entry(character);
     return found ? found->joiningType : 0;
 }
 
 // Joining type from the shape of an entry: 0 none, 1 right, 2 left, 3 dual, 4 transparent.
-int Unicode::typeFromForms(const std::u32string& forms)
+int Unicode::typeFromForms(std::u32string const& forms)
 {
     if (forms.size() == 6 && forms[1] == forms[2])
         return 3;
@@ -348,7 +348,7 @@ support::BidiClass Unicode::bidiClass(char32_t character)
     return static_cast<support::BidiClass>(cached);
 }
 
-void Unicode::resolveDirections(const std::u32string& text)
+void Unicode::resolveDirections(std::u32string const& text)
 {
     m_classes.resize(text.size());
     for (size_t index = 0; index < text.size(); ++index)
@@ -358,7 +358,7 @@ void Unicode::resolveDirections(const std::u32string& text)
 
 // Direction of the character at index in the smart mode, which lets floating characters take
 // the direction of what follows them.
-bool Unicode::isLeftToRightAt(const std::u32string& text, size_t index)
+bool Unicode::isLeftToRightAt(std::u32string const& text, size_t index)
 {
     char32_t character = text[index];
     bool leftToRight;
@@ -387,7 +387,7 @@ bool Unicode::isLeftToRightAt(const std::u32string& text, size_t index)
 
 // A parenthesis forced to count as left-to-right keeps its face only next to other
 // left-to-right characters; beside a space, a right-to-left character or the edge it is mirrored.
-char32_t Unicode::forcedParenthesis(const std::u32string& text, size_t index)
+char32_t Unicode::forcedParenthesis(std::u32string const& text, size_t index)
 {
     auto leftToRightNeighbour
         = [this, &text](size_t at) { return at < text.size() && text[at] != U' ' && QRTisEnglish(text[at]); };
@@ -400,7 +400,7 @@ char32_t Unicode::forcedParenthesis(const std::u32string& text, size_t index)
 // Form of a character between neighbours of the given joining types.
 char32_t Unicode::QRTbekesh(char32_t character, int preceding, int following) const
 {
-    const Entry* found = entry(character);
+    Entry const* found = entry(character);
     if (!found)
         return character;
     int type = found->joiningType;
@@ -409,7 +409,7 @@ char32_t Unicode::QRTbekesh(char32_t character, int preceding, int following) co
     bool joinsBefore = (type & 1) && (preceding & 2);
     bool joinsAfter = (type & 2) && (following & 1);
     size_t position = joinsBefore ? (joinsAfter ? Medial : Final) : (joinsAfter ? Initial : Isolated);
-    const std::u32string& forms = found->forms;
+    std::u32string const& forms = found->forms;
     return position < forms.size() ? forms[position] : forms.back();
 }
 
@@ -417,7 +417,7 @@ char32_t Unicode::QRTbekesh(char32_t character, int preceding, int following) co
 void Unicode::flushRun(std::u32string& reversedResult, std::u32string& run) const
 {
     if (run.size() == 1) {
-        const Entry* found = entry(run.front());
+        Entry const* found = entry(run.front());
         if (found && found->forms.size() == 1)
             run.front() = found->forms.front();
     }
@@ -431,7 +431,7 @@ std::u32string Unicode::toUnicode(std::u32string_view text, int style)
     if (text.empty())
         return {};
     farsiCorrection(text, m_normalised);
-    const std::u32string& normalised = m_normalised;
+    std::u32string const& normalised = m_normalised;
     m_types.resize(normalised.size());
     for (size_t index = 0; index < normalised.size(); ++index) {
         // Dropped format characters are transparent to joining.
@@ -623,7 +623,7 @@ namespace {
     }
 
     // Positions of tags' insides, so that splitters and joining points in them are skipped.
-    std::vector<bool> insideTags(const std::u32string& text)
+    std::vector<bool> insideTags(std::u32string const& text)
     {
         std::vector<bool> inside(text.size(), false);
         bool open = false;
@@ -650,20 +650,20 @@ std::string Unicode::shapedText(std::string_view htmlText)
     return needsEscape ? rt::HtmlText::escape(shaped) : rt::Utf8::encode(shaped);
 }
 
-std::string Unicode::shapedPieces(const std::vector<support::HtmlPiece>& pieces)
+std::string Unicode::shapedPieces(std::vector<support::HtmlPiece> const& pieces)
 {
     struct Level {
         std::string opening;
         std::vector<std::string> outputs;
     };
-    auto joinedBackwards = [](const Level& level) {
+    auto joinedBackwards = [](Level const& level) {
         std::string out = level.opening;
         for (auto piece = level.outputs.rbegin(); piece != level.outputs.rend(); ++piece)
             out += *piece;
         return out;
     };
     std::vector<Level> levels(1);
-    for (const support::HtmlPiece& piece : pieces) {
+    for (support::HtmlPiece const& piece : pieces) {
         switch (piece.kind) {
         case support::HtmlPiece::Kind::Text:
             levels.back().outputs.push_back(shapedText(piece.text));
@@ -716,7 +716,7 @@ void Unicode::HTMLfastUnicodeOnLines(
     std::vector<std::string> carried;
     for (std::string_view paragraph : splitAt(paragraphs, '\n')) {
         std::string html;
-        for (const std::string& opening : carried)
+        for (std::string const& opening : carried)
             html += opening;
         html += htmlCorrect(paragraph);
         std::vector<support::HtmlPiece> pieces = support::dialectPieces(html);
@@ -767,7 +767,7 @@ size_t Unicode::getLastSplit(std::string_view text)
     std::vector<bool> inside = insideTags(all);
     for (size_t index = all.size() < 3 ? 0 : all.size() - 3; index > 0; --index) {
         bool isSplitter
-            = std::any_of(splitters.begin(), splitters.end(), [&all, index](const std::string& splitter) {
+            = std::any_of(splitters.begin(), splitters.end(), [&all, index](std::string const& splitter) {
                   return rt::Utf8::decode(splitter) == all.substr(index, 1);
               });
         if (isSplitter && !inside[index])

@@ -91,19 +91,19 @@ private:
     static constexpr char32_t directionCacheLimit = 0x800;
 
     void addEntry(char32_t character, std::u32string forms);
-    const Entry* entry(char32_t character) const;
-    static int typeFromForms(const std::u32string& forms);
+    Entry const* entry(char32_t character) const;
+    static int typeFromForms(std::u32string const& forms);
     int QRTfindeType(char32_t character) const;
     bool QRTisEnglish(char32_t character);
     support::BidiClass bidiClass(char32_t character);
     support::BidiClass classify(char32_t character);
-    void resolveDirections(const std::u32string& text);
+    void resolveDirections(std::u32string const& text);
     char32_t QRTbekesh(char32_t character, int preceding, int following) const;
     static void farsiCorrection(std::u32string_view text, std::u32string& out);
-    bool isLeftToRightAt(const std::u32string& text, size_t index);
-    char32_t forcedParenthesis(const std::u32string& text, size_t index);
+    bool isLeftToRightAt(std::u32string const& text, size_t index);
+    char32_t forcedParenthesis(std::u32string const& text, size_t index);
     void flushRun(std::u32string& reversedResult, std::u32string& run) const;
-    std::string shapedPieces(const std::vector<support::HtmlPiece>& pieces);
+    std::string shapedPieces(std::vector<support::HtmlPiece> const& pieces);
     std::string shapedText(std::string_view htmlText);
 
     std::vector<Entry> m_QRTlistChr;

@@ -49,8 +49,8 @@ namespace {
         for (size_t read = 0; read < text.size(); ++read) {
             char32_t character = text[read];
             if (isAlefForm(character) && read + 1 < text.size()) {
-                const Ligature* match = std::find_if(
-                    std::begin(passes), std::end(passes), [character, &text, read](const Ligature& pass) {
+                Ligature const* match = std::find_if(
+                    std::begin(passes), std::end(passes), [character, &text, read](Ligature const& pass) {
                         return pass.alef == character && pass.lam == text[read + 1];
                     });
                 if (match != std::end(passes)) {

@@ -20,7 +20,7 @@ bool UnicodeStatic::detectArabicScript = false;
 
 namespace {
 
-    constexpr const char* placeholder = "QRTalvin";
+    constexpr char const* placeholder = "QRTalvin";
 
     std::string replaceAll(std::string text, std::string_view pattern, std::string_view replacement)
     {
@@ -33,9 +33,9 @@ namespace {
     // Every option that changes a result is part of its id, and the whole text ends it, so two
     // texts or two placements that differ anywhere never share an entry.
     std::string textID(
-        std::string_view kind, const rt::TextField& field, std::string_view options, std::string_view text)
+        std::string_view kind, rt::TextField const& field, std::string_view options, std::string_view text)
     {
-        const rt::TextFormat& format = field.defaultTextFormat();
+        rt::TextFormat const& format = field.defaultTextFormat();
         std::string id;
         id.reserve(text.size() + 64);
         id += kind;
@@ -54,7 +54,7 @@ namespace {
     }
 
     // The field every `convert` id is formed with: a new field with the platform's defaults.
-    const rt::TextField& defaultField()
+    rt::TextField const& defaultField()
     {
         static const rt::TextField field;
         return field;
@@ -79,17 +79,17 @@ void UnicodeStatic::openStore(State& current)
     current.tempStrings = AppContext::current().stores().open(current.tempID);
     current.cache.clear();
     current.readings.clear();
-    const rt::Value& stored = current.tempStrings->get(cacheEntry);
+    rt::Value const& stored = current.tempStrings->get(cacheEntry);
     if (!stored.isObject()) {
         if (!stored.isUndefined())
             rt::trace(
                 "UnicodeStatic: the shaped-text cache of", current.tempID, "is not a map; starting empty");
         return;
     }
-    const rt::ValueObject& entries = stored.asObject();
+    rt::ValueObject const& entries = stored.asObject();
     current.cache.reserve(entries.size());
     for (size_t index = 0; index < entries.size(); ++index) {
-        const rt::Value& value = entries.valueAt(index);
+        rt::Value const& value = entries.valueAt(index);
         if (value.isText())
             current.cache.emplace(entries.keyAt(index), value.asText());
     }
@@ -108,7 +108,7 @@ void UnicodeStatic::setID(std::string_view newID)
     openStore(current);
 }
 
-const std::string& UnicodeStatic::tempID() { return state().tempID; }
+std::string const& UnicodeStatic::tempID() { return state().tempID; }
 
 Unicode& UnicodeStatic::shaper() { return *firstSetUp().uni; }
 
@@ -117,7 +117,7 @@ bool UnicodeStatic::bypasses(std::string_view text)
     return deactiveConvertor && (!detectArabicScript || !StringFunctions::isPersian(text));
 }
 
-const std::string* UnicodeStatic::cached(const std::string& id)
+std::string const* UnicodeStatic::cached(std::string const& id)
 {
     State& current = firstSetUp();
     auto found = current.cache.find(id);
@@ -126,7 +126,7 @@ const std::string* UnicodeStatic::cached(const std::string& id)
     return &found->second;
 }
 
-void UnicodeStatic::saveStringOnID(const std::string& id, std::string value)
+void UnicodeStatic::saveStringOnID(std::string const& id, std::string value)
 {
     State& current = firstSetUp();
     current.cache.insert_or_assign(id, std::move(value));
@@ -146,7 +146,7 @@ void UnicodeStatic::writeOut()
     if (!current.tempStrings)
         return;
     rt::ValueObject entries;
-    for (const auto& [id, value] : current.cache)
+    for (auto const& [id, value] : current.cache)
         entries.set(id, rt::Value(value));
     auto written = current.tempStrings->write(cacheEntry, rt::Value(std::move(entries)));
     if (!written)
@@ -162,7 +162,7 @@ std::string UnicodeStatic::convert(std::string_view text, bool useCash, bool ara
     std::string id;
     if (useCash) {
         id = textID("convert", defaultField(), arabicNumber ? "1" : "0", text);
-        if (const std::string* hit = cached(id))
+        if (std::string const* hit = cached(id))
             return *hit;
     }
     std::string shaped = shaper().toUnicode(text);
@@ -188,7 +188,7 @@ std::uint32_t UnicodeStatic::linesThatFit(rt::TextField& field)
 
 // The text in the field's own format, and that format, with the alignment turned, kept for
 // what is put into the field later.
-void UnicodeStatic::placeUnshaped(rt::TextField& field, const std::string& html, bool justify)
+void UnicodeStatic::placeUnshaped(rt::TextField& field, std::string const& html, bool justify)
 {
     field.setText(placeholder);
     rt::TextFormat format = field.textFormat(0, field.length());
@@ -203,7 +203,7 @@ void UnicodeStatic::placeUnshaped(rt::TextField& field, const std::string& html,
 
 // A reading is used only for the same HTML read with the same default format, which is all
 // that setHtmlText depends on.
-void UnicodeStatic::placeCached(rt::TextField& field, const std::string& id, const std::string& html)
+void UnicodeStatic::placeCached(rt::TextField& field, std::string const& id, std::string const& html)
 {
     State& current = state();
     auto found = current.readings.find(id);
@@ -230,7 +230,7 @@ void UnicodeStatic::htmlText(rt::TextField& field, std::string_view html, bool u
     if (useCash && !deactiveConvertor && detected) {
         std::string options = std::string(justify ? "j" : "n") + std::to_string(maxLines);
         std::string id = textID("html", field, options, html);
-        if (const std::string* hit = cached(id)) {
+        if (std::string const* hit = cached(id)) {
             placeCached(field, id, *hit);
         } else {
             shaper().HTMLfastUnicodeOnLines(field, correctHTMLS(html), justify, maxLines);

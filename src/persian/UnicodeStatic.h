@@ -32,11 +32,11 @@ public:
     // Only texts that look Persian are shaped, also while shaping is off.
     static bool detectArabicScript;
 
-    static constexpr const char* defaultTempID = "unicodTextTemp";
-    static constexpr const char* cacheEntry = "unicodetemp";
+    static constexpr char const* defaultTempID = "unicodTextTemp";
+    static constexpr char const* cacheEntry = "unicodetemp";
 
     static void setID(std::string_view newID);
-    static const std::string& tempID();
+    static std::string const& tempID();
 
     static std::string convert(std::string_view text, bool useCash = false, bool arabicNumber = false);
     static void htmlText(rt::TextField& field, std::string_view html, bool useCash = true,
@@ -81,11 +81,11 @@ private:
     static State& firstSetUp();
     static void openStore(State&);
     static bool bypasses(std::string_view text);
-    static const std::string* cached(const std::string& id);
-    static void saveStringOnID(const std::string& id, std::string value);
+    static std::string const* cached(std::string const& id);
+    static void saveStringOnID(std::string const& id, std::string value);
     static void writeOut();
-    static void placeUnshaped(rt::TextField& field, const std::string& html, bool justify);
-    static void placeCached(rt::TextField& field, const std::string& id, const std::string& html);
+    static void placeUnshaped(rt::TextField& field, std::string const& html, bool justify);
+    static void placeCached(rt::TextField& field, std::string const& id, std::string const& html);
     static std::uint32_t linesThatFit(rt::TextField& field);
 };
 

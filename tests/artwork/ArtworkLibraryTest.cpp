@@ -100,7 +100,7 @@ TEST_F(SampleLibrary, textFieldsCarryTheirFormatAndFlags)
     EXPECT_EQ(title.fieldWidth(), 560);
     EXPECT_EQ(title.fieldHeight(), 48);
     EXPECT_FALSE(title.isSelectable());
-    const TextFormat& format = title.defaultTextFormat();
+    TextFormat const& format = title.defaultTextFormat();
     EXPECT_EQ(format.font, "Noto Sans Arabic");
     EXPECT_EQ(format.size, 28);
     EXPECT_EQ(format.color, 0xFFFFFFu);
@@ -115,7 +115,7 @@ TEST_F(SampleLibrary, picturesAreDecodedOnceAndShared)
     auto first = library->placeAs<SampleDialog>("SampleDialog");
     auto second = library->placeAs<SampleDialog>("SampleDialog");
     ASSERT_TRUE(first && first->badge && second && second->badge);
-    const auto& pixels = first->badge->bitmapData();
+    auto const& pixels = first->badge->bitmapData();
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels, second->badge->bitmapData());
     EXPECT_EQ(pixels->width(), 8);
@@ -202,8 +202,8 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
 {
     const std::filesystem::path pictures = std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork";
     struct Case {
-        const char* xml;
-        const char* reason;
+        char const* xml;
+        char const* reason;
     };
     const Case cases[] = {
         { "<artwork><symbol name='A'>", "well-formed" },
@@ -237,7 +237,7 @@ TEST(ArtworkLibrary, badDocumentsAreRefusedWithTheReason)
         { "<artwork><symbol name='A'><shape frames='1-200000000'/></symbol></artwork>", "frames must be" },
     };
     ClassRegistry registry;
-    for (const Case& c : cases) {
+    for (Case const& c : cases) {
         auto loaded = ArtworkLibrary::fromXml(c.xml, pictures, registry);
         ASSERT_FALSE(loaded) << c.xml;
         EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.xml << " gave: " << loaded.error();
@@ -272,7 +272,7 @@ TEST(ArtworkLibrary, nestingAndTimelineSizesAreBounded)
 
     struct Case {
         std::string xml;
-        const char* reason;
+        char const* reason;
     };
     std::string manyShapes = "<artwork><symbol name='A' frames='10000'>";
     for (int i = 0; i < 250; ++i)
@@ -284,7 +284,7 @@ TEST(ArtworkLibrary, nestingAndTimelineSizesAreBounded)
         { chainOfSymbols(20'000), "nests symbols deeper than 64 levels" },
         { manyShapes, "more than 2000000 frames and placements" },
     };
-    for (const Case& c : cases) {
+    for (Case const& c : cases) {
         auto loaded = ArtworkLibrary::fromXml(c.xml, ".", registry);
         ASSERT_FALSE(loaded) << c.xml.substr(0, 100);
         EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << loaded.error();
@@ -294,7 +294,7 @@ TEST(ArtworkLibrary, nestingAndTimelineSizesAreBounded)
 TEST(ArtworkLibrary, picturesLinkedFromOutsideTheFolderAreRefused)
 {
     test::TemporaryFolder folder;
-    const auto badge = std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork/pictures/badge.png";
+    auto const badge = std::filesystem::path(ZORV_SOURCE_ROOT) / "Data/artwork/pictures/badge.png";
     std::filesystem::copy_file(badge, folder.path() / "inside.png");
     std::filesystem::create_symlink(badge, folder.path() / "outside.png");
     std::filesystem::create_symlink(folder.path() / "inside.png", folder.path() / "alias.png");

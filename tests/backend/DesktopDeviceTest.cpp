@@ -18,7 +18,7 @@ namespace {
         void SetUp() override
         {
             std::filesystem::create_directories(m_photos);
-            for (const char* name : { "b.JPG", "a.png", "notes.txt", "clip.mp4" })
+            for (char const* name : { "b.JPG", "a.png", "notes.txt", "clip.mp4" })
                 std::ofstream(m_photos / name) << "x";
         }
         void TearDown() override { std::filesystem::remove_all(m_photos); }
@@ -104,7 +104,7 @@ namespace {
         DeviceServices& app = *device;
         ASSERT_TRUE(app.geolocation().isSupported());
         std::optional<GeoPosition> heard;
-        auto watch = app.geolocation().watch([&heard](const GeoPosition& position) { heard = position; });
+        auto watch = app.geolocation().watch([&heard](GeoPosition const& position) { heard = position; });
         m_loop.runUntilIdle();
         ASSERT_TRUE(heard);
         EXPECT_DOUBLE_EQ(heard->latitude, 35.6997);
@@ -128,7 +128,7 @@ namespace {
         EXPECT_EQ(*fromOptions.value().photoFolder, "/mine");
         EXPECT_FALSE(fromOptions.value().position);
 
-        for (const char* bad : { "35.7", "north,east", "91,0", "0,181", "1,2,3", "nan,1" })
+        for (char const* bad : { "35.7", "north,east", "91,0", "0,181", "1,2,3", "nan,1" })
             EXPECT_FALSE(DesktopSettings::parsePosition(bad)) << bad;
     }
 
@@ -166,7 +166,7 @@ namespace {
         EXPECT_EQ(audio.queuedBytes(), 0u) << "silence is not queued";
         DecodedSound tone;
         tone.samples.assign(44100 * 2, 1000);
-        auto channel = sounds.play(std::make_shared<const DecodedSound>(std::move(tone)), {});
+        auto channel = sounds.play(std::make_shared<DecodedSound const>(std::move(tone)), {});
         audio.pump();
         // About 100 ms are queued; the device drains them in real time.
         EXPECT_GT(audio.queuedBytes(), 0u);

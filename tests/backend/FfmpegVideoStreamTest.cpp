@@ -28,7 +28,7 @@ namespace {
         return ::testing::AssertionSuccess();
     }
 
-    std::uint32_t centre(const VideoStream& stream)
+    std::uint32_t centre(VideoStream const& stream)
     {
         auto picture = BitmapData::create(16, 12, { .transparent = false }).value();
         stream.drawFrame(*picture);
@@ -40,7 +40,7 @@ namespace {
         std::vector<Subscription> subscriptions;
         explicit Recorded(VideoStream& stream)
         {
-            subscriptions.push_back(stream.onMetadata([this](const VideoMetadata& metadata) {
+            subscriptions.push_back(stream.onMetadata([this](VideoMetadata const& metadata) {
                 events.push_back(
                     "metadata " + std::to_string(metadata.width) + "x" + std::to_string(metadata.height));
             }));
@@ -49,7 +49,7 @@ namespace {
             }));
             subscriptions.push_back(stream.onPlayComplete([this] { events.push_back("complete"); }));
             subscriptions.push_back(
-                stream.onError([this](VideoError, const std::string&) { events.push_back("error"); }));
+                stream.onError([this](VideoError, std::string const&) { events.push_back("error"); }));
         }
     };
 
@@ -57,7 +57,7 @@ namespace {
 
     class FfmpegVideoStreamTest : public testing::TestWithParam<media::VideoContainer> {
     protected:
-        std::filesystem::path makeVideo(const std::string& name)
+        std::filesystem::path makeVideo(std::string const& name)
         {
             auto file = m_folder / name;
             auto failure = media::writeVideo(file,

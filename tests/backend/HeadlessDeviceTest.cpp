@@ -119,9 +119,9 @@ namespace {
     {
         std::vector<double> first, second;
         auto a = app().geolocation().watch(
-            [&](const GeoPosition& position) { first.push_back(position.latitude); });
+            [&](GeoPosition const& position) { first.push_back(position.latitude); });
         std::optional<Subscription> b = app().geolocation().watch(
-            [&](const GeoPosition& position) { second.push_back(position.latitude); });
+            [&](GeoPosition const& position) { second.push_back(position.latitude); });
         m_device.scriptedGeolocation().report({ .latitude = 35.7, .longitude = 51.4 });
         EXPECT_TRUE(first.empty());
         m_loop.runUntilIdle();
@@ -143,13 +143,13 @@ namespace {
             .autoRegister = true });
         ASSERT_EQ(m_device.scriptedPush().initialisations().size(), 1u);
         EXPECT_EQ(m_device.scriptedPush().initialisations()[0].senderNumber, "123456789012");
-        for (const auto& line : capture.lines()) {
+        for (auto const& line : capture.lines()) {
             EXPECT_EQ(line.find("0b6e0f3c"), std::string::npos) << line;
             EXPECT_EQ(line.find("123456789012"), std::string::npos) << line;
         }
 
         std::vector<std::string> heard;
-        auto handler = app().pushNotifications().onCallback([&](const PushCallback& callback) {
+        auto handler = app().pushNotifications().onCallback([&](PushCallback const& callback) {
             heard.push_back(callback.type + ":" + callback.token + callback.alert);
         });
         const PushCallbackKind kinds[] = { PushCallbackKind::AlertDismissed,
@@ -205,7 +205,7 @@ namespace {
     TEST_F(HeadlessDeviceTest, scriptedPageReportsStateByNavigatingItself)
     {
         m_device.setWebViewSetup([](HeadlessWebView& view) {
-            view.setPageScript([](HeadlessWebView& page, const std::string& script) {
+            view.setPageScript([](HeadlessWebView& page, std::string const& script) {
                 if (script.starts_with("setMap("))
                     page.navigateFromPage("file:///map.html?~%7B%22fullScreen%22%3Atrue%7D");
             });
@@ -278,7 +278,7 @@ namespace {
             { .metadata = { .durationSeconds = 10, .width = 720, .height = 720 }, .bytes = 5000 });
         auto stream = app().createVideoStream();
         std::vector<std::string> events;
-        auto a = stream->onMetadata([&](const VideoMetadata& metadata) {
+        auto a = stream->onMetadata([&](VideoMetadata const& metadata) {
             events.push_back("metadata " + std::to_string(metadata.width));
         });
         auto b = stream->onStatus([&](VideoStatus status) {
@@ -319,7 +319,7 @@ namespace {
         auto a = stream->onStatus([&](VideoStatus status) {
             events.push_back(status == VideoStatus::NotFound ? "not found" : "other");
         });
-        auto b = stream->onError([&](VideoError error, const std::string& message) {
+        auto b = stream->onError([&](VideoError error, std::string const& message) {
             events.push_back((error == VideoError::Io ? "io " : "? ") + message);
         });
         stream->play("file:///missing.mp4");
@@ -342,7 +342,7 @@ namespace {
         auto a = app().lifecycle().onActivate([&] { log += "activate "; });
         auto b = app().lifecycle().onDeactivate([&] { log += "deactivate "; });
         auto c = app().lifecycle().onInvoke(
-            [&](const std::vector<std::string>& arguments) { log += "invoke " + arguments.at(0) + " "; });
+            [&](std::vector<std::string> const& arguments) { log += "invoke " + arguments.at(0) + " "; });
         app().lifecycle().notifyActivated();
         app().lifecycle().notifyActivated();
         app().lifecycle().notifyDeactivated();

@@ -65,7 +65,7 @@ namespace {
     {
         struct Case {
             std::vector<std::string> words;
-            const char* reason;
+            char const* reason;
             std::size_t stepsDone;
         };
         const Case cases[] = {
@@ -76,7 +76,7 @@ namespace {
             { { "advance", "1x" }, "not a number", 0 },
             { { "screenshot", "/nonexistent/dir/a.png" }, "Cannot write", 0 },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             auto outcome = run(testCase.words);
             ASSERT_FALSE(outcome) << testCase.words[0];
             EXPECT_NE(outcome.error().find(testCase.reason), std::string::npos) << outcome.error();

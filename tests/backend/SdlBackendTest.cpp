@@ -57,8 +57,8 @@ namespace {
             }
         }
 
-        const std::string& display() const { return m_display; }
-        const std::string& problem() const { return m_problem; }
+        std::string const& display() const { return m_display; }
+        std::string const& problem() const { return m_problem; }
 
     private:
         pid_t m_pid { -1 };
@@ -80,7 +80,7 @@ namespace {
     std::vector<std::string> windowScenario()
     {
         std::vector<std::string> problems;
-        auto check = [&problems](bool holds, const std::string& what) {
+        auto check = [&problems](bool holds, std::string const& what) {
             if (!holds)
                 problems.push_back(what);
         };
@@ -146,7 +146,7 @@ namespace {
         EXPECT_EXIT(
             {
                 auto problems = windowScenario();
-                for (const auto& problem : problems)
+                for (auto const& problem : problems)
                     std::fprintf(stderr, "%s\n", problem.c_str());
                 std::fflush(stderr);
                 _exit(problems.empty() ? 0 : 1);

@@ -15,7 +15,7 @@
 namespace {
 
 struct LocalCase {
-    const char* zone;
+    char const* zone;
     rt::Date::Fields fields; // as given to the constructor, may be out of range
     double expectedTime;
     double expectedOffset; // getTimezoneOffset(): minutes from local to UTC
@@ -44,7 +44,7 @@ const LocalCase localCases[] = {
 
 TEST(Date, localConstructionAcrossClockChangesInThreeZones)
 {
-    for (const LocalCase& c : localCases) {
+    for (LocalCase const& c : localCases) {
         rt::test::ZoneGuard zone(c.zone);
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(int(c.fields.year)) + "-"
             + std::to_string(int(c.fields.month)) + "-" + std::to_string(int(c.fields.day)) + " "
@@ -58,13 +58,13 @@ TEST(Date, localConstructionAcrossClockChangesInThreeZones)
 
 TEST(Date, fieldsOfAnInstantFollowTheZone)
 {
-    const double instant = 1488693422000; // 2017-03-05 05:57:02 UTC
+    double const instant = 1488693422000; // 2017-03-05 05:57:02 UTC
     struct Case {
-        const char* zone;
-        const char* text;
+        char const* zone;
+        char const* text;
         double hours;
     };
-    for (const Case& c : { Case { "Asia/Tehran", "Sun Mar 5 09:27:02 GMT+0330 2017", 9 },
+    for (Case const& c : { Case { "Asia/Tehran", "Sun Mar 5 09:27:02 GMT+0330 2017", 9 },
              Case { "America/New_York", "Sun Mar 5 00:57:02 GMT-0500 2017", 0 },
              Case { "UTC", "Sun Mar 5 05:57:02 GMT+0000 2017", 5 } }) {
         rt::test::ZoneGuard zone(c.zone);
@@ -97,7 +97,7 @@ TEST(Date, utcFieldsBeforeTheEpochAndInvalidDates)
 // Values past what a date holds never reach a conversion to an integer (UBSan checks casts).
 TEST(Date, valuesOutOfRangeGiveInvalidDatesOrNoOffset)
 {
-    const double infinity = std::numeric_limits<double>::infinity();
+    double const infinity = std::numeric_limits<double>::infinity();
     for (double bad : { 1e300, -1e300, infinity, -infinity, 8.64e15 + 1, 1e19 }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(rt::Date(bad).isValid());

@@ -95,7 +95,7 @@ TEST(EventDispatcher, stopPropagationFinishesCurrentNodeAndImmediateStopsAtOnce)
         bool immediate;
         std::vector<std::string> expected;
     };
-    for (const Case& c :
+    for (Case const& c :
         { Case { false, { "middle1:bubble", "middle2:bubble" } }, Case { true, { "middle1:bubble" } } }) {
         Chain chain;
         Recorder recorder;

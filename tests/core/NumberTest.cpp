@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::vector<std::string>> readTable(const std::string& name)
+std::vector<std::vector<std::string>> readTable(std::string const& name)
 {
     std::ifstream file(std::string(ZORV_FIXTURES) + "/numbers/" + name);
     EXPECT_TRUE(file) << "missing fixture " << name;
@@ -31,7 +31,7 @@ std::vector<std::vector<std::string>> readTable(const std::string& name)
     return rows;
 }
 
-double fromBits(const std::string& hex)
+double fromBits(std::string const& hex)
 {
     return std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(hex, nullptr, 16)));
 }
@@ -48,7 +48,7 @@ TEST(Number, numberRulesMatchTheNodeTableOfNumbers)
     auto rows = readTable("doubles.tsv");
     ASSERT_GT(rows.size(), 3000u);
     int failures = 0;
-    for (const auto& row : rows) {
+    for (auto const& row : rows) {
         ASSERT_EQ(row.size(), 5u);
         double x = fromBits(row[0]);
         bool ok = rt::numberToText(x) == row[1] && std::to_string(rt::toInt32(x)) == row[2]
@@ -68,7 +68,7 @@ TEST(Number, textToNumberMatchesTheNodeTableOfTexts)
     auto rows = readTable("texts.tsv");
     ASSERT_GT(rows.size(), 2000u);
     int failures = 0;
-    for (const auto& row : rows) {
+    for (auto const& row : rows) {
         ASSERT_EQ(row.size(), 2u);
         std::string text = nlohmann::json::parse(row[0]).get<std::string>();
         double got = rt::toNumber(text);
@@ -81,7 +81,7 @@ TEST(Number, textToNumberMatchesTheNodeTableOfTexts)
 
 TEST(Number, binaryAndOctalPrefixesAreNotNumbers)
 {
-    for (const char* text : { "0b101", "0B1", "0o17", "0O7" })
+    for (char const* text : { "0b101", "0B1", "0o17", "0O7" })
         EXPECT_TRUE(std::isnan(rt::toNumber(text))) << text;
 }
 
@@ -100,7 +100,7 @@ TEST(Number, whiteSpaceIsTheScriptsBlanksAndLineBreaks)
 TEST(Number, malformedOrOverlongUtf8IsNoBlank)
 {
     struct Case {
-        const char* text;
+        char const* text;
         double expected; // NaN when the text is not a number
     };
     const Case cases[] = {
@@ -121,7 +121,7 @@ TEST(Number, malformedOrOverlongUtf8IsNoBlank)
           "7\xE2\x80\xA9",
             7 }, // line and paragraph separators
     };
-    for (const auto& c : cases) {
+    for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
         double value = rt::toNumber(c.text);
         if (std::isnan(c.expected))

@@ -50,10 +50,10 @@ struct Listing : rt::RecordOf<Listing> {
 
 TEST(Record, fieldTableKeepsDeclaredOrderAndKinds)
 {
-    const auto& type = rt::recordTypeOf<Listing>();
+    auto const& type = rt::recordTypeOf<Listing>();
     std::vector<std::string> names;
     std::vector<rt::FieldKind> kinds;
-    for (const auto& field : type.fields()) {
+    for (auto const& field : type.fields()) {
         names.push_back(field.name);
         kinds.push_back(field.kind);
     }
@@ -72,7 +72,7 @@ TEST(Record, fieldTableKeepsDeclaredOrderAndKinds)
 TEST(Record, assignmentConvertsByFieldType)
 {
     struct Case {
-        const char* field;
+        char const* field;
         rt::Value value;
         rt::Value expected;
     };
@@ -95,10 +95,10 @@ TEST(Record, assignmentConvertsByFieldType)
         { "sold", rt::NaN, false },
         { "extra", rt::Value::list({ 1 }), rt::Value::list({ 1 }) },
     };
-    for (const Case& c : cases) {
+    for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- " + c.value.toText());
         Listing listing;
-        const auto* field = listing.recordType().find(c.field);
+        auto const* field = listing.recordType().find(c.field);
         ASSERT_TRUE(field->set(listing, c.value));
         EXPECT_EQ(field->get(listing), c.expected);
     }
@@ -107,7 +107,7 @@ TEST(Record, assignmentConvertsByFieldType)
 TEST(Record, fieldsRefuseValuesTheyCannotTake)
 {
     Listing listing;
-    const auto& type = listing.recordType();
+    auto const& type = listing.recordType();
     EXPECT_FALSE(type.find("area")->set(listing, 3));
     EXPECT_FALSE(type.find("cover")->set(listing, rt::Value::object({})));
     EXPECT_FALSE(type.find("listed")->set(listing, "2017-3-5T09:07:02+03:30"));
@@ -120,7 +120,7 @@ TEST(Record, fieldsRefuseValuesTheyCannotTake)
 TEST(Record, structuralAccessCreatesVectorElementsAndReachesNestedRecords)
 {
     Listing listing;
-    const auto& photos = *listing.recordType().find("photos");
+    auto const& photos = *listing.recordType().find("photos");
     Photo* added = static_cast<Photo*>(photos.appendElement(listing));
     added->url = "a.jpg";
     EXPECT_EQ(listing.photos.size(), 1u);
@@ -128,7 +128,7 @@ TEST(Record, structuralAccessCreatesVectorElementsAndReachesNestedRecords)
     EXPECT_TRUE(photos.clearVector(listing));
     EXPECT_TRUE(listing.photos.empty());
 
-    const auto& cover = *listing.recordType().find("cover");
+    auto const& cover = *listing.recordType().find("cover");
     EXPECT_EQ(cover.nested(listing), nullptr);
     listing.cover = std::make_shared<Photo>();
     EXPECT_EQ(cover.nested(listing), listing.cover.get());
@@ -147,8 +147,8 @@ struct Album : rt::RecordOf<Album> {
 TEST(Record, optionalVectorsAndListsAreReachedOnceTheyExist)
 {
     Album album;
-    const auto& photos = *album.recordType().find("photos");
-    const auto& tags = *album.recordType().find("tags");
+    auto const& photos = *album.recordType().find("photos");
+    auto const& tags = *album.recordType().find("tags");
     ASSERT_TRUE(photos.appendElement && photos.clearVector && tags.list);
     EXPECT_EQ(photos.appendElement(album), nullptr);
     EXPECT_FALSE(photos.clearVector(album));
@@ -199,7 +199,7 @@ TEST(ClassRegistry, createsByQualifiedNameAndAnswersIsA)
     EXPECT_TRUE(registry.isA(*created, "pkg.Base"));
     EXPECT_FALSE(registry.isA(Base(), "pkg.sub.Derived"));
 
-    for (const char* name : { "", "pkg.Missing", "Derived", "pkg.Abstract" })
+    for (char const* name : { "", "pkg.Missing", "Derived", "pkg.Abstract" })
         EXPECT_EQ(registry.create(name), nullptr) << name;
     EXPECT_EQ(registry.qualifiedName(rt::Object()), "");
 }

@@ -40,7 +40,7 @@ TEST(Utf8, countsTheCodePointsDecodingGives)
           "b",
             6 }, // past U+10FFFF
     };
-    for (const Case& one : cases) {
+    for (Case const& one : cases) {
         EXPECT_EQ(Utf8::countCodePoints(one.text), one.count) << one.text;
         EXPECT_EQ(Utf8::decode(one.text).size(), one.count) << "counting and decoding agree: " << one.text;
     }

@@ -71,7 +71,7 @@ TEST(Value, scriptConversions)
         { rt::Value::list({ 7 }), true, 7, "7" },
         { rt::Value::object({}), true, rt::NaN, "[object Object]" },
     };
-    for (const Case& c : cases) {
+    for (Case const& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.value.toBoolean(), c.boolean);
         double number = c.value.toNumber();
@@ -94,7 +94,7 @@ TEST(Json, readsEveryKindInOrderAndWritesItBack)
 
 TEST(Json, malformedTextRaisesACatchableError)
 {
-    for (const char* bad : { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "[1e400",
+    for (char const* bad : { "", "{", "[1,]", "{\"a\" 1}", "nul", "\"\\x\"", "[1] 2", "{'a':1}", "[1e400",
              "\"\\uD800", "\xFF" }) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(rt::Value::fromJson(bad), rt::JsonError);
@@ -106,12 +106,12 @@ TEST(Json, malformedTextRaisesACatchableError)
 TEST(Json, readHookSeesEveryStringButNoKey)
 {
     std::vector<std::string> seen;
-    rt::Value value = rt::Value::fromJson(R"("top")", [&](const std::string& s) {
+    rt::Value value = rt::Value::fromJson(R"("top")", [&](std::string const& s) {
         seen.push_back(s);
         return rt::Value(s + "!");
     });
     EXPECT_EQ(value, rt::Value("top!"));
-    rt::Value nested = rt::Value::fromJson(R"({"key":["a",{"inner":"b"}]})", [&](const std::string& s) {
+    rt::Value nested = rt::Value::fromJson(R"({"key":["a",{"inner":"b"}]})", [&](std::string const& s) {
         seen.push_back(s);
         return s == "b" ? rt::Value(rt::Date(0)) : rt::Value(s);
     });
@@ -130,7 +130,7 @@ TEST(Json, writerFollowsScriptRules)
     EXPECT_EQ(rt::Value(object).toJson(),
         R"({"nan":null,"inf":null,"list":[null,1e+21,1e-7,0.1],"control":"\u0001\t"})");
 
-    auto shout = [](const std::string& s) { return s + "?"; };
+    auto shout = [](std::string const& s) { return s + "?"; };
     EXPECT_EQ(rt::Value::object({ { "k", "v" } }).toJson(shout), R"({"k":"v?"})");
 }
 
@@ -157,7 +157,7 @@ TEST(Json, readsWhatTheScriptEngineReadsWhereStrictJsonWouldRefuse)
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     struct Case {
-        const char* json;
+        char const* json;
         rt::Value expected;
     };
     const Case cases[] = {
@@ -175,7 +175,7 @@ TEST(Json, readsWhatTheScriptEngineReadsWhereStrictJsonWouldRefuse)
             rt::Value(rt::ValueList { rt::Value(0.0), rt::Value(0.0), rt::Value(1.0) }) },
         { R"({"1e400":"1e400"})", rt::Value::fromJson(R"({"1e400":"1e400"})") },
     };
-    for (const auto& c : cases) {
+    for (auto const& c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(rt::Value::fromJson(c.json), c.expected);
     }

@@ -19,7 +19,7 @@ namespace {
         auto descriptor
             = ApplicationDescriptor::load(std::string(ZORV_SOURCE_ROOT) + "/Data/application.xml");
         ASSERT_TRUE(descriptor) << descriptor.error();
-        const auto& shipped = descriptor.value();
+        auto const& shipped = descriptor.value();
         EXPECT_EQ(shipped.id(), "ir.zorvane.melk");
         EXPECT_EQ(shipped.name(), "Zorvane");
         EXPECT_EQ(shipped.versionNumber(), "6.3.0");
@@ -39,8 +39,8 @@ namespace {
     TEST(ApplicationDescriptor, badDescriptorsAreRefusedWithTheReason)
     {
         struct Case {
-            const char* xml;
-            const char* reason;
+            char const* xml;
+            char const* reason;
         };
         const Case cases[] = {
             { "<application><id>a.b</id>", "not well-formed" },
@@ -48,7 +48,7 @@ namespace {
             { "<application><name>x</name></application>", "no <id>" },
             { "", "not well-formed" },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             auto parsed = ApplicationDescriptor::parse(testCase.xml);
             ASSERT_FALSE(parsed) << testCase.xml;
             EXPECT_NE(parsed.error().find(testCase.reason), std::string::npos) << parsed.error();
@@ -83,7 +83,7 @@ namespace {
         const std::string expected = "<application><id>a.b</id><name>Caf\u00e9</name></application>";
         struct Case {
             std::string bytes;
-            const char* reason; // nullptr when the text reads
+            char const* reason; // nullptr when the text reads
         };
         const Case cases[] = {
             { "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- \xE9\xE9\xE9\xE9\xE9\xE9 caf\xE9 -->\n"
@@ -105,7 +105,7 @@ namespace {
             { "<?xml version=\"1.0\" encoding=\"windows-1256\"?><application><id>a.b</id></application>",
                 "encoding \"windows-1256\" is not supported" },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             auto parsed = ApplicationDescriptor::parse(testCase.bytes);
             if (testCase.reason) {
                 ASSERT_FALSE(parsed);

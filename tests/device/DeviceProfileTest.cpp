@@ -16,7 +16,7 @@ namespace {
     }
 
     // The app's own reading of the operating-system text.
-    DeviceKind kindAsTheAppReadsIt(const std::string& operatingSystem, int& matches)
+    DeviceKind kindAsTheAppReadsIt(std::string const& operatingSystem, int& matches)
     {
         auto text = lower(operatingSystem);
         bool desktop = text.find("win") != std::string::npos || text.find("mac") != std::string::npos;
@@ -29,7 +29,7 @@ namespace {
     TEST(DeviceProfile, everyProfileTakesExactlyTheAppPathOfItsKind)
     {
         struct Case {
-            const char* name;
+            char const* name;
             DeviceKind kind;
             bool tablet;
         };
@@ -41,7 +41,7 @@ namespace {
             { "ios-tablet", DeviceKind::Ios, true },
         };
         ASSERT_EQ(DeviceProfile::names().size(), std::size(cases));
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             SCOPED_TRACE(testCase.name);
             auto profile = DeviceProfile::named(testCase.name);
             ASSERT_TRUE(profile) << profile.error();
@@ -71,7 +71,7 @@ namespace {
         struct Case {
             std::vector<std::string> arguments;
             std::optional<std::string> environment;
-            const char* expected;
+            char const* expected;
         };
         const Case cases[] = {
             { {}, std::nullopt, "desktop" },
@@ -81,7 +81,7 @@ namespace {
             { { "--other", "--profile=ios-tablet" }, std::string("android"), "ios-tablet" },
             { { "--profile", "desktop" }, std::string("ios"), "desktop" },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             auto chosen = DeviceProfile::choose(testCase.arguments, testCase.environment);
             ASSERT_TRUE(chosen) << chosen.error();
             EXPECT_EQ(chosen.value().name(), testCase.expected);

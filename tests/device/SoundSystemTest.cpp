@@ -28,11 +28,11 @@ namespace {
         return bytes;
     }
 
-    std::shared_ptr<const DecodedSound> constantSound(std::size_t frames, std::int16_t value)
+    std::shared_ptr<DecodedSound const> constantSound(std::size_t frames, std::int16_t value)
     {
         DecodedSound sound;
         sound.samples.assign(frames * DecodedSound::channels, value);
-        return std::make_shared<const DecodedSound>(std::move(sound));
+        return std::make_shared<DecodedSound const>(std::move(sound));
     }
 
     TEST(Mp3Decoder, decodesFramesAndRefusesWhatIsNoMp3)
@@ -55,13 +55,13 @@ namespace {
             auto bytes = silentMp3(40);
             std::ofstream(m_folder / "Data/sounds/tune.mp3", std::ios::binary)
                 .write(
-                    reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                    reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-        Result<std::shared_ptr<const DecodedSound>> loadNow(const std::string& url)
+        Result<std::shared_ptr<DecodedSound const>> loadNow(std::string const& url)
         {
-            std::optional<Result<std::shared_ptr<const DecodedSound>>> outcome;
+            std::optional<Result<std::shared_ptr<DecodedSound const>>> outcome;
             auto request = m_sounds.load(url, [&](auto result) { outcome = std::move(result); });
             EXPECT_FALSE(outcome) << "answered before a later turn";
             m_loop.runUntilIdle();
@@ -83,8 +83,8 @@ namespace {
         EXPECT_TRUE(loadNow("file://localhost" + (m_folder / "Data/sounds/my%20tune.mp3").string()));
         EXPECT_TRUE(loadNow("Data/sounds/my tune.mp3"));
         struct Case {
-            const char* url;
-            const char* reason;
+            char const* url;
+            char const* reason;
         };
         const Case refused[] = {
             { "Data/sounds/missing.mp3", "Cannot read" },
@@ -102,7 +102,7 @@ namespace {
         std::filesystem::resize_file(
             (std::ofstream(m_folder / "Data/sounds/huge.mp3"), m_folder / "Data/sounds/huge.mp3"),
             SoundSystem::maxFileBytes + 1);
-        for (const auto& testCase : refused) {
+        for (auto const& testCase : refused) {
             auto outcome = loadNow(testCase.url);
             ASSERT_FALSE(outcome) << testCase.url;
             EXPECT_NE(outcome.error().find(testCase.reason), std::string::npos) << outcome.error();

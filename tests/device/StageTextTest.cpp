@@ -47,12 +47,12 @@ namespace {
     TEST_F(StageTextTest, editingRulesOfTheOverlay)
     {
         struct Case {
-            const char* name;
+            char const* name;
             StageTextOptions options;
             int maxChars;
             bool editable;
-            const char* typed;
-            const char* expected;
+            char const* typed;
+            char const* expected;
             int changes;
         };
         const Case cases[] = {
@@ -62,7 +62,7 @@ namespace {
             { "read-only ignores typing", {}, 0, false, "abc", "", 0 },
             { "full overlay takes nothing more", {}, 0, true, "", "", 0 },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             SCOPED_TRACE(testCase.name);
             auto overlay = focusedOverlay(testCase.options);
             overlay->setMaxChars(testCase.maxChars);

@@ -16,7 +16,7 @@ namespace {
     TEST(UrlOpener, allowListPassesWebPhoneMailAndStoreLinksOnly)
     {
         struct Case {
-            const char* url;
+            char const* url;
             bool allowed;
         };
         const Case cases[] = {
@@ -50,7 +50,7 @@ namespace {
             { "http:\\\\evil.example\\x", false },
             { "https://example.org/a%5Cb", true },
         };
-        for (const auto& testCase : cases) {
+        for (auto const& testCase : cases) {
             RecordingUrlOpener opener;
             TraceCapture capture;
             auto outcome = opener.open(testCase.url);
@@ -130,7 +130,7 @@ namespace {
 namespace rt {
 namespace {
 
-    void write(const std::filesystem::path& file, std::string_view bytes)
+    void write(std::filesystem::path const& file, std::string_view bytes)
     {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
@@ -158,7 +158,7 @@ namespace {
             LocalFileKind kind;
             bool passes;
         };
-        for (const auto& [file, kind, passes] : std::vector<Case> {
+        for (auto const& [file, kind, passes] : std::vector<Case> {
                  { cache / "plan.pdf", LocalFileKind::Pdf, true },
                  { cache / "tour.mp4", LocalFileKind::Video, true },
                  { cache / "tour.flv", LocalFileKind::Video, true },

@@ -11,7 +11,7 @@ using namespace rt::test;
 
 namespace {
 
-Point seen(const DisplayObject& object, Point local)
+Point seen(DisplayObject const& object, Point local)
 {
     auto plane = object.planeInParent();
     EXPECT_TRUE(plane);

@@ -9,10 +9,10 @@ using namespace rt::test;
 
 namespace {
 
-std::vector<std::string> names(const DisplayObjectContainer& container)
+std::vector<std::string> names(DisplayObjectContainer const& container)
 {
     std::vector<std::string> result;
-    for (const auto& child : container.children())
+    for (auto const& child : container.children())
         result.push_back(child->name());
     return result;
 }
@@ -170,7 +170,7 @@ TEST(DisplayObjectContainer, objectsUnderPointInDrawingOrder)
 
     auto namesAt = [&](Point p) {
         std::vector<std::string> result;
-        for (const auto& object : f.stage->objectsUnderPoint(p))
+        for (auto const& object : f.stage->objectsUnderPoint(p))
             result.push_back(object->name());
         return result;
     };

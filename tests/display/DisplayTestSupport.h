@@ -21,7 +21,7 @@ struct StageFixture {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop, Size { 768, 1024 }, Size { 768, 1024 });
 };
 
-inline void expectRect(const Rectangle& actual, const Rectangle& expected, double tolerance = 1e-9)
+inline void expectRect(Rectangle const& actual, Rectangle const& expected, double tolerance = 1e-9)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -49,7 +49,7 @@ template <typename T = Sprite> std::shared_ptr<T> named(std::string name)
 class EventLog : public EventRecorder {
 public:
     EventLog()
-        : EventRecorder([](const Event& event) {
+        : EventRecorder([](Event const& event) {
             auto* object = dynamic_cast<DisplayObject*>(event.currentTarget());
             return event.type() + " " + (object ? object->name() : std::string("?"));
         })

@@ -31,7 +31,7 @@ std::shared_ptr<Timeline> doorTimeline(int* lampsMade = nullptr)
     return timeline;
 }
 
-template <typename T = MovieClip> std::shared_ptr<T> fromTimeline(std::shared_ptr<const Timeline> timeline)
+template <typename T = MovieClip> std::shared_ptr<T> fromTimeline(std::shared_ptr<Timeline const> timeline)
 {
     return Sprite::withTimeline(std::move(timeline), [] { return std::make_shared<T>(); });
 }

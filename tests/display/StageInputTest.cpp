@@ -13,7 +13,7 @@ using namespace rt::test;
 namespace {
 
 // A sprite with an invisible hit area, as drawn buttons usually have.
-std::shared_ptr<Sprite> button(const std::string& name, double x, double y, double size = 50)
+std::shared_ptr<Sprite> button(std::string const& name, double x, double y, double size = 50)
 {
     auto sprite = named(name);
     sprite->graphics().beginFill(0xFFFFFF, 0);
@@ -132,7 +132,7 @@ TEST(StageInput, pointerSwitchesDecideWhoTakesThePress)
         bool coverVisible;
         std::string expected;
     };
-    for (const Case& c :
+    for (Case const& c :
         { Case { true, true, "cover" }, Case { false, true, "back" }, Case { true, false, "back" } }) {
         cover->setMouseEnabled(c.coverEnabled);
         cover->setVisible(c.coverVisible);
@@ -165,7 +165,7 @@ TEST(StageInput, touchPointsArriveOnlyInTouchModeWithIdsAndTimestamps)
     f.stage->addChild(pad);
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
-    for (const char* type :
+    for (char const* type :
         { EventType::TouchBegin, EventType::TouchMove, EventType::TouchEnd, EventType::MouseDown }) {
         subscriptions.push_back(pad->addEventListener(type, [&heard](Event& event) {
             std::string line = event.type();
@@ -300,7 +300,7 @@ TEST(StageInput, twoFingersMakeGestureStepsInGestureMode)
     f.stage->addChild(photo);
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
-    for (const char* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
+    for (char const* type : { EventType::GesturePan, EventType::GestureZoom, EventType::GestureRotate }) {
         subscriptions.push_back(photo->addEventListener(type, [&heard](Event& event) {
             auto& step = static_cast<TransformGestureEvent&>(event);
             char line[120];
@@ -340,7 +340,7 @@ TEST(StageInput, wheelNotchesStandInForTwoFingersInGestureMode)
     f.stage->addChild(photo);
     std::vector<std::string> heard;
     std::vector<Subscription> subscriptions;
-    for (const char* type : { EventType::GestureZoom, EventType::GestureRotate }) {
+    for (char const* type : { EventType::GestureZoom, EventType::GestureRotate }) {
         subscriptions.push_back(photo->addEventListener(type, [&heard](Event& event) {
             auto& step = static_cast<TransformGestureEvent&>(event);
             char line[120];

@@ -15,7 +15,7 @@ TEST(Stage, showAllFitsTheDesignAndShowsExtraRoomOnTheLongSide)
         Size logical;
         double scale;
     };
-    for (const Case& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 },
+    for (Case const& c : { Case { { 1080, 1920 }, { 768, 1365 }, 1.40625 },
              Case { { 1536, 2048 }, { 768, 1024 }, 2 }, Case { { 1280, 800 }, { 1638, 1024 }, 0.78125 } }) {
         auto stage = std::make_shared<Stage>(loop, Size { 768, 1024 }, c.screen);
         EXPECT_EQ(stage->logicalSize(), c.logical) << c.screen.width;
@@ -50,7 +50,7 @@ TEST(Stage, sendsResizeAndActivationChangesOnce)
 {
     StageFixture f;
     EventLog log;
-    for (const char* type : { EventType::Resize, EventType::Activate, EventType::Deactivate })
+    for (char const* type : { EventType::Resize, EventType::Activate, EventType::Deactivate })
         log.listen(*f.stage, type);
     f.stage->setScreenSize({ 768, 1024 });
     f.stage->setScreenSize({ 1080, 1920 });

@@ -29,8 +29,8 @@ namespace {
     };
 
     struct KeptInput {
-        const char* target;
-        const char* file;
+        char const* target;
+        char const* file;
         Outcome expected;
     };
 
@@ -59,7 +59,7 @@ namespace {
         { "fuzz_number", "exponent-between-unicode-blanks.txt", Outcome::Read },
     };
 
-    const char* nameOf(Outcome outcome)
+    char const* nameOf(Outcome outcome)
     {
         switch (outcome) {
         case Outcome::Read:

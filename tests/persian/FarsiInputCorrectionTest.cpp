@@ -45,7 +45,7 @@ protected:
     // Events the field sent, in order.
     void recordEvents(rt::TextField& field)
     {
-        for (const char* type : { rt::EventType::Change, rt::EventType::Close })
+        for (char const* type : { rt::EventType::Change, rt::EventType::Close })
             m_recording.add(
                 field.addEventListener(type, [this](rt::Event& event) { m_events.push_back(event.type()); }));
     }
@@ -55,7 +55,7 @@ protected:
     rt::SubscriptionBag m_recording;
 };
 
-std::u32string shaped(const std::string& text) { return rt::Utf8::decode(app::Unicode().toUnicode(text)); }
+std::u32string shaped(std::string const& text) { return rt::Utf8::decode(app::Unicode().toUnicode(text)); }
 
 }
 
@@ -103,12 +103,12 @@ TEST_F(FarsiInput, lineBreaksSurviveTenOpenAndCommitCycles)
         ASSERT_EQ(field->text(), original) << "cycle " << cycle;
     }
     struct Case {
-        const char* fromOverlay;
-        const char* stored;
+        char const* fromOverlay;
+        char const* stored;
     };
     const Case cases[] = { { "a\r\nb", "a\rb" }, { "a\n\rb", "a\rb" }, { "a\rb", "a\rb" }, { "a\nb", "a\rb" },
         { "a\r\n\r\nb", "a\r\rb" }, { "a\r\rb", "a\r\rb" } };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(FarsiInputCorrection::storedLineBreaks(one.fromOverlay), one.stored)
             << FarsiInputCorrection::visualString(one.fromOverlay);
 }

@@ -9,8 +9,8 @@ using app::PhoneNumberEditor;
 TEST(PhoneNumberEditor, bringsMobileNumbersToInternationalForm)
 {
     struct Case {
-        const char* typed;
-        const char* expected;
+        char const* typed;
+        char const* expected;
     };
     const Case cases[] = {
         { "09121234567", "00989121234567" },
@@ -31,7 +31,7 @@ TEST(PhoneNumberEditor, bringsMobileNumbersToInternationalForm)
         { "81212345678", "false" },
         { "0912123456a", "false" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(PhoneNumberEditor::clearPhoneNumber(one.typed), one.expected) << one.typed;
 }
 

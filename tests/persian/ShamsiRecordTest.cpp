@@ -28,7 +28,7 @@ TEST(ShamsiRecords, takeTheLocalDayAndTimeOfADate)
 {
     MyShamsi my = MyShamsi::miladiToShamsi(local(2017, 2, 21, 9, 5, 3, 7));
     DateShamsi date = DateShamsi::miladiToShamsi(local(2017, 2, 21, 9, 5, 3, 7));
-    for (const app::ShamsiDateTime& shamsi :
+    for (app::ShamsiDateTime const& shamsi :
         { static_cast<app::ShamsiDateTime>(my), static_cast<app::ShamsiDateTime>(date) }) {
         EXPECT_EQ(shamsi.fullYear, 1396);
         EXPECT_EQ(shamsi.month, 0);

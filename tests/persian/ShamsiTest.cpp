@@ -29,7 +29,7 @@ TEST(Shamsi, convertsKnownDays)
         { { 1979, 2, 11 }, { 1357, 11, 22 } },
         { { 2024, 2, 29 }, { 1402, 12, 10 } },
     };
-    for (const Case& one : cases) {
+    for (Case const& one : cases) {
         EXPECT_EQ(Shamsi::MiladiToShamsi(one.gregorian[0], one.gregorian[1], one.gregorian[2]), one.jalali);
         EXPECT_EQ(Shamsi::ShamsiToMiladi(one.jalali[0], one.jalali[1], one.jalali[2]), one.gregorian);
     }

@@ -23,9 +23,9 @@ TEST(StringFunctions, isPersianLooksAtTheFirstCharacters)
 TEST(StringFunctions, generateLinksMarksPhonesAddressesAndMail)
 {
     struct Case {
-        const char* text;
+        char const* text;
         int linkColor;
-        const char* expected;
+        char const* expected;
     };
     const Case cases[] = {
         { "call 021-8888", -1, "call <a href=\"tel:021-8888\">021-8888</a>" },
@@ -39,7 +39,7 @@ TEST(StringFunctions, generateLinksMarksPhonesAddressesAndMail)
         { "a @ b", -1, "a <a href=\"mailto:@\">@</a> b" },
         { "tel 1234567", 255, "tel <font color=\"#ff\"><a href=\"tel:1234567\">1234567</a></font>" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(StringFunctions::generateLinks(one.text, one.linkColor), one.expected) << one.text;
 }
 
@@ -63,8 +63,8 @@ TEST(StringFunctions, shortTextCutsAtTheNextBlank)
 TEST(StringFunctions, clearDoubleQuartmarksOnJSONRepairsOnlyBrokenAnswers)
 {
     struct Case {
-        const char* text;
-        const char* expected;
+        char const* text;
+        char const* expected;
     };
     const Case cases[] = {
         { R"({"a":"b","c":"d"})", R"({"a":"b","c":"d"})" },
@@ -76,7 +76,7 @@ TEST(StringFunctions, clearDoubleQuartmarksOnJSONRepairsOnlyBrokenAnswers)
         { R"({"a":""x"})", R"({"a":""x"})" },
         { R"({"a":"x"y")", R"({"a":"x"y")" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(StringFunctions::clearDoubleQuartmarksOnJSON(one.text), one.expected) << one.text;
 }
 
@@ -148,17 +148,17 @@ TEST(StringFunctions, compairFarsiStringUsesThePersianAlphabet)
         { "b", "a", 1 },
         { "a", "\u0627", -1 },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(StringFunctions::compairFarsiString(one.a, one.b), one.expected);
 }
 
 TEST(SplitNumberRange, groupsCharactersFromEitherEnd)
 {
     struct Case {
-        const char* text;
-        const char* direction;
+        char const* text;
+        char const* direction;
         bool reverse;
-        const char* expected;
+        char const* expected;
     };
     const Case cases[] = {
         { "500", "RIGHT", false, "500" },
@@ -174,7 +174,7 @@ TEST(SplitNumberRange, groupsCharactersFromEitherEnd)
         { "\u06F1\u06F2\u06F3\u06F4", "RIGHT", false, "\u06F1,\u06F2\u06F3\u06F4" },
         { "1234", "UP", false, "1234" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(SplitNumberRange::split(one.text, 3, ",", one.direction, { .reverse = one.reverse }),
             one.expected)
             << one.text << " " << one.direction;

@@ -38,7 +38,7 @@ protected:
     size_t captures() const
     {
         return static_cast<size_t>(std::count_if(m_clip->children().begin(), m_clip->children().end(),
-            [](const auto& child) { return child->name() == TextPutter::mustRemove; }));
+            [](auto const& child) { return child->name() == TextPutter::mustRemove; }));
     }
 
     std::shared_ptr<rt::Sprite> m_clip = std::make_shared<rt::Sprite>();

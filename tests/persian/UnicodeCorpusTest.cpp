@@ -13,7 +13,7 @@ using app::Unicode;
 namespace {
 
 // Persian translations of Debian packages (tools/debian-packages.txt installs them).
-const char* const catalogues[] = {
+char const* const catalogues[] = {
     "/usr/share/locale/fa/LC_MESSAGES/glib20.mo",
     "/usr/share/locale/fa/LC_MESSAGES/gtk20.mo",
     "/usr/share/locale/fa/LC_MESSAGES/gtk20-properties.mo",
@@ -23,7 +23,7 @@ const char* const catalogues[] = {
     "/usr/share/locale/fa/LC_MESSAGES/iso_3166-1.mo",
 };
 
-bool hasArabicLetter(const std::u32string& line)
+bool hasArabicLetter(std::u32string const& line)
 {
     return std::any_of(line.begin(), line.end(), [](char32_t c) { return c >= 0x0621 && c <= 0x06FF; });
 }
@@ -31,7 +31,7 @@ bool hasArabicLetter(const std::u32string& line)
 std::vector<std::u32string> corpus()
 {
     std::vector<std::u32string> lines;
-    for (const char* path : catalogues) {
+    for (char const* path : catalogues) {
         for (std::u32string& line : MoCatalog::translatedLines(path)) {
             if (hasArabicLetter(line))
                 lines.push_back(std::move(line));
@@ -45,7 +45,7 @@ bool isEmbeddingControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c 
 // Where our shaper deliberately differs from FriBidi, each as the change of FriBidi's input text
 // or character types that makes FriBidi decide the same.
 struct DirectionChoice {
-    const char* reason;
+    char const* reason;
     FribidiReference::TypeChange change;
     std::function<void(std::u32string&)> changeText {};
 };
@@ -55,7 +55,7 @@ const DirectionChoice directionChoices[] = {
         [](std::u32string& text) { std::erase(text, char32_t { 0x200D }); } },
     { "numbers stay European numbers after Arabic letters, so a number keeps its separators and signs "
       "(the Arabic decimal and thousands separators included)",
-        [](const std::u32string& text, std::vector<FriBidiCharType>& types) {
+        [](std::u32string const& text, std::vector<FriBidiCharType>& types) {
             for (size_t index = 0; index < text.size(); ++index) {
                 if (text[index] == 0x066B || text[index] == 0x066C)
                     types[index] = FRIBIDI_TYPE_CS;
@@ -66,7 +66,7 @@ const DirectionChoice directionChoices[] = {
             }
         } },
     { "explicit embeddings and isolates are not processed: their controls are dropped",
-        [](const std::u32string& text, std::vector<FriBidiCharType>& types) {
+        [](std::u32string const& text, std::vector<FriBidiCharType>& types) {
             for (size_t index = 0; index < text.size(); ++index) {
                 if (isEmbeddingControl(text[index]))
                     types[index] = FRIBIDI_TYPE_BN;
@@ -75,7 +75,7 @@ const DirectionChoice directionChoices[] = {
 };
 
 // Forms and characters our shaper draws differently on purpose, folded alike on both sides.
-std::u32string foldedForms(const std::u32string& text)
+std::u32string foldedForms(std::u32string const& text)
 {
     std::u32string out;
     for (char32_t c : text) {
@@ -111,7 +111,7 @@ std::u32string fribidiWith(FribidiReference& fribidi, std::u32string text, size_
         if (index != leftOut && directionChoices[index].changeText)
             directionChoices[index].changeText(text);
     }
-    return fribidi.shape(text, [leftOut](const std::u32string& logical, std::vector<FriBidiCharType>& types) {
+    return fribidi.shape(text, [leftOut](std::u32string const& logical, std::vector<FriBidiCharType>& types) {
         for (size_t index = 0; index < std::size(directionChoices); ++index) {
             if (index != leftOut && directionChoices[index].change)
                 directionChoices[index].change(logical, types);
@@ -123,7 +123,7 @@ std::u32string fribidiWith(FribidiReference& fribidi, std::u32string text, size_
 
 TEST(UnicodeAgainstFribidi, sentencesOfPersianTranslationsDifferOnlyByTheListedChoices)
 {
-    for (const char* path : catalogues)
+    for (char const* path : catalogues)
         ASSERT_TRUE(std::filesystem::exists(path))
             << path << ": install the packages of tools/debian-packages.txt";
     std::vector<std::u32string> lines = corpus();
@@ -134,7 +134,7 @@ TEST(UnicodeAgainstFribidi, sentencesOfPersianTranslationsDifferOnlyByTheListedC
     FribidiReference fribidi;
     size_t mismatches = 0;
     std::vector<size_t> linesChangedByChoice(std::size(directionChoices));
-    for (const std::u32string& line : lines) {
+    for (std::u32string const& line : lines) {
         std::u32string normalised = spacesForJoinerControls(line);
         std::u32string ours = foldedForms(shaper.toUnicode(line));
         std::u32string reference = foldedForms(fribidiWith(fribidi, normalised, std::size(directionChoices)));

@@ -14,11 +14,11 @@ using app::Unicode;
 namespace {
 
 struct Line {
-    const char* what;
-    const char* logical;
+    char const* what;
+    char const* logical;
     // Left to right as drawn; a word in braces stands for that word shaped on its own (by the
     // reference shaper).
-    const char* visual;
+    char const* visual;
 };
 
 // Lines as the app shows them, with the order a Persian reader expects.
@@ -67,7 +67,7 @@ std::u32string expectedVisual(std::string_view visual)
     return out;
 }
 
-std::string codePoints(const std::u32string& text)
+std::string codePoints(std::u32string const& text)
 {
     std::string out;
     for (char32_t character : text) {
@@ -85,7 +85,7 @@ TEST(UnicodeDirections, appLinesComeOutInReadingOrder)
 {
     Unicode::estesna = Unicode::appEstesna;
     Unicode shaper;
-    for (const Line& line : appLines) {
+    for (Line const& line : appLines) {
         std::u32string shaped = shaper.toUnicode(rt::Utf8::decode(line.logical));
         EXPECT_EQ(codePoints(shaped), codePoints(expectedVisual(line.visual))) << line.what;
     }
@@ -105,7 +105,7 @@ TEST(UnicodeDirections, appLinesDrawRightAligned)
     background->graphics().endFill();
     root->addChild(background);
     double y = 0;
-    for (const Line& line : appLines) {
+    for (Line const& line : appLines) {
         auto field = std::make_shared<rt::TextField>();
         field->setFieldWidth(width);
         field->setFieldHeight(lineHeight);

@@ -25,20 +25,20 @@ TEST(UnicodeAgainstFribidi, everyPersianWordOfTheWordListShapesAlike)
     FribidiReference fribidi;
     std::map<std::u32string, std::u32string> mismatches;
     std::map<char32_t, size_t> differencesSeen;
-    for (const std::u32string& word : words) {
+    for (std::u32string const& word : words) {
         std::u32string ours = shaper.toUnicode(word);
         std::u32string reference = fribidi.shape(word);
-        for (const KnownDifference& difference : FribidiReference::knownDifferences)
+        for (KnownDifference const& difference : FribidiReference::knownDifferences)
             differencesSeen[difference.fribidiForm]
                 += std::count(reference.begin(), reference.end(), difference.fribidiForm);
         if (ours != FribidiReference::withOurForms(reference) && mismatches.size() < 20)
             mismatches.emplace(word, ours);
     }
-    for (const auto& [word, ours] : mismatches) {
+    for (auto const& [word, ours] : mismatches) {
         ADD_FAILURE() << rt::Utf8::encode(word) << ": ours " << rt::Utf8::encode(ours) << ", FriBidi "
                       << rt::Utf8::encode(fribidi.shape(word));
     }
     // Every listed difference really occurs in the word list, so none is listed for nothing.
-    for (const KnownDifference& difference : FribidiReference::knownDifferences)
+    for (KnownDifference const& difference : FribidiReference::knownDifferences)
         EXPECT_GT(differencesSeen[difference.fribidiForm], 0u) << difference.reason;
 }

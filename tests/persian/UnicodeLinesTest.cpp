@@ -15,7 +15,7 @@ using app::Unicode;
 
 namespace {
 
-const char* const words[] = { "خانه", "آپارتمان", "نوساز", "در", "طبقه", "سوم", "با", "پارکینگ", "و",
+char const* const words[] = { "خانه", "آپارتمان", "نوساز", "در", "طبقه", "سوم", "با", "پارکینگ", "و",
     "انباری", "متری", "فروشی", "تهران", "نزدیک", "مترو", "بسیار", "روشن", "آشپزخانه", "اپن", "کابینت" };
 
 // A listing description of about `length` characters, words drawn from the list.
@@ -43,7 +43,7 @@ std::shared_ptr<rt::TextField> fieldOf(double width)
     return field;
 }
 
-std::vector<std::u32string> linesOf(const rt::TextField& field)
+std::vector<std::u32string> linesOf(rt::TextField const& field)
 {
     std::vector<std::u32string> lines;
     std::u32string text = field.content().text();
@@ -74,10 +74,10 @@ std::u32string shapedLine(std::string_view text)
 TEST(UnicodeHtml, piecesAndElementsComeOutReversedAtEveryLevel)
 {
     Unicode shaper;
-    auto shape = [&shaper](const char* text) { return shaper.toUnicode(std::string(text)); };
+    auto shape = [&shaper](char const* text) { return shaper.toUnicode(std::string(text)); };
     struct Case {
-        const char* what;
-        const char* html;
+        char const* what;
+        char const* html;
         std::string expected;
     };
     const Case cases[] = {
@@ -91,7 +91,7 @@ TEST(UnicodeHtml, piecesAndElementsComeOutReversedAtEveryLevel)
         { "an element left open is closed at the end", "<b>ب", "<b>" + shape("ب") + "</B>" },
         { "entities are shaped as their characters", "ب &amp; x", "x &amp; " + shape("ب") },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(shaper.HTMLUnicode(one.html), one.expected) << one.what;
 }
 
@@ -152,7 +152,7 @@ TEST(UnicodeLines, narrowFieldsCutLongWordsAndOverflowingSpacesWithoutLosingChar
         "آپارتمانفروشیتهراننزدیکمترو بسیار روشن و آشپزخانهاپنکابینت",
         "ب پ ت ث ج چ ح خ د ذ ر ز",
     };
-    for (const std::string& text : texts) {
+    for (std::string const& text : texts) {
         std::u32string shaped = shapedLine(text);
         for (double width = 14; width <= 90; width += 1) {
             SCOPED_TRACE(testing::Message() << text << ", width " << width);
@@ -174,7 +174,7 @@ TEST(UnicodeLines, anElementSpanningAParagraphBreakKeepsItsFormatOnBothSides)
     Unicode shaper;
     auto field = fieldOf(300);
     shaper.HTMLfastUnicodeOnLines(*field, "الف <b>ب\nپ</b> ت");
-    const rt::StyledText& content = field->content();
+    rt::StyledText const& content = field->content();
     std::u32string text = content.text();
     auto boldAt = [&content, &text](std::u32string_view shapedLetter) {
         return content.formatAt(text.find(shapedLetter)).bold.value_or(false);

@@ -32,12 +32,12 @@ protected:
     rt::ValueObject storedEntries()
     {
         rt::LocalStore reread(stores().fileOf(storeName), storeName);
-        const rt::Value& entries = reread.get(UnicodeStatic::cacheEntry);
+        rt::Value const& entries = reread.get(UnicodeStatic::cacheEntry);
         return entries.isObject() ? entries.asObject() : rt::ValueObject {};
     }
 
     // Replaces every stored value, so a later answer from the cache shows.
-    void markStoredEntries(const std::string& mark)
+    void markStoredEntries(std::string const& mark)
     {
         rt::ValueObject entries = storedEntries();
         for (size_t index = 0; index < entries.size(); ++index)
@@ -55,7 +55,7 @@ protected:
         return made;
     }
 
-    static constexpr const char* storeName = "zorrrrrvavavavan_0";
+    static constexpr char const* storeName = "zorrrrrvavavavan_0";
 };
 
 }

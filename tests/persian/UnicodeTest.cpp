@@ -21,7 +21,7 @@ protected:
     }
 };
 
-std::string hex(const std::u32string& text)
+std::string hex(std::u32string const& text)
 {
     std::string out;
     for (char32_t character : text) {
@@ -34,7 +34,7 @@ std::string hex(const std::u32string& text)
 }
 
 struct Example {
-    const char* what;
+    char const* what;
     std::u32string text;
     std::array<std::u32string, 4> byStyle;
 };
@@ -96,7 +96,7 @@ const Example examples[] = {
 TEST_F(UnicodeShaping, workedExamplesInEveryStyle)
 {
     Unicode shaper;
-    for (const Example& example : examples) {
+    for (Example const& example : examples) {
         for (int style = 0; style < 4; ++style) {
             EXPECT_EQ(hex(shaper.toUnicode(example.text, style)), hex(example.byStyle[style]))
                 << example.what << ", style " << style;
@@ -162,7 +162,7 @@ TEST_F(UnicodeShaping, smartModeLetsSpacesFollowTheTextAfterThem)
         { U"a-\u0628", U"\uFE8F-a", U"\uFE8F-a" },
         { U"\u0628 - c", U"c - \uFE8F", U" - c\uFE8F" },
     };
-    for (const Case& one : cases) {
+    for (Case const& one : cases) {
         Unicode::smartTextAlign = false;
         EXPECT_EQ(hex(Unicode().toUnicode(one.text)), hex(one.plain));
         Unicode::smartTextAlign = true;
@@ -187,7 +187,7 @@ TEST(UnicodeLaCorrector, replacesPairsInOrder)
         { U"\uFE84\u00A0\uFEE0", U"\uFEF8" },
         { U"\uFEDF\uFE8E", U"\uFEDF\uFE8E" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(hex(UnicodeLaCorrector::laCorrection(one.text)), hex(one.expected));
     EXPECT_EQ(UnicodeLaCorrector::laCorrection(std::string("\uFE8E\uFEDF")), "\uFEFB");
 }
@@ -202,10 +202,10 @@ TEST(UnicodeDigits, convertBetweenPersianAndAscii)
 TEST(UnicodeHtml, correctsServiceHtmlIntoTheFieldDialect)
 {
     struct Case {
-        const char* html;
+        char const* html;
         int linkColor;
         bool replacePwithEnter;
-        const char* expected;
+        char const* expected;
     };
     const Case cases[] = {
         { "<strong>x</strong>", -1, false, "<FONT SIZE=\"25\">x</FONT>" },
@@ -223,7 +223,7 @@ TEST(UnicodeHtml, correctsServiceHtmlIntoTheFieldDialect)
             "<FONT SIZE=\"18\">a</FONT><FONT SIZE=\"22\">b</FONT>" },
         { "<div unterminated", -1, false, "<div unterminated" },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(Unicode::htmlCorrect(one.html, one.linkColor, one.replacePwithEnter), one.expected)
             << one.html;
     EXPECT_EQ(Unicode::htmlCorrect("<span style=\"font-size:xx-small\">a</span>", -1, false, 5),
@@ -256,7 +256,7 @@ TEST(UnicodeLetterTable, lettersOutsideThePersianAlphabetTakeTheirTableForms)
     };
     constexpr char32_t tatweel = 0x0640;
     Unicode shaper;
-    for (const Forms& forms : table) {
+    for (Forms const& forms : table) {
         SCOPED_TRACE(hex({ forms.letter }));
         EXPECT_EQ(shaper.toUnicode(std::u32string { forms.letter }), std::u32string { forms.isolated });
         EXPECT_EQ(shaper.toUnicode(std::u32string { tatweel, forms.letter }).front(), forms.final);

@@ -22,7 +22,7 @@ TEST(BitmapData, sizesOutsideTheLimitsFailWithAReason)
         { 1, 1e12, BitmapError::TooLarge },
         { 8191, 8191, BitmapError::TooLarge },
     };
-    for (const auto& c : cases) {
+    for (auto const& c : cases) {
         auto created = BitmapData::create(c.width, c.height);
         EXPECT_FALSE(created) << c.width << " x " << c.height;
         EXPECT_EQ(created.error(), c.error) << c.width << " x " << c.height;
@@ -84,7 +84,7 @@ TEST(BitmapData, copyAndFillAreClippedAndCloneIsIndependent)
 
 TEST(ColorMatrixFilter, greyMatrixGivesEqualChannelsAndKeepsAlpha)
 {
-    const double r = 0.2225, g = 0.7169, b = 0.0606;
+    double const r = 0.2225, g = 0.7169, b = 0.0606;
     rt::ColorMatrixFilter grey({ r, g, b, 0, 0, r, g, b, 0, 0, r, g, b, 0, 0, 0, 0, 0, 1, 0 });
     auto bitmap = BitmapData::create(1, 1, { .fillColor = 0x80FF0000 }).value();
     bitmap->applyFilter(grey);

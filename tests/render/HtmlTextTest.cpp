@@ -6,7 +6,7 @@ using rt::HtmlText;
 using rt::StyledText;
 using rt::TextFormat;
 
-static std::string plain(const StyledText& text) { return text.utf8(); }
+static std::string plain(StyledText const& text) { return text.utf8(); }
 
 TEST(HtmlText, dialectTagsSetFormats)
 {
@@ -31,8 +31,8 @@ TEST(HtmlText, dialectTagsSetFormats)
 TEST(HtmlText, breaksEntitiesAndBadMarkup)
 {
     struct Case {
-        const char* html;
-        const char* text;
+        char const* html;
+        char const* text;
     };
     const Case cases[] = {
         { "a<br>b<BR/>c", "a\rb\rc" },
@@ -52,7 +52,7 @@ TEST(HtmlText, breaksEntitiesAndBadMarkup)
         { "a&#10;b&#xA;c", "a\nb\nc" },
         { "&#x1F600;&#x10FFFF;&#x110000;", "\U0001F600\U0010FFFF&#x110000;" },
     };
-    for (const auto& c : cases)
+    for (auto const& c : cases)
         EXPECT_EQ(plain(HtmlText::parse(c.html, TextFormat::defaults())), c.text) << c.html;
 }
 

@@ -27,7 +27,7 @@ std::shared_ptr<BitmapData> checker()
     return bitmap;
 }
 
-std::shared_ptr<BitmapData> frameOf(const DisplayObject& root, int width, int height)
+std::shared_ptr<BitmapData> frameOf(DisplayObject const& root, int width, int height)
 {
     Renderer renderer;
     renderer.renderFrame(root, width, height, Matrix());
@@ -53,12 +53,12 @@ std::shared_ptr<BitmapData> alphaGroup(double alpha)
 }
 
 // "سلام خانه ۱۲" shaped and in visual order: the number, then the reversed words.
-constexpr const char* homeWithKha = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA7 \uFEE1\uFEFC\uFEB3";
+constexpr char const* homeWithKha = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA7 \uFEE1\uFEFC\uFEB3";
 // The same with the initial kha (U+FEA7) drawn without its dot: an initial hah (U+FEA3).
-constexpr const char* homeWithHah = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA3 \uFEE1\uFEFC\uFEB3";
+constexpr char const* homeWithHah = "\u06F1\u06F2 \uFEEA\uFEE7\uFE8E\uFEA3 \uFEE1\uFEFC\uFEB3";
 
 // One line of presentation forms in an 18-unit black font on cream (160 by 32).
-std::shared_ptr<BitmapData> persianLine(const char* text)
+std::shared_ptr<BitmapData> persianLine(char const* text)
 {
     auto root = std::make_shared<Sprite>();
     auto field = std::make_shared<TextField>();
@@ -278,7 +278,7 @@ TEST(Renderer, anUnchangedFrameIsNotDrawnAgain)
     EXPECT_TRUE(renderer.renderFrame(*root, 20, 20, Matrix()));
     EXPECT_FALSE(renderer.renderFrame(*root, 20, 20, Matrix()));
     struct Change {
-        const char* what;
+        char const* what;
         std::function<void()> apply;
     };
     const Change changes[] = {
@@ -290,7 +290,7 @@ TEST(Renderer, anUnchangedFrameIsNotDrawnAgain)
         { "child", [&root] { root->addChild(std::make_shared<Shape>()); } },
         { "visibility", [&bitmap] { bitmap->setVisible(false); } },
     };
-    for (const auto& change : changes) {
+    for (auto const& change : changes) {
         change.apply();
         EXPECT_TRUE(renderer.renderFrame(*root, 20, 20, Matrix())) << change.what;
         EXPECT_FALSE(renderer.renderFrame(*root, 20, 20, Matrix())) << change.what;

@@ -75,7 +75,7 @@ TEST(Renderer, hiddenObjectsAndMasksAreNotDrawn)
     root->addChild(mask);
     Renderer renderer;
     renderer.renderFrame(*root, 8, 4, Matrix());
-    const auto& frame = *renderer.frame();
+    auto const& frame = *renderer.frame();
     EXPECT_EQ(frame.pixel32(1, 1), 0xFFFFFFFF);
     EXPECT_EQ(frame.pixel32(5, 1), 0xFFFFFFFF);
     EXPECT_EQ(frame.pixel32(7, 1), 0xFF0000FF);
@@ -130,7 +130,7 @@ TEST(RendererMasks, aMaskStaysOnItsContentUnderAScaledAndShiftedView)
     root->addChild(holder);
     Renderer renderer;
     renderer.renderFrame(*root, 100, 100, Matrix(0.5, 0, 0, 0.5, 0, 10));
-    const auto& frame = *renderer.frame();
+    auto const& frame = *renderer.frame();
     // The mask covers (24..34, 30..40) on the frame.
     EXPECT_EQ(frame.pixel32(29, 35), 0xFF0000FF);
     EXPECT_EQ(frame.pixel32(20, 35), 0xFFFFFFFF);
@@ -194,7 +194,7 @@ TEST(TextFieldClicks, aClickOnALinkReachesTheOpener)
     VirtualEventLoop loop;
     auto stage = std::make_shared<Stage>(loop, Size { 200, 50 }, Size { 200, 50 });
     std::vector<std::string> opened;
-    stage->setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    stage->setLinkOpener([&opened](std::string const& url) { opened.push_back(url); });
     auto field = std::make_shared<TextField>();
     stage->addChild(field);
     field->setFieldWidth(200);
@@ -261,7 +261,7 @@ TEST(TextFieldKeys, anInputFieldTypesTheKeysItGets)
 
 TEST(TextFieldDrawing, fieldsDrawWhatTheirStateShows)
 {
-    auto make = [](const char* text) {
+    auto make = [](char const* text) {
         auto field = std::make_shared<TextField>();
         field->setMultiline(true);
         field->setFieldWidth(60);
@@ -270,7 +270,7 @@ TEST(TextFieldDrawing, fieldsDrawWhatTheirStateShows)
         return field;
     };
     struct Case {
-        const char* what;
+        char const* what;
         std::shared_ptr<TextField> field;
         std::shared_ptr<TextField> lookalike;
     };
@@ -286,13 +286,13 @@ TEST(TextFieldDrawing, fieldsDrawWhatTheirStateShows)
         { "password", password, make("******") },
     };
     Renderer renderer;
-    auto pixels = [&renderer](const TextField& field) {
+    auto pixels = [&renderer](TextField const& field) {
         auto captured = renderer.capture(field, 1);
         EXPECT_TRUE(captured);
-        const BitmapData& bitmap = *captured.value().bitmap;
+        BitmapData const& bitmap = *captured.value().bitmap;
         return std::vector<std::uint32_t>(bitmap.data(), bitmap.data() + bitmap.width() * bitmap.height());
     };
-    for (const auto& c : cases)
+    for (auto const& c : cases)
         EXPECT_EQ(pixels(*c.field), pixels(*c.lookalike)) << c.what;
     EXPECT_NE(pixels(*wide), pixels(*wideLookalike));
     EXPECT_GT(wide->maxScrollH(), 0);
@@ -308,7 +308,7 @@ TEST(Renderer, bitmapsDrawInPlaceWhetherPreScaledOrNot)
         int outside;
     };
     // A small picture takes the pre-scaled path, one covering most of the frame draws directly.
-    for (const Case& c : { Case { 2, 10, 13, 19 }, Case { 14, 2, 40, 1 } }) {
+    for (Case const& c : { Case { 2, 10, 13, 19 }, Case { 14, 2, 40, 1 } }) {
         auto root = std::make_shared<Sprite>();
         auto bitmap = std::make_shared<Bitmap>(pixels, false);
         bitmap->setScaleX(c.scale);
@@ -347,7 +347,7 @@ TEST(Renderer, anObjectTurnedInSpaceIsDrawnInPerspective)
     // off-stage, where the focal length follows a width of 500).
     card->setRotationY(60);
     ASSERT_TRUE(renderer.renderFrame(*root, 160, 160, Matrix()));
-    const BitmapData& frame = *renderer.frame();
+    BitmapData const& frame = *renderer.frame();
     EXPECT_EQ(frame.pixel32(20 + 30, 20 + 50), 0xFFFF0000);
     EXPECT_EQ(frame.pixel32(20 + 70, 20 + 50), 0xFFFFFFFF);
     // The near edge is taller than the axis: it reaches past the flat square's bottom.

@@ -126,8 +126,8 @@ TEST(TextField, passwordDisplayHidesTheTextButKeepsIt)
     double plainWidth = field.textWidth();
     field.setDisplayAsPassword(true);
     EXPECT_EQ(field.text(), "secret");
-    const auto& characters = field.layout().characters();
-    for (const auto& placed : characters)
+    auto const& characters = field.layout().characters();
+    for (auto const& placed : characters)
         EXPECT_EQ(placed.glyph, characters[0].glyph);
     EXPECT_NE(field.textWidth(), plainWidth);
 }
@@ -157,7 +157,7 @@ TEST(TextField, clickingALinkAsksTheOpenerOfItsStage)
     rt::VirtualEventLoop loop;
     auto stage = std::make_shared<rt::Stage>(loop, rt::Size { 400, 100 }, rt::Size { 400, 100 });
     std::vector<std::string> opened;
-    stage->setLinkOpener([&opened](const std::string& url) { opened.push_back(url); });
+    stage->setLinkOpener([&opened](std::string const& url) { opened.push_back(url); });
     auto field = std::make_shared<TextField>();
     field->setFieldWidth(300);
     field->setHtmlText("go <A HREF=\"https://zorvane.ir\">here</A> now");

@@ -32,7 +32,7 @@ TEST(TextLayout, charactersAdvanceLeftToRightInCodePointOrder)
     // "سلام" in presentation forms, already in the order a left-to-right field draws it.
     StyledText text = styled(U"\uFEE1\uFEFC\uFEB3 abc \u06F1\u06F2", TextFormat::defaults());
     auto layout = TextLayout::compute(text, { .width = 500 }, fonts());
-    const auto& characters = layout.characters();
+    auto const& characters = layout.characters();
     ASSERT_EQ(characters.size(), text.size());
     EXPECT_DOUBLE_EQ(characters[0].x, TextLayout::s_gutter);
     for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -53,8 +53,8 @@ TEST(TextLayout, twoLinesStackWithTheirOwnMetrics)
     text.append(U"big", big);
     auto layout = TextLayout::compute(text, { .width = 300 }, fonts());
     ASSERT_EQ(layout.lines().size(), 2u);
-    const auto& first = layout.lines()[0];
-    const auto& second = layout.lines()[1];
+    auto const& first = layout.lines()[0];
+    auto const& second = layout.lines()[1];
     EXPECT_EQ(first.begin, 0u);
     EXPECT_EQ(first.end, 6u);
     EXPECT_EQ(second.begin, 6u);
@@ -70,12 +70,12 @@ TEST(TextLayout, twoLinesStackWithTheirOwnMetrics)
 
 TEST(TextLayout, wordWrapBreaksAfterSpacesWithinTheFieldWidth)
 {
-    const double width = 80;
+    double const width = 80;
     StyledText text = styled(U"one two three four five six seven");
     auto layout = TextLayout::compute(text, { .width = width, .wordWrap = true }, fonts());
     ASSERT_GT(layout.lines().size(), 2u);
     std::u32string joined;
-    for (const auto& line : layout.lines()) {
+    for (auto const& line : layout.lines()) {
         EXPECT_LE(line.width, width - 2 * TextLayout::s_gutter) << line.begin;
         std::u32string part = text.text().substr(line.begin, line.end - line.begin);
         EXPECT_TRUE(line.begin == 0 || text.at(line.begin - 1) == U' ') << line.begin;
@@ -93,7 +93,7 @@ TEST(TextLayout, aWordWiderThanTheFieldIsCutInside)
     StyledText text = styled(U"abcdefghijklmnopqrstuvwxyz");
     auto layout = TextLayout::compute(text, { .width = 60, .wordWrap = true }, fonts());
     ASSERT_GT(layout.lines().size(), 1u);
-    for (const auto& line : layout.lines()) {
+    for (auto const& line : layout.lines()) {
         EXPECT_GT(line.end, line.begin);
         EXPECT_LE(line.width, 56);
     }
@@ -105,7 +105,7 @@ TEST(TextLayout, alignmentPlacesLinesInTheField)
         TextFormat format = TextFormat::defaults();
         format.align = align;
         auto layout = TextLayout::compute(styled(U"word", format), { .width = 200 }, fonts());
-        const auto& line = layout.lines()[0];
+        auto const& line = layout.lines()[0];
         double left = line.x - 2;
         double right = 198 - (line.x + line.width);
         double expected = align == rt::TextAlign::Left ? 0
@@ -127,7 +127,7 @@ TEST(TextLayout, passwordShowsStarsOfEqualWidth)
 {
     auto layout
         = TextLayout::compute(styled(U"iW\u0633"), { .width = 100, .displayAsPassword = true }, fonts());
-    const auto& characters = layout.characters();
+    auto const& characters = layout.characters();
     EXPECT_FLOAT_EQ(characters[0].advance, characters[1].advance);
     EXPECT_FLOAT_EQ(characters[1].advance, characters[2].advance);
     EXPECT_EQ(characters[0].glyph, characters[2].glyph);
@@ -180,7 +180,7 @@ TEST(TextLayout, formatCharactersTakeNoRoomAndDrawNothing)
     std::u32string text = U"a" + formats + U"b";
     TextLayout layout = TextLayout::compute(styled(text), { .width = 400 }, fonts());
     for (size_t index = 1; index + 1 < text.size(); ++index) {
-        const rt::PlacedCharacter& placed = layout.characters()[index];
+        rt::PlacedCharacter const& placed = layout.characters()[index];
         EXPECT_EQ(placed.advance, 0.0f) << std::hex << "U+" << uint32_t(text[index]);
         EXPECT_EQ(placed.face, rt::PlacedCharacter::s_noFace) << std::hex << "U+" << uint32_t(text[index]);
     }

@@ -10,10 +10,10 @@
 
 namespace {
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+void writeFile(std::string const& path, std::vector<std::uint8_t> const& bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 int channelDistance(std::uint32_t a, std::uint32_t b)
@@ -26,13 +26,13 @@ int channelDistance(std::uint32_t a, std::uint32_t b)
     return worst;
 }
 
-bool isLooserThanDefault(const GoldenTolerance& tolerance)
+bool isLooserThanDefault(GoldenTolerance const& tolerance)
 {
     const GoldenTolerance near;
     return tolerance.channel > near.channel || tolerance.pixelShare > near.pixelShare;
 }
 
-std::string goldenPath(const std::string& name)
+std::string goldenPath(std::string const& name)
 {
     return std::string(ZORV_FIXTURES) + "/golden/" + name + ".png";
 }
@@ -40,7 +40,7 @@ std::string goldenPath(const std::string& name)
 }
 
 testing::AssertionResult imagesMatch(
-    const rt::BitmapData& expected, const rt::BitmapData& actual, const GoldenTolerance& tolerance)
+    rt::BitmapData const& expected, rt::BitmapData const& actual, GoldenTolerance const& tolerance)
 {
     if (isLooserThanDefault(tolerance) && tolerance.reason.empty())
         return testing::AssertionFailure() << "a tolerance looser than the default needs its reason";
@@ -75,7 +75,7 @@ testing::AssertionResult imagesMatch(
     return testing::AssertionSuccess();
 }
 
-std::shared_ptr<rt::BitmapData> loadGolden(const std::string& name)
+std::shared_ptr<rt::BitmapData> loadGolden(std::string const& name)
 {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(goldenPath(name).c_str());
     std::shared_ptr<rt::BitmapData> image;
@@ -86,11 +86,11 @@ std::shared_ptr<rt::BitmapData> loadGolden(const std::string& name)
         if (created) {
             image = created.value();
             bool hasAlpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-            const unsigned char* data = cairo_image_surface_get_data(surface);
+            unsigned char const* data = cairo_image_surface_get_data(surface);
             int stride = cairo_image_surface_get_stride(surface);
             for (int y = 0; y < height; ++y) {
-                const auto* row
-                    = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                auto const* row
+                    = reinterpret_cast<std::uint32_t const*>(data + static_cast<std::ptrdiff_t>(y) * stride);
                 std::uint32_t* target = image->data() + static_cast<std::ptrdiff_t>(y) * width;
                 for (int x = 0; x < width; ++x)
                     target[x] = hasAlpha ? row[x] : (row[x] | 0xFF000000);
@@ -103,9 +103,9 @@ std::shared_ptr<rt::BitmapData> loadGolden(const std::string& name)
 }
 
 testing::AssertionResult matchesGolden(
-    const rt::BitmapData& actual, const std::string& name, const GoldenTolerance& tolerance)
+    rt::BitmapData const& actual, std::string const& name, GoldenTolerance const& tolerance)
 {
-    const char* update = std::getenv("ZORV_UPDATE_GOLDEN");
+    char const* update = std::getenv("ZORV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         writeFile(goldenPath(name), rt::Renderer::encodePng(actual));
         return testing::AssertionSuccess() << "rewrote " << goldenPath(name);

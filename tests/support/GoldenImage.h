@@ -20,13 +20,13 @@ struct GoldenTolerance {
 // Whether `actual` matches `expected` (same size; compared per channel of the premultiplied
 // pixels, as they show over any background) within the tolerance.
 testing::AssertionResult imagesMatch(
-    const rt::BitmapData& expected, const rt::BitmapData& actual, const GoldenTolerance& tolerance = {});
+    rt::BitmapData const& expected, rt::BitmapData const& actual, GoldenTolerance const& tolerance = {});
 
 // The committed PNG tests/fixtures/golden/<name>.png; null when there is none.
-std::shared_ptr<rt::BitmapData> loadGolden(const std::string& name);
+std::shared_ptr<rt::BitmapData> loadGolden(std::string const& name);
 
 // Compares a buffer with its golden image; on a mismatch the buffer is written as
 // <name>.actual.png in the working directory. With ZORV_UPDATE_GOLDEN=1 the golden image is
 // (re)written from the buffer instead: look at it before committing it.
 testing::AssertionResult matchesGolden(
-    const rt::BitmapData& actual, const std::string& name, const GoldenTolerance& tolerance = {});
+    rt::BitmapData const& actual, std::string const& name, GoldenTolerance const& tolerance = {});

@@ -43,7 +43,7 @@ namespace {
     {
         auto picture = filled(400, 300, 0xFF00FF00);
         struct Case {
-            const char* what;
+            char const* what;
             ChangeSizeOptions options;
             int width;
             int height;

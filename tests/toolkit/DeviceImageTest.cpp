@@ -98,7 +98,7 @@ namespace {
     TEST_F(DeviceImageTest, theFitTestMeasuresThePictureBeforeTheTurn)
     {
         struct Case {
-            const char* what;
+            char const* what;
             rt::Bytes input;
             double width;
             double height;
@@ -145,7 +145,7 @@ namespace {
     {
         auto good = jpeg(64, 48);
         struct Case {
-            const char* what;
+            char const* what;
             rt::Bytes bytes;
         };
         const Case cases[] = {

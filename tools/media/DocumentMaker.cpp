@@ -42,7 +42,7 @@ namespace {
 }
 
 std::optional<std::string> writeDocument(
-    const std::filesystem::path& file, int pageCount, std::uint32_t bandColour)
+    std::filesystem::path const& file, int pageCount, std::uint32_t bandColour)
 {
     cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), pageWidth, pageHeight);
     cairo_t* cairo = cairo_create(surface);

@@ -11,6 +11,6 @@ namespace media {
 // colour across the top third, a dark frame with lines, and as many dots as the page number. Gives the reason
 // on failure.
 std::optional<std::string> writeDocument(
-    const std::filesystem::path& file, int pageCount, std::uint32_t bandColour = 0x1F5E78);
+    std::filesystem::path const& file, int pageCount, std::uint32_t bandColour = 0x1F5E78);
 
 }

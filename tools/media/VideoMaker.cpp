@@ -35,7 +35,7 @@ namespace {
         }
     };
 
-    std::string reason(const char* what, int error)
+    std::string reason(char const* what, int error)
     {
         char text[AV_ERROR_MAX_STRING_SIZE] {};
         av_strerror(error, text, sizeof text);
@@ -60,11 +60,11 @@ namespace {
     }
 
     std::optional<std::string> open(
-        Writer& writer, const std::filesystem::path& file, const VideoRecipe& recipe)
+        Writer& writer, std::filesystem::path const& file, VideoRecipe const& recipe)
     {
         bool flv = recipe.container == VideoContainer::Flv;
         avformat_alloc_output_context2(&writer.format, nullptr, flv ? "flv" : "mp4", file.c_str());
-        const AVCodec* encoder = avcodec_find_encoder(flv ? AV_CODEC_ID_FLV1 : AV_CODEC_ID_MPEG4);
+        AVCodec const* encoder = avcodec_find_encoder(flv ? AV_CODEC_ID_FLV1 : AV_CODEC_ID_MPEG4);
         if (!writer.format || !encoder)
             return "No muxer or encoder for this container";
         writer.stream = avformat_new_stream(writer.format, nullptr);
@@ -108,7 +108,7 @@ namespace {
 }
 
 std::optional<std::string> writeVideo(
-    const std::filesystem::path& file, const VideoRecipe& recipe, const FramePainter& paint)
+    std::filesystem::path const& file, VideoRecipe const& recipe, FramePainter const& paint)
 {
     if (recipe.width < 2 || recipe.height < 2 || recipe.framesPerSecond < 1 || recipe.frameCount < 1)
         return "The video needs a size of at least 2 by 2, a frame rate and a frame";
@@ -120,8 +120,8 @@ std::optional<std::string> writeVideo(
         paint(index, pixels);
         if (int error = av_frame_make_writable(writer.frame); error < 0)
             return reason("Frame not writable", error);
-        const std::uint8_t* source[] = { reinterpret_cast<const std::uint8_t*>(pixels.data()) };
-        const int sourceStride[] = { recipe.width * 4 };
+        std::uint8_t const* source[] = { reinterpret_cast<std::uint8_t const*>(pixels.data()) };
+        int const sourceStride[] = { recipe.width * 4 };
         sws_scale(writer.scaler, source, sourceStride, 0, recipe.height, writer.frame->data,
             writer.frame->linesize);
         writer.frame->pts = index;
@@ -135,7 +135,7 @@ std::optional<std::string> writeVideo(
     return std::nullopt;
 }
 
-FramePainter solidFrames(std::span<const std::uint32_t> colours)
+FramePainter solidFrames(std::span<std::uint32_t const> colours)
 {
     std::vector<std::uint32_t> kept(colours.begin(), colours.end());
     return [kept](int frameIndex, std::span<std::uint32_t> pixels) {

@@ -28,9 +28,9 @@ using FramePainter = std::function<void(int frameIndex, std::span<std::uint32_t>
 // Writes a short video of our own making with FFmpeg's encoders (no external program), every
 // frame a key frame so that any frame can be sought exactly. Gives the reason on failure.
 std::optional<std::string> writeVideo(
-    const std::filesystem::path& file, const VideoRecipe& recipe, const FramePainter& paint);
+    std::filesystem::path const& file, VideoRecipe const& recipe, FramePainter const& paint);
 
 // A frame of one colour: frame i takes colours[i % size].
-FramePainter solidFrames(std::span<const std::uint32_t> colours);
+FramePainter solidFrames(std::span<std::uint32_t const> colours);
 
 }

@@ -13,7 +13,7 @@
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    const char* environmentProfile = std::getenv(rt::DeviceProfile::environmentVariable.data());
+    char const* environmentProfile = std::getenv(rt::DeviceProfile::environmentVariable.data());
     std::string profile = environmentProfile && *environmentProfile ? environmentProfile : "desktop";
     std::filesystem::path appFolder = ZORV_SOURCE_ROOT;
     std::vector<std::string> settings;
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     rt::HeadlessScript script(backend);
     std::vector<std::string> report;
     auto outcome = script.run(steps, report);
-    for (const auto& line : report)
+    for (auto const& line : report)
         std::cout << line << "\n";
     if (!outcome) {
         std::cerr << "zorv-headless: " << outcome.error() << "\n";

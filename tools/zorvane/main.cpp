@@ -13,7 +13,7 @@
 
 namespace {
 
-std::filesystem::path besideThisProgram(const std::string& name)
+std::filesystem::path besideThisProgram(std::string const& name)
 {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -22,14 +22,14 @@ std::filesystem::path besideThisProgram(const std::string& name)
 
 bool hasDisplay()
 {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    char const* x11 = std::getenv("DISPLAY");
+    char const* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
 
 constexpr std::uint64_t maxStartTicks = 600;
 
-rt::Result<std::shared_ptr<app::App>, std::string> startApp(const std::vector<std::string>& arguments)
+rt::Result<std::shared_ptr<app::App>, std::string> startApp(std::vector<std::string> const& arguments)
 {
     auto started = host::startApp(arguments);
     if (!started)
@@ -37,8 +37,8 @@ rt::Result<std::shared_ptr<app::App>, std::string> startApp(const std::vector<st
     return started;
 }
 
-int runHeadless(const std::vector<std::string>& arguments, const std::string& profile,
-    const std::filesystem::path& appFolder)
+int runHeadless(std::vector<std::string> const& arguments, std::string const& profile,
+    std::filesystem::path const& appFolder)
 {
     auto const& device = rt::DeviceProfile::named(profile).value();
     auto created = rt::HeadlessBackend::create({ .profileName = profile,

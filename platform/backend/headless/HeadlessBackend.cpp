@@ -25,18 +25,18 @@ Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::create(HeadlessBackend
 }
 
 HeadlessBackend::HeadlessBackend(
-    DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options)
+    DeviceProfile profile, ApplicationDescriptor descriptor, HeadlessBackendOptions const& options)
     : m_device(m_loop, std::move(profile), std::move(descriptor), options.appFolder)
     , m_stage(std::make_shared<Stage>(m_loop, options.design, options.screen.value_or(options.design)))
 {
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
-    m_stage->setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
+    m_stage->setLinkOpener([this](std::string const& url) { (void)m_device.urlOpener().open(url); });
 }
 
 HeadlessBackend::~HeadlessBackend() { m_stage->setLinkOpener({}); }
 
-bool HeadlessBackend::runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks)
+bool HeadlessBackend::runTicksUntil(std::function<bool()> const& condition, std::uint64_t maxTicks)
 {
     for (std::uint64_t tick = 0; tick < maxTicks; ++tick) {
         if (condition())
@@ -126,7 +126,7 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
     auto screen = m_stage->screenSize();
     m_renderer.renderFrame(
         *m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
-    const auto& frame = m_renderer.frame();
+    auto const& frame = m_renderer.frame();
     if (!frame)
         return fail(std::string("The stage could not be drawn: the screen size is empty or too large"));
     auto composed = frame->clone();
@@ -137,7 +137,7 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
     return composed;
 }
 
-Result<void> HeadlessBackend::screenshot(const std::filesystem::path& file)
+Result<void> HeadlessBackend::screenshot(std::filesystem::path const& file)
 {
     auto frame = screenFrame();
     if (!frame)
@@ -146,7 +146,7 @@ Result<void> HeadlessBackend::screenshot(const std::filesystem::path& file)
     if (png.empty())
         return fail(std::string("The screen could not be encoded as PNG"));
     std::ofstream output(file, std::ios::binary | std::ios::trunc);
-    output.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    output.write(reinterpret_cast<char const*>(png.data()), static_cast<std::streamsize>(png.size()));
     output.close();
     if (!output)
         return fail("Cannot write the screenshot " + file.string());

@@ -27,18 +27,18 @@ class HeadlessBackend {
 public:
     static Result<std::unique_ptr<HeadlessBackend>> create(HeadlessBackendOptions options);
     HeadlessBackend(
-        DeviceProfile profile, ApplicationDescriptor descriptor, const HeadlessBackendOptions& options);
+        DeviceProfile profile, ApplicationDescriptor descriptor, HeadlessBackendOptions const& options);
     ~HeadlessBackend();
 
     VirtualEventLoop& loop() { return m_loop; }
     Stage& stage() { return *m_stage; }
-    const std::shared_ptr<Stage>& sharedStage() const { return m_stage; }
+    std::shared_ptr<Stage> const& sharedStage() const { return m_stage; }
     HeadlessDevice& device() { return m_device; }
 
     void advance(double ms) { m_loop.advance(ms); }
     void runTicks(std::uint64_t ticks) { m_loop.advanceTicks(ticks); }
     // Runs frame by frame until the condition holds; false when it still fails after maxTicks.
-    bool runTicksUntil(const std::function<bool()>& condition, std::uint64_t maxTicks);
+    bool runTicksUntil(std::function<bool()> const& condition, std::uint64_t maxTicks);
 
     void pointerDown(Point screen);
     void pointerMove(Point screen);
@@ -56,7 +56,7 @@ public:
     // The screen as a device would show it: the stage, then web views and text overlays.
     Result<std::shared_ptr<BitmapData>> screenFrame();
     // Writes screenFrame() as a PNG file.
-    Result<void> screenshot(const std::filesystem::path& file);
+    Result<void> screenshot(std::filesystem::path const& file);
 
 private:
     VirtualEventLoop m_loop;

@@ -19,8 +19,8 @@ public:
     HeadlessDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
         std::filesystem::path appFolder);
 
-    const DeviceProfile& profile() const override { return m_profile; }
-    const ApplicationDescriptor& descriptor() const override { return m_descriptor; }
+    DeviceProfile const& profile() const override { return m_profile; }
+    ApplicationDescriptor const& descriptor() const override { return m_descriptor; }
     UrlOpener& urlOpener() override { return m_urlOpener; }
     Camera& camera() override { return m_camera; }
     PhotoLibrary& photoLibrary() override { return m_photoLibrary; }

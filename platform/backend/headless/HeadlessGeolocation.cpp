@@ -7,7 +7,7 @@ HeadlessGeolocation::HeadlessGeolocation(EventLoop& loop)
 {
 }
 
-Subscription HeadlessGeolocation::watch(std::function<void(const GeoPosition&)> onUpdate)
+Subscription HeadlessGeolocation::watch(std::function<void(GeoPosition const&)> onUpdate)
 {
     trace("Geolocation watch", m_supported ? "started" : "refused: no position sensor");
     if (!m_supported)
@@ -15,10 +15,10 @@ Subscription HeadlessGeolocation::watch(std::function<void(const GeoPosition&)> 
     return m_updates.connect(std::move(onUpdate));
 }
 
-void HeadlessGeolocation::report(const GeoPosition& position)
+void HeadlessGeolocation::report(GeoPosition const& position)
 {
     trace("Geolocation reports", position.latitude, position.longitude);
-    std::erase_if(m_pending, [](const Subscription& pending) { return !pending.isActive(); });
+    std::erase_if(m_pending, [](Subscription const& pending) { return !pending.isActive(); });
     m_pending.push_back(m_loop.post([this, position] { m_updates.emit(position); }));
 }
 

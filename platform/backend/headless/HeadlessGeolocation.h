@@ -13,9 +13,9 @@ public:
 
     bool isSupported() const override { return m_supported; }
     void setSupported(bool supported) { m_supported = supported; }
-    Subscription watch(std::function<void(const GeoPosition&)> onUpdate) override;
+    Subscription watch(std::function<void(GeoPosition const&)> onUpdate) override;
 
-    void report(const GeoPosition& position);
+    void report(GeoPosition const& position);
     std::size_t watcherCount() const { return m_updates.connectionCount(); }
 
 private:

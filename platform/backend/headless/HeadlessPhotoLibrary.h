@@ -20,7 +20,7 @@ public:
         std::vector<std::uint8_t> encodedPicture, std::function<void(Result<void>)> onDone) override;
 
     MediaScript& script() { return m_script; }
-    const std::vector<std::vector<std::uint8_t>>& addedImages() const { return m_added; }
+    std::vector<std::vector<std::uint8_t>> const& addedImages() const { return m_added; }
 
 private:
     EventLoop& m_loop;

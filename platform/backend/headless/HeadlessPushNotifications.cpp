@@ -7,7 +7,7 @@ HeadlessPushNotifications::HeadlessPushNotifications(EventLoop& loop)
 {
 }
 
-void HeadlessPushNotifications::initialise(const PushInitialisation& settings)
+void HeadlessPushNotifications::initialise(PushInitialisation const& settings)
 {
     if (!m_supported) {
         trace("Push initialise refused: not supported here");
@@ -17,7 +17,7 @@ void HeadlessPushNotifications::initialise(const PushInitialisation& settings)
     m_initialisations.push_back(settings);
 }
 
-Subscription HeadlessPushNotifications::onCallback(std::function<void(const PushCallback&)> handler)
+Subscription HeadlessPushNotifications::onCallback(std::function<void(PushCallback const&)> handler)
 {
     return m_callbacks.connect(std::move(handler));
 }
@@ -27,7 +27,7 @@ void HeadlessPushNotifications::deliver(PushCallback callback)
     if (callback.type.empty())
         callback.type = kindName(callback.kind);
     trace("Push delivers", callback.type);
-    std::erase_if(m_pending, [](const Subscription& pending) { return !pending.isActive(); });
+    std::erase_if(m_pending, [](Subscription const& pending) { return !pending.isActive(); });
     m_pending.push_back(m_loop.post([this, callback = std::move(callback)] { m_callbacks.emit(callback); }));
 }
 

@@ -18,12 +18,12 @@ public:
     void setSupported(bool supported) { m_supported = supported; }
     bool isAvailable() const override { return m_available; }
     void setAvailable(bool available) { m_available = available; }
-    void initialise(const PushInitialisation& settings) override;
-    Subscription onCallback(std::function<void(const PushCallback&)> handler) override;
+    void initialise(PushInitialisation const& settings) override;
+    Subscription onCallback(std::function<void(PushCallback const&)> handler) override;
 
     // The callback's type text is filled from its kind when empty.
     void deliver(PushCallback callback);
-    const std::vector<PushInitialisation>& initialisations() const { return m_initialisations; }
+    std::vector<PushInitialisation> const& initialisations() const { return m_initialisations; }
     std::size_t handlerCount() const { return m_callbacks.connectionCount(); }
 
 private:

@@ -9,7 +9,7 @@ namespace rt {
 
 namespace {
 
-    const std::map<std::string, std::size_t, std::less<>>& argumentCounts()
+    std::map<std::string, std::size_t, std::less<>> const& argumentCounts()
     {
         static const std::map<std::string, std::size_t, std::less<>> counts {
             { "ticks", 1 },
@@ -25,7 +25,7 @@ namespace {
         return counts;
     }
 
-    Result<double> number(const std::string& text)
+    Result<double> number(std::string const& text)
     {
         double value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -41,11 +41,11 @@ HeadlessScript::HeadlessScript(HeadlessBackend& backend)
 {
 }
 
-Result<void> HeadlessScript::run(std::span<const std::string> words, std::vector<std::string>& report)
+Result<void> HeadlessScript::run(std::span<std::string const> words, std::vector<std::string>& report)
 {
     std::size_t at = 0;
     while (at < words.size()) {
-        const auto& command = words[at];
+        auto const& command = words[at];
         auto count = argumentCounts().find(command);
         if (count == argumentCounts().end())
             return fail("Unknown step \"" + command
@@ -62,7 +62,7 @@ Result<void> HeadlessScript::run(std::span<const std::string> words, std::vector
     return {};
 }
 
-Result<std::string> HeadlessScript::step(const std::string& command, std::span<const std::string> arguments)
+Result<std::string> HeadlessScript::step(std::string const& command, std::span<std::string const> arguments)
 {
     if (command == "ticks" || command == "advance" || command == "key") {
         auto value = number(arguments[0]);
@@ -86,7 +86,7 @@ Result<std::string> HeadlessScript::step(const std::string& command, std::span<c
         if (!maxTicks)
             return fail(maxTicks.error());
         TraceCapture capture;
-        const auto& text = arguments[0];
+        auto const& text = arguments[0];
         if (!m_backend.runTicksUntil(
                 [&] { return capture.contains(text); }, static_cast<std::uint64_t>(maxTicks.value())))
             return fail("no trace line held \"" + text + "\" within " + arguments[1] + " ticks");

@@ -17,10 +17,10 @@ class HeadlessScript {
 public:
     explicit HeadlessScript(HeadlessBackend& backend);
 
-    Result<void> run(std::span<const std::string> words, std::vector<std::string>& report);
+    Result<void> run(std::span<std::string const> words, std::vector<std::string>& report);
 
 private:
-    Result<std::string> step(const std::string& command, std::span<const std::string> arguments);
+    Result<std::string> step(std::string const& command, std::span<std::string const> arguments);
 
     HeadlessBackend& m_backend;
 };

@@ -10,7 +10,7 @@ HeadlessWebView::HeadlessWebView(EventLoop& loop)
 {
 }
 
-void HeadlessWebView::runScript(const std::string& script)
+void HeadlessWebView::runScript(std::string const& script)
 {
     trace("Web view script", script.substr(0, 80));
     m_history.push_back("script " + script);
@@ -19,7 +19,7 @@ void HeadlessWebView::runScript(const std::string& script)
         m_pageScript(*this, script);
 }
 
-void HeadlessWebView::pageLoaded(const std::string& location, const std::string& html)
+void HeadlessWebView::pageLoaded(std::string const& location, std::string const& html)
 {
     trace("Web view loaded", location);
     m_history.push_back(html.empty() ? "loaded " + location : "loaded html " + html.substr(0, 80));
@@ -31,7 +31,7 @@ namespace rt {
 
 namespace {
 
-    const char* nameOf(PointerAction action)
+    char const* nameOf(PointerAction action)
     {
         switch (action) {
         case PointerAction::Press:

@@ -10,7 +10,7 @@ namespace rt {
 // set by the test can answer a call by navigating (as a map page reporting "?~" state does).
 class HeadlessWebView final : public WebView {
 public:
-    using PageScript = std::function<void(HeadlessWebView&, const std::string& script)>;
+    using PageScript = std::function<void(HeadlessWebView&, std::string const& script)>;
 
     explicit HeadlessWebView(EventLoop& loop);
 
@@ -25,13 +25,13 @@ public:
     // Script calls, completed page loads and input in order: "script <s>", "loaded <location>",
     // "loaded html <start of the text>", "pointer press|move|release X Y", "wheel X Y DX DY"
     // and "key CODE CHAR down|up".
-    const std::vector<std::string>& history() const { return m_history; }
-    const std::vector<std::string>& scriptCalls() const { return m_scripts; }
-    const std::string& pageHtml() const { return html(); }
+    std::vector<std::string> const& history() const { return m_history; }
+    std::vector<std::string> const& scriptCalls() const { return m_scripts; }
+    std::string const& pageHtml() const { return html(); }
 
 protected:
-    void runScript(const std::string& script) override;
-    void pageLoaded(const std::string& location, const std::string& html) override;
+    void runScript(std::string const& script) override;
+    void pageLoaded(std::string const& location, std::string const& html) override;
 
 private:
     PageScript m_pageScript;

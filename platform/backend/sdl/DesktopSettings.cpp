@@ -7,7 +7,7 @@ namespace rt {
 
 namespace {
 
-    std::optional<std::string> optionValue(std::span<const std::string> arguments, std::string_view name)
+    std::optional<std::string> optionValue(std::span<std::string const> arguments, std::string_view name)
     {
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             std::string_view argument = arguments[i];
@@ -44,7 +44,7 @@ Result<GeoPosition> DesktopSettings::parsePosition(std::string_view text)
 }
 
 Result<DesktopSettings> DesktopSettings::read(
-    std::span<const std::string> arguments, const char* photoFolderVariable, const char* positionVariable)
+    std::span<std::string const> arguments, char const* photoFolderVariable, char const* positionVariable)
 {
     DesktopSettings settings;
     auto folder = optionValue(arguments, "--photos");

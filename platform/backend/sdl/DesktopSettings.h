@@ -17,8 +17,8 @@ struct DesktopSettings {
     std::optional<std::filesystem::path> photoFolder {};
     std::optional<GeoPosition> position {};
 
-    static Result<DesktopSettings> read(std::span<const std::string> arguments,
-        const char* photoFolderVariable, const char* positionVariable);
+    static Result<DesktopSettings> read(std::span<std::string const> arguments,
+        char const* photoFolderVariable, char const* positionVariable);
     static Result<GeoPosition> parsePosition(std::string_view text);
 };
 

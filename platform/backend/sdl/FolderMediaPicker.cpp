@@ -10,7 +10,7 @@ namespace rt {
 
 namespace {
 
-    bool hasExtension(const std::filesystem::path& file, MediaKind kind)
+    bool hasExtension(std::filesystem::path const& file, MediaKind kind)
     {
         static const std::array<std::string, 3> images { ".jpg", ".jpeg", ".png" };
         static const std::array<std::string, 4> videos { ".mp4", ".flv", ".mov", ".m4v" };
@@ -36,7 +36,7 @@ std::vector<std::filesystem::path> FolderMediaPicker::candidates(MediaKind kind)
     std::error_code error;
     if (!m_folder || !std::filesystem::is_directory(*m_folder, error))
         return files;
-    for (const auto& entry : std::filesystem::directory_iterator(*m_folder, error)) {
+    for (auto const& entry : std::filesystem::directory_iterator(*m_folder, error)) {
         if (entry.is_regular_file(error) && hasExtension(entry.path(), kind))
             files.push_back(entry.path());
     }

@@ -12,8 +12,8 @@ namespace rt {
 class SdlAudio {
 public:
     explicit SdlAudio(SoundSystem& sounds);
-    SdlAudio(const SdlAudio&) = delete;
-    SdlAudio& operator=(const SdlAudio&) = delete;
+    SdlAudio(SdlAudio const&) = delete;
+    SdlAudio& operator=(SdlAudio const&) = delete;
     ~SdlAudio();
 
     bool isOpen() const { return m_device != 0; }

@@ -91,7 +91,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
     SDL_StopTextInput();
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
-    m_stage->setLinkOpener([this](const std::string& url) { (void)m_device.urlOpener().open(url); });
+    m_stage->setLinkOpener([this](std::string const& url) { (void)m_device.urlOpener().open(url); });
     m_stage->setRedrawHandler([this] { m_redrawAfterEvent = true; });
     m_inputHook = m_loop.onFrame(FramePhase::Input, [this] { handleEvents(); });
     m_renderHook = m_loop.onFrame(FramePhase::Render, [this] {
@@ -122,7 +122,7 @@ void SdlBackend::handleEvents()
     followTextInput();
 }
 
-void SdlBackend::handleEvent(const SDL_Event& event)
+void SdlBackend::handleEvent(SDL_Event const& event)
 {
     auto& input = m_stage->input();
     auto& overlays = m_device.textInput();
@@ -191,7 +191,7 @@ void SdlBackend::handleEvent(const SDL_Event& event)
     }
 }
 
-void SdlBackend::handleKey(const SDL_KeyboardEvent& key, bool down)
+void SdlBackend::handleKey(SDL_KeyboardEvent const& key, bool down)
 {
     auto code = keyCodeFor(key.keysym.sym);
     if (code == 0)
@@ -224,7 +224,7 @@ void SdlBackend::followTextInput()
 {
     auto* focused = m_device.textInput().focused();
     if (focused && !m_textInputActive) {
-        const auto& port = focused->viewPort();
+        auto const& port = focused->viewPort();
         SDL_Rect area { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width),
             static_cast<int>(port.height) };
         SDL_SetTextInputRect(&area);
@@ -241,7 +241,7 @@ void SdlBackend::render()
     int width = m_window->width();
     int height = m_window->height();
     m_renderer.renderFrame(*m_stage, width, height, m_stage->screenMatrix());
-    const auto& frame = m_renderer.frame();
+    auto const& frame = m_renderer.frame();
     if (!frame)
         return;
     auto composed = frame->clone();

@@ -34,7 +34,7 @@ public:
 
     RealEventLoop& loop() { return m_loop; }
     Stage& stage() { return *m_stage; }
-    const std::shared_ptr<Stage>& sharedStage() const { return m_stage; }
+    std::shared_ptr<Stage> const& sharedStage() const { return m_stage; }
     SdlDevice& device() { return m_device; }
     SdlWindow& window() { return *m_window; }
 
@@ -45,8 +45,8 @@ public:
     void render();
 
 private:
-    void handleEvent(const SDL_Event& event);
-    void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void handleEvent(SDL_Event const& event);
+    void handleKey(SDL_KeyboardEvent const& key, bool down);
     void followTextInput();
 
     RealEventLoop m_loop;

@@ -11,7 +11,7 @@ namespace {
 
     // Without a folder of one's own, the sample photos the app ships are offered, when there.
     std::optional<std::filesystem::path> photoFolder(
-        const DesktopSettings& settings, const std::filesystem::path& appFolder)
+        DesktopSettings const& settings, std::filesystem::path const& appFolder)
     {
         if (settings.photoFolder)
             return settings.photoFolder;

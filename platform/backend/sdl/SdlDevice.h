@@ -19,13 +19,13 @@ namespace rt {
 class SdlDevice final : public DeviceServices {
 public:
     // Under the app folder: what the camera and the library offer without --photos.
-    static constexpr const char* samplePhotoFolder = "Data/photos";
+    static constexpr char const* samplePhotoFolder = "Data/photos";
 
     SdlDevice(EventLoop& loop, DeviceProfile profile, ApplicationDescriptor descriptor,
         std::filesystem::path appFolder, DesktopSettings settings);
 
-    const DeviceProfile& profile() const override { return m_profile; }
-    const ApplicationDescriptor& descriptor() const override { return m_descriptor; }
+    DeviceProfile const& profile() const override { return m_profile; }
+    ApplicationDescriptor const& descriptor() const override { return m_descriptor; }
     UrlOpener& urlOpener() override { return m_urlOpener; }
     Camera& camera() override { return m_camera; }
     PhotoLibrary& photoLibrary() override { return m_photoLibrary; }

@@ -8,7 +8,7 @@ SdlGeolocation::SdlGeolocation(EventLoop& loop, std::optional<GeoPosition> posit
 {
 }
 
-Subscription SdlGeolocation::watch(std::function<void(const GeoPosition&)> onUpdate)
+Subscription SdlGeolocation::watch(std::function<void(GeoPosition const&)> onUpdate)
 {
     if (!m_position)
         return {};

@@ -14,7 +14,7 @@ public:
     SdlGeolocation(EventLoop& loop, std::optional<GeoPosition> position);
 
     bool isSupported() const override { return m_position.has_value(); }
-    Subscription watch(std::function<void(const GeoPosition&)> onUpdate) override;
+    Subscription watch(std::function<void(GeoPosition const&)> onUpdate) override;
 
 private:
     EventLoop& m_loop;

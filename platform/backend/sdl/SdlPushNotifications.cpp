@@ -4,7 +4,7 @@
 
 namespace rt {
 
-void SdlPushNotifications::initialise(const PushInitialisation&)
+void SdlPushNotifications::initialise(PushInitialisation const&)
 {
     stub("push notifications on the desktop");
 }

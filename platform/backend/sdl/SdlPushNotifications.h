@@ -9,8 +9,8 @@ class SdlPushNotifications final : public PushNotifications {
 public:
     bool isSupported() const override { return false; }
     bool isAvailable() const override { return false; }
-    void initialise(const PushInitialisation&) override;
-    Subscription onCallback(std::function<void(const PushCallback&)>) override { return {}; }
+    void initialise(PushInitialisation const&) override;
+    Subscription onCallback(std::function<void(PushCallback const&)>) override { return {}; }
 };
 
 }

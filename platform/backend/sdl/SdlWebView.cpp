@@ -6,7 +6,7 @@
 
 namespace rt {
 
-void SdlWebView::runScript(const std::string&) { stub("scripts in the desktop web view"); }
+void SdlWebView::runScript(std::string const&) { stub("scripts in the desktop web view"); }
 
 void SdlWebView::drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const
 {

@@ -17,7 +17,7 @@ public:
     void drawViewPort(std::span<std::uint32_t> argbPixels, int width, int height) const override;
 
 protected:
-    void runScript(const std::string& script) override;
+    void runScript(std::string const& script) override;
 };
 
 }

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& title, int width, int height)
+Result<std::unique_ptr<SdlWindow>> SdlWindow::open(std::string const& title, int width, int height)
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -58,7 +58,7 @@ int SdlWindow::height() const
     return height;
 }
 
-void SdlWindow::show(const BitmapData& frame)
+void SdlWindow::show(BitmapData const& frame)
 {
     if (!m_texture || m_textureWidth != frame.width() || m_textureHeight != frame.height()) {
         if (m_texture)

@@ -13,10 +13,10 @@ namespace rt {
 // The desktop window: shows a screen-sized ARGB frame and reads back what it shows.
 class SdlWindow {
 public:
-    static Result<std::unique_ptr<SdlWindow>> open(const std::string& title, int width, int height);
+    static Result<std::unique_ptr<SdlWindow>> open(std::string const& title, int width, int height);
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
-    SdlWindow(const SdlWindow&) = delete;
-    SdlWindow& operator=(const SdlWindow&) = delete;
+    SdlWindow(SdlWindow const&) = delete;
+    SdlWindow& operator=(SdlWindow const&) = delete;
     ~SdlWindow();
 
     // The drawable size in pixels.
@@ -24,7 +24,7 @@ public:
     int height() const;
     Uint32 id() const { return SDL_GetWindowID(m_window); }
 
-    void show(const BitmapData& frame);
+    void show(BitmapData const& frame);
     // The pixels the window shows now, as opaque ARGB.
     Result<std::shared_ptr<BitmapData>> readPixels();
 

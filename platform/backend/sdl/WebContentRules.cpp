@@ -27,7 +27,7 @@ namespace {
             { "action", Value::object({ { "type", std::string(action) } }) } });
     }
 
-    std::string folderPrefix(const std::filesystem::path& folder)
+    std::string folderPrefix(std::filesystem::path const& folder)
     {
         auto url = FileRoots::toFileUrl(folder);
         if (!url.ends_with('/'))
@@ -37,8 +37,8 @@ namespace {
 
 }
 
-std::string webContentRules(const std::vector<std::filesystem::path>& fileFolders,
-    const std::optional<std::vector<std::string>>& remotePrefixes)
+std::string webContentRules(std::vector<std::filesystem::path> const& fileFolders,
+    std::optional<std::vector<std::string>> const& remotePrefixes)
 {
     // Later rules override earlier ones: block, then let through what is allowed.
     ValueList rules;
@@ -46,12 +46,12 @@ std::string webContentRules(const std::vector<std::filesystem::path>& fileFolder
         rules.push_back(rule(".*", "block"));
         for (std::string_view local : { "file:", "about:", "data:", "blob:" })
             rules.push_back(rule(literalPrefix(local), "ignore-previous-rules"));
-        for (const auto& prefix : *remotePrefixes)
+        for (auto const& prefix : *remotePrefixes)
             rules.push_back(rule(literalPrefix(prefix), "ignore-previous-rules"));
     }
     if (!fileFolders.empty()) {
         rules.push_back(rule(literalPrefix("file:"), "block"));
-        for (const auto& folder : fileFolders)
+        for (auto const& folder : fileFolders)
             rules.push_back(rule(literalPrefix(folderPrefix(folder)), "ignore-previous-rules"));
     }
     return rules.empty() ? std::string() : Value(std::move(rules)).toJson();

@@ -16,11 +16,11 @@ namespace rt {
 namespace {
 
     // Debian ships no default backend: without naming it the engine aborts on first use.
-    constexpr const char* backendLibrary = "libWPEBackend-fdo-1.0.so.1";
+    constexpr char const* backendLibrary = "libWPEBackend-fdo-1.0.so.1";
 
     Result<void> loadBackendOnce()
     {
-        static const Result<void> loaded = []() -> Result<void> {
+        static Result<void> const loaded = []() -> Result<void> {
             if (!wpe_loader_init(backendLibrary))
                 return fail(std::string("the web engine's backend ") + backendLibrary + " did not load");
             if (!wpe_fdo_initialize_shm())

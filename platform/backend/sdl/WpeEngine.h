@@ -22,13 +22,13 @@ public:
     // engine's libraries cannot start.
     static Result<std::shared_ptr<WpeEngine>> start(EventLoop& loop);
     explicit WpeEngine(EventLoop& loop, std::filesystem::path filterFolder);
-    WpeEngine(const WpeEngine&) = delete;
-    WpeEngine& operator=(const WpeEngine&) = delete;
+    WpeEngine(WpeEngine const&) = delete;
+    WpeEngine& operator=(WpeEngine const&) = delete;
     ~WpeEngine() override;
 
     EventLoop& loop() const { return m_loop; }
     // Where compiled content rules are kept for this run.
-    const std::filesystem::path& filterFolder() const { return m_filterFolder; }
+    std::filesystem::path const& filterFolder() const { return m_filterFolder; }
 
     void poll(double maxWaitMs) override;
     bool hasPendingWork() const override { return true; }

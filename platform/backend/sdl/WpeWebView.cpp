@@ -113,7 +113,7 @@ struct WpeCallbacks {
         if (event != WEBKIT_LOAD_FINISHED)
             return;
         auto* view = static_cast<WpeWebView*>(self);
-        const char* uri = webkit_web_view_get_uri(webView);
+        char const* uri = webkit_web_view_get_uri(webView);
         view->later([view, location = std::string(uri ? uri : "")]() mutable {
             view->pageFinished(std::move(location));
         });
@@ -126,7 +126,7 @@ struct WpeCallbacks {
             return false;
         auto* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        char const* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         std::string url = uri ? uri : "";
         auto* view = static_cast<WpeWebView*>(self);
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -281,7 +281,7 @@ void WpeWebView::takeBuffer(wpe_fdo_shm_exported_buffer* buffer)
     int height = wl_shm_buffer_get_height(shm);
     int stride = wl_shm_buffer_get_stride(shm);
     bool opaque = wl_shm_buffer_get_format(shm) == WL_SHM_FORMAT_XRGB8888;
-    const auto* data = static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm));
+    auto const* data = static_cast<std::uint8_t const*>(wl_shm_buffer_get_data(shm));
     m_frame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         auto* row = m_frame.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -381,14 +381,14 @@ void WpeWebView::sendKey(std::uint32_t keyCode, std::uint32_t charCode, bool pre
         wpe_view_backend_exportable_fdo_get_view_backend(m_exportClient->exportable), &event);
 }
 
-void WpeWebView::runScript(const std::string& script)
+void WpeWebView::runScript(std::string const& script)
 {
     if (m_view)
         webkit_web_view_run_javascript(
             m_view, script.c_str(), m_cancellable, &WpeCallbacks::runDone, nullptr);
 }
 
-void WpeWebView::evaluate(const std::string& script, ScriptCallback done)
+void WpeWebView::evaluate(std::string const& script, ScriptCallback done)
 {
     if (!m_view)
         return;
@@ -396,7 +396,7 @@ void WpeWebView::evaluate(const std::string& script, ScriptCallback done)
     webkit_web_view_run_javascript(m_view, script.c_str(), m_cancellable, &WpeCallbacks::scriptDone, call);
 }
 
-void WpeWebView::startLoad(const std::string& url, const std::string& html)
+void WpeWebView::startLoad(std::string const& url, std::string const& html)
 {
     m_pendingLoad = PendingLoad { url, html };
     if (m_rulesReady)

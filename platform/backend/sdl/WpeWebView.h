@@ -42,9 +42,9 @@ public:
     std::uint64_t drawnFrames() const { return m_drawnFrames; }
 
 protected:
-    void runScript(const std::string& script) override;
-    void evaluate(const std::string& script, ScriptCallback done) override;
-    void startLoad(const std::string& url, const std::string& html) override;
+    void runScript(std::string const& script) override;
+    void evaluate(std::string const& script, ScriptCallback done) override;
+    void startLoad(std::string const& url, std::string const& html) override;
     void startReload() override;
     void viewPortChanged() override;
     void policyChanged() override;

@@ -7,7 +7,7 @@
 
 namespace rt {
 
-CatalogueVideoStream::CatalogueVideoStream(EventLoop& loop, const VideoCatalogue& catalogue)
+CatalogueVideoStream::CatalogueVideoStream(EventLoop& loop, VideoCatalogue const& catalogue)
     : m_loop(loop)
     , m_catalogue(catalogue)
     , m_clock(loop)
@@ -16,15 +16,15 @@ CatalogueVideoStream::CatalogueVideoStream(EventLoop& loop, const VideoCatalogue
 
 void CatalogueVideoStream::report(VideoStatus status)
 {
-    std::erase_if(m_pending, [](const Subscription& pending) { return !pending.isActive(); });
+    std::erase_if(m_pending, [](Subscription const& pending) { return !pending.isActive(); });
     m_pending.push_back(m_loop.post([this, status] { m_status.emit(status); }));
 }
 
-void CatalogueVideoStream::play(const std::string& url)
+void CatalogueVideoStream::play(std::string const& url)
 {
     close();
     trace("Video play", url);
-    const auto* entry = m_catalogue.find(url);
+    auto const* entry = m_catalogue.find(url);
     if (!entry) {
         report(VideoStatus::NotFound);
         m_pending.push_back(

@@ -12,9 +12,9 @@ namespace rt {
 class CatalogueVideoStream final : public VideoStream {
 public:
     using VideoStream::drawFrame;
-    CatalogueVideoStream(EventLoop& loop, const VideoCatalogue& catalogue);
+    CatalogueVideoStream(EventLoop& loop, VideoCatalogue const& catalogue);
 
-    void play(const std::string& url) override;
+    void play(std::string const& url) override;
     void pause() override;
     void resume() override;
     void seek(double seconds) override;
@@ -35,7 +35,7 @@ private:
     void report(VideoStatus status);
 
     EventLoop& m_loop;
-    const VideoCatalogue& m_catalogue;
+    VideoCatalogue const& m_catalogue;
     std::optional<VideoCatalogue::Entry> m_entry;
     PlaybackClock m_clock;
     double m_volume { 1 };

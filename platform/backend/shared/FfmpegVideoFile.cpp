@@ -13,7 +13,7 @@ namespace rt {
 
 namespace {
 
-    std::string describe(const char* what, int error)
+    std::string describe(char const* what, int error)
     {
         char text[AV_ERROR_MAX_STRING_SIZE] {};
         av_strerror(error, text, sizeof text);
@@ -22,7 +22,7 @@ namespace {
 
 }
 
-Result<std::unique_ptr<FfmpegVideoFile>> FfmpegVideoFile::open(const std::filesystem::path& file)
+Result<std::unique_ptr<FfmpegVideoFile>> FfmpegVideoFile::open(std::filesystem::path const& file)
 {
     std::unique_ptr<FfmpegVideoFile> video(new FfmpegVideoFile);
     if (auto started = video->start(file); !started)
@@ -30,7 +30,7 @@ Result<std::unique_ptr<FfmpegVideoFile>> FfmpegVideoFile::open(const std::filesy
     return video;
 }
 
-Result<void> FfmpegVideoFile::start(const std::filesystem::path& file)
+Result<void> FfmpegVideoFile::start(std::filesystem::path const& file)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
@@ -40,7 +40,7 @@ Result<void> FfmpegVideoFile::start(const std::filesystem::path& file)
         return fail(describe("The file does not open as a video", opened));
     if (int found = avformat_find_stream_info(m_format, nullptr); found < 0)
         return fail(describe("The video's streams cannot be read", found));
-    const AVCodec* decoder = nullptr;
+    AVCodec const* decoder = nullptr;
     m_streamIndex = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (m_streamIndex < 0 || !decoder)
         return fail(std::string("The file holds no video this player decodes"));
@@ -155,7 +155,7 @@ void FfmpegVideoFile::draw(std::span<std::uint32_t> argbPixels, int width, int h
         return;
     }
     std::uint8_t* target[] = { reinterpret_cast<std::uint8_t*>(argbPixels.data()) };
-    const int targetStride[] = { width * 4 };
+    int const targetStride[] = { width * 4 };
     sws_scale(m_scaler, m_current->data, m_current->linesize, 0, m_current->height, target, targetStride);
 }
 

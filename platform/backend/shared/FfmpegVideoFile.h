@@ -21,12 +21,12 @@ namespace rt {
 // A file that does not open as a video, or whose first picture does not decode, is refused.
 class FfmpegVideoFile {
 public:
-    static Result<std::unique_ptr<FfmpegVideoFile>> open(const std::filesystem::path& file);
+    static Result<std::unique_ptr<FfmpegVideoFile>> open(std::filesystem::path const& file);
     ~FfmpegVideoFile();
-    FfmpegVideoFile(const FfmpegVideoFile&) = delete;
-    FfmpegVideoFile& operator=(const FfmpegVideoFile&) = delete;
+    FfmpegVideoFile(FfmpegVideoFile const&) = delete;
+    FfmpegVideoFile& operator=(FfmpegVideoFile const&) = delete;
 
-    const VideoMetadata& metadata() const { return m_metadata; }
+    VideoMetadata const& metadata() const { return m_metadata; }
     std::uint64_t bytes() const { return m_bytes; }
 
     // Decodes forward to the last picture whose time is at most `seconds` (the first picture
@@ -40,7 +40,7 @@ public:
 
 private:
     FfmpegVideoFile() = default;
-    Result<void> start(const std::filesystem::path& file);
+    Result<void> start(std::filesystem::path const& file);
     bool decodeInto(AVFrame* frame, double& time);
     void rewindTo(double seconds);
 

@@ -10,7 +10,7 @@ namespace rt {
 
 namespace {
 
-    std::optional<std::filesystem::path> localFile(const std::string& url)
+    std::optional<std::filesystem::path> localFile(std::string const& url)
     {
         if (url.starts_with("file:"))
             return FileRoots::fromFileUrl(url);
@@ -29,18 +29,18 @@ FfmpegVideoStream::FfmpegVideoStream(EventLoop& loop)
 
 void FfmpegVideoStream::report(VideoStatus status)
 {
-    std::erase_if(m_pending, [](const Subscription& pending) { return !pending.isActive(); });
+    std::erase_if(m_pending, [](Subscription const& pending) { return !pending.isActive(); });
     m_pending.push_back(m_loop.post([this, status] { m_status.emit(status); }));
 }
 
-void FfmpegVideoStream::notFound(const std::string& why)
+void FfmpegVideoStream::notFound(std::string const& why)
 {
     trace("Video not found:", why);
     report(VideoStatus::NotFound);
     m_pending.push_back(m_loop.post([this, why] { m_error.emit(VideoError::Io, why); }));
 }
 
-void FfmpegVideoStream::play(const std::string& url)
+void FfmpegVideoStream::play(std::string const& url)
 {
     close();
     trace("Video play", url);

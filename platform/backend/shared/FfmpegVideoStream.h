@@ -18,7 +18,7 @@ public:
     using VideoStream::drawFrame;
     explicit FfmpegVideoStream(EventLoop& loop);
 
-    void play(const std::string& url) override;
+    void play(std::string const& url) override;
     void pause() override;
     void resume() override;
     void seek(double seconds) override;
@@ -36,7 +36,7 @@ public:
 
 private:
     void report(VideoStatus status);
-    void notFound(const std::string& why);
+    void notFound(std::string const& why);
     void reachEnd();
 
     EventLoop& m_loop;

@@ -31,7 +31,7 @@ namespace {
     };
 
     // Draws the text inside the box and answers where its first line ends (for the caret).
-    Point drawText(Renderer& renderer, BitmapData& frame, const TextBox& text)
+    Point drawText(Renderer& renderer, BitmapData& frame, TextBox const& text)
     {
         auto field = std::make_shared<TextField>();
         TextFormat format;
@@ -59,7 +59,7 @@ namespace {
         return { lineEnd, top };
     }
 
-    void fillBox(cairo_t* cairo, const ScreenRect& box, std::uint32_t fill, std::uint32_t border)
+    void fillBox(cairo_t* cairo, ScreenRect const& box, std::uint32_t fill, std::uint32_t border)
     {
         auto channel = [](std::uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; };
         cairo_rectangle(cairo, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
@@ -70,9 +70,9 @@ namespace {
         cairo_stroke(cairo);
     }
 
-    void paintWebView(cairo_t* cairo, const WebView& view)
+    void paintWebView(cairo_t* cairo, WebView const& view)
     {
-        const auto& port = view.viewPort();
+        auto const& port = view.viewPort();
         int width = static_cast<int>(std::lround(port.width));
         int height = static_cast<int>(std::lround(port.height));
         if (width <= 0 || height <= 0)
@@ -90,7 +90,7 @@ namespace {
 }
 
 void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
-    const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput)
+    std::vector<std::shared_ptr<WebView>> const& webViews, StageTextLayer const& textInput)
 {
     auto overlays = textInput.shownOverlays();
     {
@@ -98,11 +98,11 @@ void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
             cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(screenFrame.data()),
                 CAIRO_FORMAT_ARGB32, screenFrame.width(), screenFrame.height(), screenFrame.stride()));
         std::unique_ptr<cairo_t, CairoCloser> cairo(cairo_create(surface.get()));
-        for (const auto& view : webViews) {
+        for (auto const& view : webViews) {
             if (view->isAttached())
                 paintWebView(cairo.get(), *view);
         }
-        for (const auto& overlay : overlays) {
+        for (auto const& overlay : overlays) {
             if (!overlay->viewPort().isEmpty())
                 fillBox(
                     cairo.get(), overlay->viewPort(), 0xFFFFFF, overlay->hasFocus() ? 0x2F6FDE : 0x9A9A9A);
@@ -111,7 +111,7 @@ void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
     }
     screenFrame.touch();
 
-    for (const auto& view : webViews) {
+    for (auto const& view : webViews) {
         if (view->isAttached() && !view->drawsPage() && !view->viewPort().isEmpty()) {
             auto caption = view->viewPort();
             caption.height = std::min(caption.height, 24.0);
@@ -119,8 +119,8 @@ void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
                 { .text = "web view: " + view->location(), .box = caption, .size = 12, .color = 0x555555 });
         }
     }
-    for (const auto& overlay : overlays) {
-        const auto& port = overlay->viewPort();
+    for (auto const& overlay : overlays) {
+        auto const& port = overlay->viewPort();
         if (port.isEmpty())
             continue;
         double size = overlay->fontSize() > 0 ? overlay->fontSize() : 12;

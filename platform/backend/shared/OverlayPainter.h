@@ -17,7 +17,7 @@ namespace rt {
 class OverlayPainter {
 public:
     static void paint(Renderer& renderer, BitmapData& screenFrame,
-        const std::vector<std::shared_ptr<WebView>>& webViews, const StageTextLayer& textInput);
+        std::vector<std::shared_ptr<WebView>> const& webViews, StageTextLayer const& textInput);
 };
 
 }

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-const VideoCatalogue::Entry* VideoCatalogue::find(const std::string& url) const
+VideoCatalogue::Entry const* VideoCatalogue::find(std::string const& url) const
 {
     auto found = m_entries.find(url);
     return found == m_entries.end() ? nullptr : &found->second;

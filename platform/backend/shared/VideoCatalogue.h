@@ -16,7 +16,7 @@ public:
     };
 
     void add(std::string url, Entry entry) { m_entries[std::move(url)] = entry; }
-    const Entry* find(const std::string& url) const;
+    Entry const* find(std::string const& url) const;
 
 private:
     std::map<std::string, Entry> m_entries;

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-std::shared_ptr<WebView> WebViewInput::viewAt(const Views& views, double x, double y)
+std::shared_ptr<WebView> WebViewInput::viewAt(Views const& views, double x, double y)
 {
     // Views are drawn in their order, so the last one is on top.
     for (auto view = views.rbegin(); view != views.rend(); ++view) {
@@ -12,13 +12,13 @@ std::shared_ptr<WebView> WebViewInput::viewAt(const Views& views, double x, doub
     return nullptr;
 }
 
-std::shared_ptr<WebView> WebViewInput::shown(const std::weak_ptr<WebView>& view)
+std::shared_ptr<WebView> WebViewInput::shown(std::weak_ptr<WebView> const& view)
 {
     auto locked = view.lock();
     return locked && locked->isAttached() ? locked : nullptr;
 }
 
-bool WebViewInput::press(const Views& views, double x, double y)
+bool WebViewInput::press(Views const& views, double x, double y)
 {
     auto view = viewAt(views, x, y);
     m_pressed = view;
@@ -29,7 +29,7 @@ bool WebViewInput::press(const Views& views, double x, double y)
     return true;
 }
 
-bool WebViewInput::move(const Views& views, double x, double y)
+bool WebViewInput::move(Views const& views, double x, double y)
 {
     auto view = m_pressed.expired() ? viewAt(views, x, y) : shown(m_pressed);
     if (!view)
@@ -48,7 +48,7 @@ bool WebViewInput::release(double x, double y)
     return held;
 }
 
-bool WebViewInput::wheel(const Views& views, double x, double y, double deltaX, double deltaY)
+bool WebViewInput::wheel(Views const& views, double x, double y, double deltaX, double deltaY)
 {
     auto view = viewAt(views, x, y);
     if (!view)

@@ -15,15 +15,15 @@ class WebViewInput {
 public:
     using Views = std::vector<std::shared_ptr<WebView>>;
 
-    bool press(const Views& views, double x, double y);
-    bool move(const Views& views, double x, double y);
+    bool press(Views const& views, double x, double y);
+    bool move(Views const& views, double x, double y);
     bool release(double x, double y);
-    bool wheel(const Views& views, double x, double y, double deltaX, double deltaY);
+    bool wheel(Views const& views, double x, double y, double deltaX, double deltaY);
     bool key(std::uint32_t keyCode, std::uint32_t charCode, bool pressed);
 
 private:
-    static std::shared_ptr<WebView> viewAt(const Views& views, double x, double y);
-    static std::shared_ptr<WebView> shown(const std::weak_ptr<WebView>& view);
+    static std::shared_ptr<WebView> viewAt(Views const& views, double x, double y);
+    static std::shared_ptr<WebView> shown(std::weak_ptr<WebView> const& view);
 
     std::weak_ptr<WebView> m_pressed;
     std::weak_ptr<WebView> m_focused;

@@ -16,14 +16,14 @@ DateShamsi::DateShamsi(double fullYear, double month, double date, double hours,
 {
 }
 
-DateShamsi DateShamsi::miladiToShamsi(const rt::Date& date)
+DateShamsi DateShamsi::miladiToShamsi(rt::Date const& date)
 {
     DateShamsi shamsi;
     static_cast<ShamsiDateTime&>(shamsi) = fromDate(date);
     return shamsi;
 }
 
-rt::Date DateShamsi::shamsiToMiladi(const DateShamsi& shamsi) { return shamsi.toDate(); }
+rt::Date DateShamsi::shamsiToMiladi(DateShamsi const& shamsi) { return shamsi.toDate(); }
 
 std::string DateShamsi::toString() const
 {

@@ -13,8 +13,8 @@ public:
     DateShamsi(double fullYear = 0, double month = 0, double date = 0, double hours = 0, double minutes = 0,
         double seconds = 0, double milliseconds = 0);
 
-    static DateShamsi miladiToShamsi(const rt::Date& date);
-    static rt::Date shamsiToMiladi(const DateShamsi& shamsi);
+    static DateShamsi miladiToShamsi(rt::Date const& date);
+    static rt::Date shamsiToMiladi(DateShamsi const& shamsi);
 
     // "[1396,0,1   9:5:3]": the month as stored, from 0.
     std::string toString() const;

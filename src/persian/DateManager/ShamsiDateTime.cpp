@@ -24,7 +24,7 @@ double ShamsiDateTime::shamsiTime() const
         + milliseconds;
 }
 
-ShamsiDateTime ShamsiDateTime::fromDate(const rt::Date& date)
+ShamsiDateTime ShamsiDateTime::fromDate(rt::Date const& date)
 {
     if (!date.isValid()) {
         double nan = std::nan("");

@@ -22,7 +22,7 @@ struct ShamsiDateTime {
 
     // The Jalali day of the date's local calendar day, with its local time of
     // day; all fields are not-a-number for an invalid date.
-    static ShamsiDateTime fromDate(const rt::Date& date);
+    static ShamsiDateTime fromDate(rt::Date const& date);
     // The local date and time of the Jalali day; out-of-range times roll over.
     // Invalid when a calendar field is not a number or too large for the calendar
     // arithmetic.

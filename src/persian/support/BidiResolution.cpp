@@ -116,7 +116,7 @@ namespace {
         std::size_t closing;
     };
 
-    std::vector<BracketPair> bracketPairs(const std::u32string& text, const std::vector<BidiClass>& classes)
+    std::vector<BracketPair> bracketPairs(std::u32string const& text, std::vector<BidiClass> const& classes)
     {
         std::vector<BracketPair> pairs;
         std::vector<std::size_t> open;
@@ -141,15 +141,15 @@ namespace {
             open.erase(std::next(match).base(), open.end());
         }
         std::sort(pairs.begin(), pairs.end(),
-            [](const BracketPair& left, const BracketPair& right) { return left.opening < right.opening; });
+            [](BracketPair const& left, BracketPair const& right) { return left.opening < right.opening; });
         return pairs;
     }
 
     // N0: a bracket pair takes right-to-left when it holds right-to-left text, else the
     // direction of the text before it when it holds left-to-right text.
-    void resolveBrackets(const std::u32string& text, std::vector<BidiClass>& classes)
+    void resolveBrackets(std::u32string const& text, std::vector<BidiClass>& classes)
     {
-        for (const BracketPair& pair : bracketPairs(text, classes)) {
+        for (BracketPair const& pair : bracketPairs(text, classes)) {
             bool holdsLeft = false;
             bool holdsRight = false;
             for (std::size_t index = pair.opening + 1; index < pair.closing; ++index) {
@@ -198,7 +198,7 @@ namespace {
     }
 
     // L1: white space at the end of the line keeps the paragraph's direction; the start of it.
-    std::size_t trailingSpace(const std::vector<BidiClass>& classes)
+    std::size_t trailingSpace(std::vector<BidiClass> const& classes)
     {
         std::size_t begin = classes.size();
         while (begin > 0) {
@@ -216,13 +216,13 @@ namespace {
 BidiClass unicodeBidiClass(char32_t character)
 {
     auto after = std::upper_bound(std::begin(classRanges), std::end(classRanges), character,
-        [](char32_t value, const ClassRange& range) { return value < range.first; });
+        [](char32_t value, ClassRange const& range) { return value < range.first; });
     return after == std::begin(classRanges) ? BidiClass::L : std::prev(after)->bidiClass;
 }
 
 bool isStrong(BidiClass value) { return value == BidiClass::L || value == BidiClass::R; }
 
-void resolveRightToLeftLine(const std::u32string& text, std::vector<BidiClass>& classes)
+void resolveRightToLeftLine(std::u32string const& text, std::vector<BidiClass>& classes)
 {
     // Numbers and their separators stay European numbers after Arabic letters, so a number
     // keeps its separators and signs; there is no Arabic-number class.

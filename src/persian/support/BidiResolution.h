@@ -18,6 +18,6 @@ bool isStrong(BidiClass);
 // Resolves the weak and neutral classes of one line of a right-to-left paragraph without
 // explicit embeddings, in place: afterwards every entry is L (drawn left to right: letters and
 // numbers) or R. `text` gives the brackets that pair.
-void resolveRightToLeftLine(const std::u32string& text, std::vector<BidiClass>& classes);
+void resolveRightToLeftLine(std::u32string const& text, std::vector<BidiClass>& classes);
 
 }

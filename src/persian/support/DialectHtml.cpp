@@ -8,7 +8,7 @@ namespace app::support {
 
 namespace {
 
-    bool isDialectName(const std::string& name)
+    bool isDialectName(std::string const& name)
     {
         static constexpr std::array<std::string_view, 7> names { "FONT", "A", "P", "B", "I", "U", "BR" };
         return std::find(names.begin(), names.end(), name) != names.end();
@@ -58,10 +58,10 @@ std::vector<HtmlPiece> dialectPieces(std::string_view html)
     return pieces;
 }
 
-std::vector<std::string> openingsLeftOpen(const std::vector<HtmlPiece>& pieces)
+std::vector<std::string> openingsLeftOpen(std::vector<HtmlPiece> const& pieces)
 {
     std::vector<std::string> open;
-    for (const HtmlPiece& piece : pieces) {
+    for (HtmlPiece const& piece : pieces) {
         if (piece.kind == HtmlPiece::Kind::Opening)
             open.push_back(piece.text);
         else if (piece.kind == HtmlPiece::Kind::Closing && !open.empty())

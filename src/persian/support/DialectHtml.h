@@ -18,7 +18,7 @@ std::vector<HtmlPiece> dialectPieces(std::string_view html);
 
 // The opening tags still open after the pieces, outermost first: a closing tag ends the
 // innermost open element whatever its name, and one without an open element is dropped.
-std::vector<std::string> openingsLeftOpen(const std::vector<HtmlPiece>& pieces);
+std::vector<std::string> openingsLeftOpen(std::vector<HtmlPiece> const& pieces);
 
 // The name of a tag in upper case, without "<", "/" and attributes.
 std::string tagName(std::string_view tag);

@@ -16,7 +16,7 @@ namespace {
 
 }
 
-rt::StyledText widenedLine(const rt::StyledText& line, std::size_t count)
+rt::StyledText widenedLine(rt::StyledText const& line, std::size_t count)
 {
     std::vector<std::size_t> spaces;
     for (std::size_t index = 0; index < line.size(); ++index) {
@@ -50,7 +50,7 @@ namespace {
 
     // The last line of a limited text: in each stretch of one format, the first word and the
     // space after it become "...".
-    rt::StyledText withEllipsis(const rt::StyledText& line)
+    rt::StyledText withEllipsis(rt::StyledText const& line)
     {
         if (line.text().find(U' ') == std::u32string::npos)
             return line;
@@ -85,14 +85,14 @@ namespace {
 
         bool isFull() const { return m_full || m_lines.size() >= m_options.maxLines; }
 
-        void scan(const std::string& shapedParagraph)
+        void scan(std::string const& shapedParagraph)
         {
             // Plain shaped text (no tags, no entities) reads the same as text, without the parse.
             if (shapedParagraph.find_first_of("<&") == std::string::npos)
                 m_field.setText(shapedParagraph);
             else
                 m_field.setHtmlText(shapedParagraph);
-            const rt::StyledText& content = m_field.content();
+            rt::StyledText const& content = m_field.content();
             std::ptrdiff_t end = static_cast<std::ptrdiff_t>(content.size());
             std::optional<double> right;
             constexpr std::ptrdiff_t none = -1;
@@ -162,7 +162,7 @@ namespace {
         }
 
     private:
-        void cut(const rt::StyledText& content, std::ptrdiff_t begin, std::ptrdiff_t end, double measured)
+        void cut(rt::StyledText const& content, std::ptrdiff_t begin, std::ptrdiff_t end, double measured)
         {
             rt::StyledText line
                 = content.slice(static_cast<std::size_t>(begin), static_cast<std::size_t>(end));
@@ -189,11 +189,11 @@ namespace {
 }
 
 void fillWithRightToLeftLines(
-    rt::TextField& field, const std::vector<std::string>& shapedParagraphs, LineBreakOptions options)
+    rt::TextField& field, std::vector<std::string> const& shapedParagraphs, LineBreakOptions options)
 {
     field.setWordWrap(false);
     LineCollector lines(field, options);
-    for (const std::string& paragraph : shapedParagraphs) {
+    for (std::string const& paragraph : shapedParagraphs) {
         if (lines.isFull())
             break;
         lines.scan(paragraph);

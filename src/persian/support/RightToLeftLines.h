@@ -23,9 +23,9 @@ struct LineBreakOptions {
 // The line widened by `count` spaces over its word gaps: the n-th space goes after word
 // floor((words - 1) * 0.9 * n) mod (words - 1), counted from the left, so the rightmost word
 // gets none. An added space takes the format of the character before it.
-rt::StyledText widenedLine(const rt::StyledText& line, std::size_t count);
+rt::StyledText widenedLine(rt::StyledText const& line, std::size_t count);
 
 void fillWithRightToLeftLines(
-    rt::TextField&, const std::vector<std::string>& shapedParagraphs, LineBreakOptions);
+    rt::TextField&, std::vector<std::string> const& shapedParagraphs, LineBreakOptions);
 
 }

@@ -11,7 +11,7 @@
 struct KnownDifference {
     char32_t fribidiForm;
     char32_t ourForm;
-    const char* reason;
+    char const* reason;
 };
 
 // GNU FriBidi's join, Arabic shaping, mirroring and reordering of one right-to-left line, as
@@ -27,7 +27,7 @@ public:
     static std::u32string withOurForms(std::u32string text)
     {
         for (char32_t& character : text) {
-            for (const KnownDifference& difference : knownDifferences) {
+            for (KnownDifference const& difference : knownDifferences) {
                 if (character == difference.fribidiForm)
                     character = difference.ourForm;
             }
@@ -36,10 +36,10 @@ public:
     }
 
     // Changes the bidirectional types of the text before the levels are resolved.
-    using TypeChange = std::function<void(const std::u32string& text, std::vector<FriBidiCharType>& types)>;
+    using TypeChange = std::function<void(std::u32string const& text, std::vector<FriBidiCharType>& types)>;
 
     // The empty text when FriBidi fails.
-    std::u32string shape(const std::u32string& logical, const TypeChange& change = {})
+    std::u32string shape(std::u32string const& logical, TypeChange const& change = {})
     {
         auto length = static_cast<FriBidiStrIndex>(logical.size());
         m_text.assign(logical.begin(), logical.end());

@@ -13,7 +13,7 @@
 // and line breaks each give a line of their own. An unreadable file gives none.
 class MoCatalog {
 public:
-    static std::vector<std::u32string> translatedLines(const std::string& path)
+    static std::vector<std::u32string> translatedLines(std::string const& path)
     {
         std::ifstream file(path, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -43,7 +43,7 @@ public:
 private:
     static constexpr std::uint32_t magic = 0x950412de;
 
-    static std::uint32_t read(const std::string& bytes, size_t at)
+    static std::uint32_t read(std::string const& bytes, size_t at)
     {
         if (at + 4 > bytes.size())
             return 0;

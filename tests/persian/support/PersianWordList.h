@@ -9,7 +9,7 @@
 // The Persian word list of Debian's myspell-fa: one word a line after a count line.
 class PersianWordList {
 public:
-    static constexpr const char* path = "/usr/share/hunspell/fa_IR.dic";
+    static constexpr char const* path = "/usr/share/hunspell/fa_IR.dic";
 
     // Every word written only with letters of the Persian alphabet (no joiners, no Arabic-only letters).
     static std::vector<std::u32string> persianLetterWords()
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    static bool onlyPersianLetters(const std::u32string& word)
+    static bool onlyPersianLetters(std::u32string const& word)
     {
         for (char32_t character : word) {
             if (!isPersianLetter(character))

@@ -19,6 +19,6 @@ TEST(TextSplit, keepsEveryPieceBetweenSeparators)
         { "a::b:", { "a", "", "b", "" } },
         { "no separator", { "no separator" } },
     };
-    for (const Case& one : cases)
+    for (Case const& one : cases)
         EXPECT_EQ(app::splitAt(one.text, ':'), one.pieces) << one.text;
 }

@@ -16,7 +16,7 @@ MyShamsi::MyShamsi(double fullYear, double month, double date, double hours, dou
 {
 }
 
-MyShamsi MyShamsi::miladiToShamsi(const rt::Date& date)
+MyShamsi MyShamsi::miladiToShamsi(rt::Date const& date)
 {
     ShamsiDateTime fields = fromDate(date);
     MyShamsi shamsi;
@@ -24,9 +24,9 @@ MyShamsi MyShamsi::miladiToShamsi(const rt::Date& date)
     return shamsi;
 }
 
-rt::Date MyShamsi::shamsiToMiladi(const MyShamsi& shamsi) { return shamsi.toDate(); }
+rt::Date MyShamsi::shamsiToMiladi(MyShamsi const& shamsi) { return shamsi.toDate(); }
 
-rt::Date MyShamsi::shamsiToMiladi(const rt::Date& date)
+rt::Date MyShamsi::shamsiToMiladi(rt::Date const& date)
 {
     rt::Date::Fields local = date.localFields();
     return MyShamsi(

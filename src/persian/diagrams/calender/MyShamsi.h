@@ -17,10 +17,10 @@ public:
     MyShamsi(double fullYear = 0, double month = 0, double date = 0, double hours = 0, double minutes = 0,
         double seconds = 0, double milliseconds = 0);
 
-    static MyShamsi miladiToShamsi(const rt::Date& date);
-    static rt::Date shamsiToMiladi(const MyShamsi& shamsi);
+    static MyShamsi miladiToShamsi(rt::Date const& date);
+    static rt::Date shamsiToMiladi(MyShamsi const& shamsi);
     // The date's own local fields taken as Jalali ones.
-    static rt::Date shamsiToMiladi(const rt::Date& date);
+    static rt::Date shamsiToMiladi(rt::Date const& date);
 
     // "1396/1/1    9:5:3": month from 1, no leading zeros.
     std::string showStringFormat(ShowStringOptions options = {}) const;
