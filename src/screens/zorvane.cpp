@@ -42,7 +42,8 @@ AppWithContentSwitches zorvane::appSwitches()
 zorvane::zorvane()
     : AppWithContent(appSwitches())
 {
-    useScreensArtwork();
+    useScreensArtwork(screensArtwork);
+    useScreensArtwork(formsArtwork);
     Hints::setPreLoader(hintPreLoader());
     DynamicPage::dontAddWaterMarks();
     if (auto* language = Contents::lang())
@@ -114,9 +115,9 @@ void zorvane::useWaterMark()
         LightImage::addWaterMark(file.value());
 }
 
-void zorvane::useScreensArtwork()
+void zorvane::useScreensArtwork(std::string_view path)
 {
-    auto file = AppContext::current().roots().resolve(rt::FileRoot::Application, screensArtwork);
+    auto file = AppContext::current().roots().resolve(rt::FileRoot::Application, path);
     if (!file) {
         rt::trace("The screens' artwork is not in the app folder:", file.error().message);
         return;

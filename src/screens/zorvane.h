@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view waterMarkFile = "Data/image/waterMark1.png";
     // The screens' drawings, placed when a page of their class is shown.
     static constexpr std::string_view screensArtwork = "Data/artwork/screens.xml";
+    // The form fields' drawings.
+    static constexpr std::string_view formsArtwork = "Data/artwork/forms.xml";
 
 private:
     // The wait animation of the selector facade: drawn, without behaviour.
@@ -33,7 +35,7 @@ private:
     void pinLayoutClips();
     void setUpPhotoEditor();
     void useWaterMark();
-    void useScreensArtwork();
+    void useScreensArtwork(std::string_view path);
 
     rt::Subscription m_imageSelected;
 };

@@ -1,5 +1,16 @@
 #include "src/screens/support/ScreensRegistrations.h"
 
+#include "src/screens/components/AddImage.h"
+#include "src/screens/components/ChekBoxSingel.h"
+#include "src/screens/components/ComboBoxSender.h"
+#include "src/screens/components/ComponentManager.h"
+#include "src/screens/components/Email.h"
+#include "src/screens/components/Mobile.h"
+#include "src/screens/components/NumberBoxSender.h"
+#include "src/screens/components/Password.h"
+#include "src/screens/components/PriceBoxSender.h"
+#include "src/screens/components/TextBoxSender.h"
+#include "src/screens/components/UserName.h"
 #include "src/screens/ui/FavoritButton.h"
 #include "src/screens/ui/FavoritListState.h"
 #include "src/screens/ui/FileInformation.h"
@@ -45,6 +56,19 @@ void addScreensClasses(rt::ClassRegistry& registry)
         registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
     registry.add<LightImage>("zorvane.ui.look.DetailPhoto");
     registry.add<DynamicLinks>("zorvane.ui.look.DetailsList");
+    // The form fields.
+    registry.add<ComponentManager>("zorvane.components.ComponentManager");
+    registry.add<ChekBoxSingel>("zorvane.components.ChekBoxSingel");
+    registry.add<Email>("zorvane.components.Email");
+    registry.add<Mobile>("zorvane.components.Mobile");
+    registry.add<Password>("zorvane.components.Password");
+    registry.add<UserName>("zorvane.components.UserName");
+    registry.add<TextBoxSender>("zorvane.components.TextBoxSender");
+    registry.add<NumberBoxSender>("zorvane.components.NumberBoxSender");
+    registry.add<PriceBoxSender>("zorvane.components.PriceBoxSender");
+    registry.add<AddImage>("zorvane.components.AddImage");
+    registry.add<ComboBoxSender>("zorvane.components.ComboBoxSender");
+    registry.add<TitleText>("zorvane.components.look.OptionTitle");
 }
 
 }

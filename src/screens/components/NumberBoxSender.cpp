@@ -1,0 +1,14 @@
+#include "src/screens/components/NumberBoxSender.h"
+
+namespace app {
+
+NumberBoxSender::NumberBoxSender()
+    : TextFieldKind({
+        .keyboard = "number",
+        .written = TextKindOptions::Written::Number,
+        .zeroShowsEmpty = true,
+    })
+{
+}
+
+}

@@ -1,0 +1,12 @@
+#include "src/screens/components/TextBoxSender.h"
+
+namespace app {
+
+TextBoxSender::TextBoxSender()
+    : TextFieldKind({
+        .keyboard = "default",
+    })
+{
+}
+
+}

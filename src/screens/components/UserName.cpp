@@ -1,0 +1,13 @@
+#include "src/screens/components/UserName.h"
+
+namespace app {
+
+UserName::UserName()
+    : TextFieldKind({
+        .keyboard = "default",
+        .checkType = ErrorManager::USERNAME,
+    })
+{
+}
+
+}
