@@ -3,9 +3,17 @@
 #include "platform/core/ClassRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace rt {
+
+namespace {
+
+    // Atomic: the sample listing service runs its handlers on threads of the same process.
+    std::atomic<std::size_t> s_liveListeners { 0 };
+
+}
 
 EventDispatcher::EventDispatcher()
     : m_anchor(std::make_shared<Anchor>(Anchor { this }))
@@ -18,6 +26,7 @@ EventDispatcher::~EventDispatcher()
     for (auto& typeListeners : m_listeners) {
         for (auto& entry : *typeListeners.entries)
             entry->removed = true;
+        s_liveListeners -= typeListeners.entries->size();
     }
 }
 
@@ -81,6 +90,7 @@ Subscription EventDispatcher::addEntry(std::string_view type, Listener listener,
         [&](auto const& other) { return other->priority < entry->priority; });
     updated->insert(position, entry);
     typeListeners->entries = std::move(updated);
+    ++s_liveListeners;
 
     std::weak_ptr<Anchor> anchor = m_anchor;
     return Subscription([anchor, type = std::string(type), id = entry->id] {
@@ -102,6 +112,7 @@ void EventDispatcher::removeById(std::string_view type, std::uint64_t id)
     (*found)->removed = true;
     updated->erase(found);
     typeListeners->entries = std::move(updated);
+    --s_liveListeners;
 }
 
 bool EventDispatcher::removeByKey(std::string_view type, ListenerKey const& key)
@@ -123,6 +134,16 @@ bool EventDispatcher::hasEventListener(std::string_view type) const
     TypeListeners const* typeListeners = listenersOf(type);
     return typeListeners && !typeListeners->entries->empty();
 }
+
+std::size_t EventDispatcher::listenerCount() const
+{
+    std::size_t count = 0;
+    for (auto const& typeListeners : m_listeners)
+        count += typeListeners.entries->size();
+    return count;
+}
+
+std::size_t EventDispatcher::liveListenerCount() { return s_liveListeners; }
 
 bool EventDispatcher::willTrigger(std::string_view type) const
 {

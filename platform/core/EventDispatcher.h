@@ -81,6 +81,11 @@ public:
     }
 
     bool hasEventListener(std::string_view type) const;
+    // Listeners of every type on this dispatcher.
+    std::size_t listenerCount() const;
+    // Listeners on every dispatcher of the process: what leak checks compare between two
+    // moments that should hold the same set.
+    static std::size_t liveListenerCount();
     // Whether this dispatcher or one on its path listens for the type.
     bool willTrigger(std::string_view type) const;
 

@@ -50,6 +50,9 @@ public:
     Subscription addIoSource(IoSource& source);
 
     std::uint64_t frameCount() const { return m_frameCount; }
+    // Timers still to fire and frame hooks still hooked: what leak checks compare.
+    std::size_t timerCount() const { return m_timers.size(); }
+    std::size_t frameHookCount() const { return m_frameHooks.size(); }
     // The instant of the frame with the given number (frame n is at n * 1000 / 60 ms).
     static double frameTime(std::uint64_t frame);
 

@@ -327,4 +327,22 @@ TEST(EventDispatcher, willTriggerLooksUpThePath)
     EXPECT_FALSE(chain.leaf->willTrigger("pong"));
 }
 
+TEST(EventDispatcher, listenerCountsFollowAddsRemovalsAndGoneDispatchers)
+{
+    auto before = rt::EventDispatcher::liveListenerCount();
+    auto kept = std::make_unique<rt::EventDispatcher>();
+    auto first = kept->addEventListener("ping", [](rt::Event&) {});
+    auto second = kept->addEventListener("pong", [](rt::Event&) {});
+    EXPECT_EQ(kept->listenerCount(), 2u);
+    EXPECT_EQ(rt::EventDispatcher::liveListenerCount(), before + 2);
+    first.cancel();
+    first.cancel();
+    EXPECT_EQ(kept->listenerCount(), 1u);
+    EXPECT_EQ(rt::EventDispatcher::liveListenerCount(), before + 1);
+    kept.reset();
+    EXPECT_EQ(rt::EventDispatcher::liveListenerCount(), before) << "a gone dispatcher takes its listeners";
+    second.cancel();
+    EXPECT_EQ(rt::EventDispatcher::liveListenerCount(), before);
+}
+
 }

@@ -214,4 +214,20 @@ TEST(Timer, ticksCompletesAndRestartsOnDelayChange)
     EXPECT_EQ(timer->currentCount(), 0);
 }
 
+TEST(VirtualEventLoop, countsTimersAndFrameHooksStillHooked)
+{
+    rt::VirtualEventLoop loop;
+    auto once = loop.setTimeout(10, [] {});
+    auto repeat = loop.setInterval(5, [] {});
+    auto hook = loop.onFrame(rt::FramePhase::FrameTicks, [] {});
+    EXPECT_EQ(loop.timerCount(), 2u);
+    EXPECT_EQ(loop.frameHookCount(), 1u);
+    loop.advance(20);
+    EXPECT_EQ(loop.timerCount(), 1u) << "the fired one-shot timer is gone, the interval stays";
+    repeat.cancel();
+    hook.cancel();
+    EXPECT_EQ(loop.timerCount(), 0u);
+    EXPECT_EQ(loop.frameHookCount(), 0u);
+}
+
 }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "tests/screens/ScreensRun.h"
+#include "tests/support/UserHand.h"
+
+#include "src/shell/PopMenu1.h"
+#include "src/shell/PopMenu2.h"
+#include "src/shell/popForm/PopButton.h"
+#include "src/shell/popForm/PopMenuContent.h"
+#include "src/toolkit/Obj.h"
+
+#include "platform/device/StageText.h"
+
+namespace app::test {
+
+// The whole app against the sample listing service, driven only as a user drives it: taps,
+// drags and pinches at the screen places of the clips on show, typed text and the back key.
+// The fixture reads state only to know when to go on and what to check.
+class JourneyRun : public ScreensRun {
+protected:
+    void startJourney(std::string const& profile = "desktop")
+    {
+        startHome(profile);
+        m_hand.emplace(*m_backend);
+    }
+    UserHand& hand() { return *m_hand; }
+
+    // Taps the clip on show by that path and lets the frames run; fails the test when none
+    // can be reached.
+    void tap(std::string_view path, std::uint64_t frames = 30)
+    {
+        EXPECT_TRUE(hand().tap(path)) << "nothing to tap at " << path << " on " << shownPageId();
+        hand().wait(frames);
+    }
+    void tap(rt::DisplayObject const& object, std::uint64_t frames = 30)
+    {
+        EXPECT_TRUE(hand().tap(object)) << object.name() << " cannot be reached on " << shownPageId();
+        hand().wait(frames);
+    }
+    // Taps the text box, types the text in place of what it held and closes the keyboard.
+    void typeInto(std::string_view path, std::string const& text)
+    {
+        ASSERT_TRUE(hand().tap(path)) << path;
+        auto* input = m_backend->device().textInput().focused();
+        ASSERT_TRUE(input) << path << " opened no text input";
+        input->selectRange(int(input->text().size()), int(input->text().size()));
+        while (!input->text().empty())
+            input->deleteBackward();
+        m_backend->type(text);
+        m_backend->device().textInput().clearFocus();
+        hand().wait(2);
+    }
+    // Taps the button of that title on the open picker, or on the notice.
+    void choose(std::string const& title) { tapDialogButton<PopMenu1>(title); }
+    void answerNotice(std::string const& title) { tapDialogButton<PopMenu2>(title); }
+    template <typename Dialog> void tapDialogButton(std::string const& title)
+    {
+        auto dialog = findIn<Dialog>(*m_shell);
+        ASSERT_TRUE(dialog && dialog->isShown()) << "no dialog for " << title;
+        for (auto const& button : Obj::findAllClass<PopButton>(dialog.get())) {
+            if (button->title == title) {
+                tap(*button);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the dialog has no " << title;
+    }
+    // Waits until the page of that id is on show and its area has played open.
+    bool reachPage(std::string const& id)
+    {
+        bool reached = hand().waitUntil([this, &id] { return shownPageId() == id; });
+        hand().wait(60);
+        return reached;
+    }
+    // Presses back and waits for the page of that id.
+    void backTo(std::string const& id)
+    {
+        EXPECT_FALSE(hand().back()) << "the app let the back key go on " << shownPageId();
+        EXPECT_TRUE(reachPage(id)) << "back led to " << shownPageId() << ", not " << id;
+    }
+
+    // The text of the notice on show; empty when none is.
+    std::string noticeText() const
+    {
+        auto notice = findIn<PopMenu2>(*m_shell);
+        if (!notice || !notice->isShown() || !notice->shownContent())
+            return {};
+        return notice->shownContent()->mainTXT;
+    }
+
+    std::optional<UserHand> m_hand;
+};
+
+}
