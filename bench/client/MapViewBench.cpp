@@ -15,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +31,21 @@ namespace {
 using namespace app;
 
 constexpr double limitMs = 30000;
+
+// Resident memory of the engine's processes this process started, in megabytes.
+double engineResidentMegabytes()
+{
+    double kilobytes = 0;
+    for (int pid : rt::test::webEngineProcesses()) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("VmRSS:"))
+                kilobytes += std::stod(line.substr(6));
+        }
+    }
+    return kilobytes / 1024;
+}
 
 // CPU time of this process and of the engine's processes it started, in milliseconds.
 double cpuMilliseconds()
@@ -146,6 +163,7 @@ void BM_MapFirstFrameAfterSetup(benchmark::State& state)
 {
     MapRun run;
     double markersMs = 0;
+    double engineMb = 0;
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         run.setup(false);
@@ -156,12 +174,15 @@ void BM_MapFirstFrameAfterSetup(benchmark::State& state)
         run.pump([&run, frames] { return run.view()->drawnFrames() > frames; });
         markersMs
             += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        engineMb = std::max(engineMb, engineResidentMegabytes());
         state.SetIterationTime(std::chrono::duration<double>(first - start).count());
         state.PauseTiming();
         run.hide();
         state.ResumeTiming();
     }
     state.counters["markers_shown_ms"] = markersMs / static_cast<double>(state.iterations());
+    // The web engine's own processes with the map page shown (the app's process apart).
+    state.counters["engine_resident_mb"] = engineMb;
 }
 BENCHMARK(BM_MapFirstFrameAfterSetup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

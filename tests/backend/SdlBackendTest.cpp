@@ -2,69 +2,18 @@
 #include "platform/core/EventType.h"
 #include "platform/display/Sprite.h"
 
+#include "tests/support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rt {
 namespace {
 
-    // An X server of our own for the window test: Xvfb picks a free display and writes its
-    // number to a pipe once it accepts clients. It gets none of the test's files (so a test
-    // runner never waits on it) and dies with the test.
-    class VirtualDisplay {
-    public:
-        VirtualDisplay()
-        {
-            int pipeEnds[2];
-            if (pipe(pipeEnds) != 0)
-                return;
-            m_pid = fork();
-            if (m_pid == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                int nothing = open("/dev/null", O_RDWR);
-                dup2(nothing, 0);
-                dup2(nothing, 1);
-                dup2(nothing, 2);
-                dup2(pipeEnds[1], 3);
-                close_range(4, ~0U, 0);
-                execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "640x1024x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(pipeEnds[1]);
-            std::string number;
-            char c = 0;
-            while (m_pid > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-                number += c;
-            close(pipeEnds[0]);
-            if (!number.empty())
-                m_display = ":" + number;
-            else
-                m_problem = "Xvfb did not start (install it with apt-get install xvfb)";
-        }
-        ~VirtualDisplay()
-        {
-            if (m_pid > 0) {
-                kill(m_pid, SIGTERM);
-                waitpid(m_pid, nullptr, 0);
-            }
-        }
-
-        std::string const& display() const { return m_display; }
-        std::string const& problem() const { return m_problem; }
-
-    private:
-        pid_t m_pid { -1 };
-        std::string m_display;
-        std::string m_problem { "no display" };
-    };
+    using test::VirtualDisplay;
 
     void pushMouse(Uint32 type, int x, int y)
     {

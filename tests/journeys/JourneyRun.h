@@ -3,8 +3,12 @@
 #include "tests/screens/ScreensRun.h"
 #include "tests/support/UserHand.h"
 
+#include "src/screens/ui/FileInformation.h"
+#include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/PopMenu1.h"
 #include "src/shell/PopMenu2.h"
+#include "src/shell/contents/DynamicLinks.h"
+#include "src/shell/contents/LinkItem.h"
 #include "src/shell/popForm/PopButton.h"
 #include "src/shell/popForm/PopMenuContent.h"
 #include "src/toolkit/Obj.h"
@@ -79,6 +83,48 @@ protected:
         EXPECT_TRUE(reachPage(id)) << "back led to " << shownPageId() << ", not " << id;
     }
 
+    // From home: the search page, a region, a deal kind and a type, the results.
+    std::shared_ptr<SearchListEstate> searchFromHome()
+    {
+        tap("page_1");
+        EXPECT_TRUE(reachPage("page_1"));
+        typeInto("searchCaseBody_mc/location_mc", "تهران");
+        tap("searchCaseBody_mc/kind_mc");
+        choose("رهن و اجاره");
+        tap("searchCaseBody_mc/case_mc");
+        choose("آپارتمان");
+        tap("search_mc");
+        EXPECT_TRUE(reachPage("page_contentSearch"));
+        auto results = page<SearchListEstate>();
+        EXPECT_TRUE(results && results->list() && results->list()->length() > 0);
+        return results;
+    }
+    // A tap on the first row, then the details with their answer and photos.
+    std::shared_ptr<FileInformation> openFirstRow(
+        rt::DisplayObjectContainer const& list, std::string const& id)
+    {
+        auto row = findIn<LinkItem>(list);
+        EXPECT_TRUE(row);
+        if (!row)
+            return nullptr;
+        tap(*row);
+        EXPECT_TRUE(reachPage(id));
+        auto details = page<FileInformation>();
+        EXPECT_TRUE(details);
+        if (!details)
+            return nullptr;
+        EXPECT_TRUE(hand().waitUntil([&details] { return details->list()->length() > 10; }));
+        EXPECT_TRUE(hand().waitUntil([this] { return hand().isShown("image_mc"); }));
+        hand().wait(60);
+        return details;
+    }
+    std::shared_ptr<FileInformation> searchAndOpenFirstResult()
+    {
+        auto results = searchFromHome();
+        if (!results)
+            return nullptr;
+        return openFirstRow(*results->list(), "page_fileInformation");
+    }
     // The text of the notice on show; empty when none is.
     std::string noticeText() const
     {

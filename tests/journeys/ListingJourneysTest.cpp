@@ -17,48 +17,6 @@ namespace {
 
     class ListingJourney : public JourneyRun, public ::testing::WithParamInterface<std::string> {
     protected:
-        // From home: the search page, a region, a deal kind and a type, the results.
-        std::shared_ptr<SearchListEstate> searchFromHome()
-        {
-            tap("page_1");
-            EXPECT_TRUE(reachPage("page_1"));
-            typeInto("searchCaseBody_mc/location_mc", "تهران");
-            tap("searchCaseBody_mc/kind_mc");
-            choose("رهن و اجاره");
-            tap("searchCaseBody_mc/case_mc");
-            choose("آپارتمان");
-            tap("search_mc");
-            EXPECT_TRUE(reachPage("page_contentSearch"));
-            auto results = page<SearchListEstate>();
-            EXPECT_TRUE(results && results->list() && results->list()->length() > 0);
-            return results;
-        }
-        // A tap on the first row, then the details with their answer and photos.
-        std::shared_ptr<FileInformation> openFirstRow(
-            rt::DisplayObjectContainer const& list, std::string const& id)
-        {
-            auto row = findIn<LinkItem>(list);
-            EXPECT_TRUE(row);
-            if (!row)
-                return nullptr;
-            tap(*row);
-            EXPECT_TRUE(reachPage(id));
-            auto details = page<FileInformation>();
-            EXPECT_TRUE(details);
-            if (!details)
-                return nullptr;
-            EXPECT_TRUE(hand().waitUntil([&details] { return details->list()->length() > 10; }));
-            EXPECT_TRUE(hand().waitUntil([this] { return hand().isShown("image_mc"); }));
-            hand().wait(60);
-            return details;
-        }
-        std::shared_ptr<FileInformation> searchAndOpenFirstResult()
-        {
-            auto results = searchFromHome();
-            if (!results)
-                return nullptr;
-            return openFirstRow(*results->list(), "page_fileInformation");
-        }
         std::string favouriteFrame()
         {
             auto clip = std::dynamic_pointer_cast<rt::MovieClip>(hand().find("favorit_mc"));

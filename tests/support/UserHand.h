@@ -30,14 +30,22 @@ public:
 
     rt::Stage& stage() const { return m_backend.stage(); }
 
-    // Frames pass, each after the requests in flight have been answered.
+    // Frames pass, each after the requests in flight have been answered (unless the hand is
+    // told not to wait for answers: then they land whenever they come).
     void wait(std::uint64_t frames = 30)
     {
         for (std::uint64_t frame = 0; frame < frames; ++frame) {
-            drainRequests();
-            m_backend.runTicks(1);
+            if (m_waitsForAnswers)
+                drainRequests();
+            if (m_frame)
+                m_frame();
+            else
+                m_backend.runTicks(1);
         }
     }
+    void setWaitsForAnswers(bool waits) { m_waitsForAnswers = waits; }
+    // What moves one frame on (a benchmark times it and draws the screen); one tick unless set.
+    void setFrame(std::function<void()> frame) { m_frame = std::move(frame); }
     // Frames pass until the condition holds; false when it still fails after maxFrames.
     bool waitUntil(std::function<bool()> const& condition, std::uint64_t maxFrames = 600)
     {
@@ -218,6 +226,8 @@ private:
     }
 
     rt::HeadlessBackend& m_backend;
+    bool m_waitsForAnswers { true };
+    std::function<void()> m_frame;
 };
 
 }
