@@ -23,26 +23,7 @@ namespace {
             settle(60);
             return page<SearchMourItem>();
         }
-        std::shared_ptr<rt::DisplayObjectContainer> part(
-            rt::DisplayObjectContainer const& in, std::string const& path)
-        {
-            std::shared_ptr<rt::DisplayObjectContainer> found;
-            rt::DisplayObjectContainer const* current = &in;
-            std::size_t start = 0;
-            while (current) {
-                auto slash = path.find('/', start);
-                auto name
-                    = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                found = Obj::get<rt::DisplayObjectContainer>(name, current);
-                if (slash == std::string::npos)
-                    break;
-                current = found.get();
-                start = slash + 1;
-            }
-            EXPECT_TRUE(found) << path;
-            return found;
-        }
-        // Drags the form up so that its feature options come into view.
+        // Drags the form up as far as it goes, so that its feature options come into view.
         void scrollFormUp()
         {
             auto form = Obj::get("scrol_mc", page<SearchMourItem>().get());
@@ -57,7 +38,9 @@ namespace {
             }
             m_backend->pointerUp(screen(100));
             settle(90);
-            EXPECT_LT(form->y(), -300);
+            // It stops where the form's end meets the window's, or stays when it fits.
+            double end = std::min(0.0, page<SearchMourItem>()->formWindowHeight() - form->height());
+            EXPECT_NEAR(form->y(), end, 1);
         }
         // The search the service was last asked, by its variables.
         std::map<std::string, std::string> lastSearch()

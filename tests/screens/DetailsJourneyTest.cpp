@@ -6,6 +6,7 @@
 #include "src/client/webservice/restServices/GetFileInformation.h"
 #include "src/screens/ui/FavoritListState.h"
 #include "src/screens/ui/FileInformation.h"
+#include "src/screens/ui/FileInformationLinkItem.h"
 #include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/PopMenu2.h"
@@ -22,10 +23,15 @@ namespace app::test {
 
 namespace {
 
+    // Listings of the seeded sample service: one without a mobile number but with a phone
+    // number, one without photos.
+    constexpr double listingWithTelOnly = 1015;
+    constexpr double listingWithoutPhotos = 1006;
+
     class DetailsJourney : public ScreensRun, public ::testing::WithParamInterface<std::string> {
     protected:
-        // The details page of a listing the service knows, its answer arrived.
-        std::shared_ptr<FileInformation> openDetails(double idCase)
+        // Opens the details page of a listing without waiting for its answer.
+        std::shared_ptr<FileInformation> startDetails(double idCase)
         {
             auto selected = std::make_shared<GetListFileContentResult>();
             selected->IdCase = idCase;
@@ -34,24 +40,22 @@ namespace {
             settle();
             auto details = page<FileInformation>();
             EXPECT_TRUE(details);
+            return details;
+        }
+        // The details page of a listing the service knows, its answer arrived.
+        std::shared_ptr<FileInformation> openDetails(double idCase)
+        {
+            auto details = startDetails(idCase);
             if (!details)
                 return nullptr;
             waitFor([&details] { return !details->caller()->data->empty(); });
             settle(60);
             return details;
         }
-        std::shared_ptr<rt::DisplayObject> part(rt::DisplayObjectContainer const& in, std::string const& name)
+        bool preLoaderShows(FileInformation const& details)
         {
-            auto found = Obj::get(name, &in);
-            EXPECT_TRUE(found) << name;
-            return found;
-        }
-        std::string noticeText() const
-        {
-            auto notice = findIn<PopMenu2>(*m_shell);
-            if (!notice || !notice->isShown() || !notice->shownContent())
-                return {};
-            return notice->shownContent()->mainTXT;
+            auto preLoader = Obj::get("preLoader_mc", &details);
+            return preLoader && preLoader->isVisible();
         }
         std::string favouriteFrame(FileInformation const& details)
         {
@@ -178,6 +182,139 @@ TEST_F(DetailsJourney, leavingTheDetailsWhileTheMapShowsRemovesTheMap)
     settle(60);
     EXPECT_TRUE(view->isDisposed());
     EXPECT_TRUE(shown->isDisposed());
+}
+
+constexpr char const* noInternet = "دسترسی به اینترنت امکان پذیر نمی باشد";
+
+TEST_F(DetailsJourney, aGarbageAnswerSaysNoInternetAndGoesBack)
+{
+    service().faults().set("GetFileInformation", { .mode = listing::FaultMode::Garbage });
+    startHome();
+    navigate("page_1", 1);
+    settle();
+    ASSERT_TRUE(startDetails(1005));
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText() == noInternet; }));
+    settle(60);
+    EXPECT_EQ(shownPageId(), "page_1");
+}
+
+TEST_F(DetailsJourney, theBackKeyLeavesASlowAnswerUnheard)
+{
+    service().faults().set("GetFileInformation", { .mode = listing::FaultMode::Stall });
+    startHome();
+    navigate("page_1", 1);
+    settle();
+    auto details = startDetails(1005);
+    ASSERT_TRUE(details);
+    waitFor([] { return false; }, 300);
+    settle();
+    EXPECT_TRUE(preLoaderShows(*details));
+    EXPECT_EQ(noticeText(), "");
+    // The shell takes the back key: the previous page returns.
+    EXPECT_FALSE(m_backend->pressBack());
+    settle(60);
+    EXPECT_EQ(shownPageId(), "page_1");
+    service().faults().release();
+    service().faults().clear();
+    waitFor([] { return false; }, 500);
+    settle(60);
+    EXPECT_EQ(shownPageId(), "page_1");
+    EXPECT_TRUE(details->caller()->data->empty());
+    EXPECT_EQ(details->list()->length(), 0u);
+}
+
+TEST_F(DetailsJourney, withoutTheServiceItSaysNoInternetAndAsksAgainAfterTwentySeconds)
+{
+    service().faults().set("GetFileInformation", { .mode = listing::FaultMode::Drop, .times = 1 });
+    startHome();
+    auto details = startDetails(1005);
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText() == noInternet; }));
+    EXPECT_TRUE(preLoaderShows(*details));
+    EXPECT_EQ(shownPageId(), "page_fileInformation");
+    m_backend->advance(19'000);
+    EXPECT_FALSE(waitFor([&details] { return !details->caller()->data->empty(); }, 300));
+    m_backend->advance(1'000);
+    ASSERT_TRUE(waitAndSettle([&details] { return !details->caller()->data->empty(); }));
+    EXPECT_FALSE(preLoaderShows(*details));
+    EXPECT_GT(details->list()->length(), 10u);
+    EXPECT_EQ(shownPageId(), "page_fileInformation");
+}
+
+TEST_F(DetailsJourney, aListingSeenBeforeShowsItsKeptCopyWithoutTheService)
+{
+    startHome();
+    auto first = openDetails(1005);
+    ASSERT_TRUE(first);
+    auto rows = first->list()->length();
+    ASSERT_GT(rows, 10u);
+    navigate("home", 0);
+    settle(60);
+    service().faults().set("GetFileInformation", { .mode = listing::FaultMode::Drop });
+    auto again = startDetails(1005);
+    ASSERT_TRUE(again);
+    // The kept copy shows inside the request, before the service answers anything.
+    EXPECT_EQ(again->list()->length(), rows);
+    EXPECT_FALSE(preLoaderShows(*again));
+    waitFor([] { return false; }, 500);
+    settle(60);
+    service().faults().clear();
+    EXPECT_EQ(noticeText(), "");
+    EXPECT_EQ(shownPageId(), "page_fileInformation");
+    EXPECT_EQ(again->list()->length(), rows);
+    EXPECT_TRUE(again->callTarget().starts_with("tel:"));
+}
+
+TEST_F(DetailsJourney, withoutAMobileNumberTheCallButtonAndTheTelRowDialTel)
+{
+    startHome();
+    auto details = openDetails(listingWithTelOnly);
+    ASSERT_TRUE(details);
+    auto const& record = details->caller()->data->front();
+    ASSERT_FALSE(record->Mobile && !record->Mobile->empty());
+    ASSERT_TRUE(record->Tel && !record->Tel->empty());
+    EXPECT_EQ(details->callTarget(), "tel:" + *record->Tel);
+    tapOn(*part(*details, "call_mc"));
+    auto const& opened = m_backend->device().recordedUrls().opened();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), details->callTarget());
+    std::vector<std::shared_ptr<FileInformationLinkItem>> callRows;
+    for (auto const& row : Obj::findAllClass<FileInformationLinkItem>(details->list().get())) {
+        if (!row->callTarget().empty())
+            callRows.push_back(row);
+    }
+    ASSERT_EQ(callRows.size(), 1u);
+    EXPECT_EQ(callRows.front()->callTarget(), details->callTarget());
+    auto before = opened.size();
+    tapOn(*callRows.front());
+    ASSERT_EQ(opened.size(), before + 1);
+    EXPECT_EQ(opened.back(), details->callTarget());
+}
+
+TEST_F(DetailsJourney, aListingWithoutPhotosKeepsTheDrawnPhotoAreaAndTheVideoTabShowsItsPanel)
+{
+    startHome();
+    auto details = openDetails(listingWithoutPhotos);
+    ASSERT_TRUE(details);
+    auto box = details->mediaBox();
+    EXPECT_TRUE(box->photos().empty());
+    EXPECT_FALSE(part(*box, "preLoader_mc")->isVisible());
+    for (auto const* arrow : { "nexPic_mc", "prevPic_mc" })
+        EXPECT_NEAR(part(*box, arrow)->alpha(), 0.3, 1e-6) << arrow;
+    tapOn(*part(*box, "image_mc"));
+    settle(30);
+    EXPECT_FALSE(DarkBox::ME()->isOpen());
+
+    tapOn(*part(*box, "movie_mc"));
+    settle(10);
+    EXPECT_EQ(box->tab(), FileInformationTabe::Tab::Video);
+    EXPECT_TRUE(part(*box, "activeMovie_mc")->isVisible());
+    for (auto const* hidden : { "image_mc", "nexPic_mc", "prevPic_mc", "activePic_mc", "mapBox_mc" })
+        EXPECT_FALSE(part(*box, hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(box->mapView());
+    for (auto const& view : m_backend->device().webViews())
+        EXPECT_FALSE(view->isAttached()) << view->location();
+    expectScreen("screens-details-video-desktop");
 }
 
 }

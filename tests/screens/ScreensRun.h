@@ -2,11 +2,16 @@
 
 #include "src/host/AppContext.h"
 #include "src/screens/support/ScreensRegistrations.h"
+#include "src/shell/PopMenu1.h"
+#include "src/shell/PopMenu2.h"
 #include "src/shell/appManager/App.h"
 #include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/PageManager.h"
 #include "src/shell/contents/Config.h"
+#include "src/shell/popForm/PopButton.h"
+#include "src/shell/popForm/PopMenuContent.h"
 #include "src/shell/support/MainLayout.h"
+#include "src/toolkit/Obj.h"
 #include "src/viewer/support/ViewerRegistrations.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -162,6 +167,49 @@ protected:
         m_backend->type(text);
         m_backend->device().textInput().clearFocus();
         settle(2);
+    }
+
+    // A part by its path of instance names ("body_mc/box_mc").
+    std::shared_ptr<rt::DisplayObjectContainer> part(
+        rt::DisplayObjectContainer const& in, std::string const& path)
+    {
+        std::shared_ptr<rt::DisplayObjectContainer> found;
+        rt::DisplayObjectContainer const* current = &in;
+        std::size_t start = 0;
+        while (current) {
+            auto slash = path.find('/', start);
+            auto name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            found = Obj::get<rt::DisplayObjectContainer>(name, current);
+            if (slash == std::string::npos)
+                break;
+            current = found.get();
+            start = slash + 1;
+        }
+        EXPECT_TRUE(found) << path;
+        return found;
+    }
+    // Chooses the button of that title on the open picker.
+    void choose(std::string const& title)
+    {
+        auto picker = findIn<PopMenu1>(*m_shell);
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->isShown());
+        std::shared_ptr<PopButton> button;
+        for (auto const& candidate : Obj::findAllClass<PopButton>(picker.get())) {
+            if (candidate->title == title)
+                button = candidate;
+        }
+        ASSERT_TRUE(button) << title;
+        tapOn(*button);
+        settle();
+    }
+    // The text of the notice on show, empty when none shows.
+    std::string noticeText() const
+    {
+        auto notice = findIn<PopMenu2>(*m_shell);
+        if (!notice || !notice->isShown() || !notice->shownContent())
+            return {};
+        return notice->shownContent()->mainTXT;
     }
 
     void expectScreen(std::string const& name)

@@ -39,47 +39,6 @@ namespace {
             }));
             return search;
         }
-        std::shared_ptr<rt::DisplayObjectContainer> part(
-            rt::DisplayObjectContainer const& in, std::string const& path)
-        {
-            std::shared_ptr<rt::DisplayObjectContainer> found;
-            rt::DisplayObjectContainer const* current = &in;
-            std::size_t start = 0;
-            while (current) {
-                auto slash = path.find('/', start);
-                auto name
-                    = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                found = Obj::get<rt::DisplayObjectContainer>(name, current);
-                if (slash == std::string::npos)
-                    break;
-                current = found.get();
-                start = slash + 1;
-            }
-            EXPECT_TRUE(found) << path;
-            return found;
-        }
-        // Chooses the button of that title on the open picker.
-        void choose(std::string const& title)
-        {
-            auto picker = findIn<PopMenu1>(*m_shell);
-            ASSERT_TRUE(picker);
-            ASSERT_TRUE(picker->isShown());
-            std::shared_ptr<PopButton> button;
-            for (auto const& candidate : Obj::findAllClass<PopButton>(picker.get())) {
-                if (candidate->title == title)
-                    button = candidate;
-            }
-            ASSERT_TRUE(button) << title;
-            tapOn(*button);
-            settle();
-        }
-        std::string noticeText() const
-        {
-            auto notice = findIn<PopMenu2>(*m_shell);
-            if (!notice || !notice->isShown() || !notice->shownContent())
-                return {};
-            return notice->shownContent()->mainTXT;
-        }
     };
 
 }

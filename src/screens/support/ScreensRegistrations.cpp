@@ -16,6 +16,7 @@
 #include "src/screens/ui/FileInformation.h"
 #include "src/screens/ui/FileInformationLinkItem.h"
 #include "src/screens/ui/FileInformationTabe.h"
+#include "src/screens/ui/GetNearestGPSUi.h"
 #include "src/screens/ui/NameDispacher.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/SearchListEstate.h"
@@ -51,6 +52,7 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<FileInformationTabe>("zorvane.ui.FileInformationTabe");
     registry.add<FavoritButton>("zorvane.ui.FavoritButton");
     registry.add<FavoritListState>("zorvane.ui.FavoritListState");
+    registry.add<GetNearestGPSUi>("zorvane.ui.GetNearestGPSUi");
     // The one-line text looks of the screens' drawings.
     for (auto const* look : { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText" })
         registry.add<TitleText>(std::string("zorvane.ui.look.") + look);

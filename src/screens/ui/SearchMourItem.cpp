@@ -5,11 +5,14 @@
 #include "src/screens/media/TextBox.h"
 #include "src/shell/contents/Config.h"
 #include "src/shell/contents/Contents.h"
+#include "src/shell/stageManager/StageManager.h"
 #include "src/toolkit/Obj.h"
 #include "src/toolkit/ScrollKivra.h"
 
 #include "platform/core/EventType.h"
 #include "platform/core/Number.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -73,8 +76,23 @@ void SearchMourItem::makeScroller()
 {
     if (!m_form)
         return;
-    ScrollKivra::create(m_form, { m_form->x(), m_form->y(), visibleWidth, visibleHeight },
-        rt::Rectangle { 0, 0, visibleWidth, m_form->height() });
+    // The window reaches down to the search button, which keeps its drawn gap above and below
+    // it at the page's foot; it never shows more than the whole form, nor less than drawn.
+    double formHeight = m_form->height();
+    auto button = Obj::get("search2_mc", this);
+    auto background = Obj::get("backGround", this);
+    if (button && background) {
+        double gap = button->y() - (m_form->y() + visibleHeight);
+        double pageHeight = background->height() + StageManager::stageDelta().height;
+        double available = pageHeight - m_form->y() - 2 * gap - button->height();
+        m_windowHeight = std::max(visibleHeight, std::min(available, formHeight));
+    }
+    for (auto const* name : { "line_mc", "search2_mc", "preLoader1_mc" }) {
+        if (auto part = Obj::get(name, this))
+            part->setY(part->y() + m_windowHeight - visibleHeight);
+    }
+    ScrollKivra::create(m_form, { m_form->x(), m_form->y(), visibleWidth, m_windowHeight },
+        rt::Rectangle { 0, 0, visibleWidth, formHeight });
 }
 
 void SearchMourItem::showFeatures()

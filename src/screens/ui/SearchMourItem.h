@@ -24,6 +24,8 @@ public:
 
     // The criterion a feature option names (the part of its name before the first "_").
     static bool* featureCriterion(std::string const& optionName);
+    // The height of the form's scroll window on this screen.
+    double formWindowHeight() const { return m_windowHeight; }
 
 private:
     void showPriceLayout();
@@ -33,6 +35,7 @@ private:
     void onSearch2Tap(rt::Event&);
 
     std::shared_ptr<rt::MovieClip> m_form;
+    double m_windowHeight = visibleHeight;
     std::shared_ptr<ChekBoxStage> m_features;
     std::vector<std::shared_ptr<TextBox>> m_boxes;
     rt::Subscription m_leaving;
