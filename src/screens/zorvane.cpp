@@ -4,18 +4,15 @@
 #include "src/client/notification/NotificationManager.h"
 #include "src/client/restZorvService/RestZorvService.h"
 #include "src/host/AppContext.h"
-#include "src/persian/Unicode.h"
-#include "src/persian/UnicodeStatic.h"
 #include "src/shell/appManager/ImageEvent.h"
 #include "src/shell/appManager/LightImage.h"
 #include "src/shell/contents/Config.h"
 #include "src/shell/contents/Contents.h"
 #include "src/shell/contents/DynamicPage.h"
 #include "src/shell/popForm/Hints.h"
-#include "src/shell/popForm/PopMenu.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/support/ShellArtwork.h"
-#include "src/shell/tabMenu/TabMenuManager.h"
+#include "src/shell/support/ShellDocument.h"
 #include "src/viewer/darkBox/DarkBox.h"
 #include "src/viewer/darkBox/ImageFile.h"
 #include "src/viewer/photoEditor/PhotoEdit.h"
@@ -28,37 +25,22 @@
 
 namespace app {
 
-AppWithContentSwitches zorvane::appSwitches()
-{
-    return { .supportsMultiLanguage = true,
-        .autoLanguageConvertEnabled = false,
-        .animagePageContents = false,
-        .autoChangeMusics = false,
-        .skipAllAnimations = false,
-        .manageStageManager = true,
-        .loadConfig = true };
-}
-
 zorvane::zorvane()
-    : AppWithContent(appSwitches())
+    : AppWithContent(ShellDocument::appSwitches())
 {
     useScreensArtwork(screensArtwork);
     useScreensArtwork(formsArtwork);
     Hints::setPreLoader(hintPreLoader());
     DynamicPage::dontAddWaterMarks();
-    if (auto* language = Contents::lang())
-        PopMenu::backEnable(language->t()["back"]);
-    UnicodeStatic::setID(std::string(shapedTextCache));
-    Unicode::estesna = Unicode::appEstesna;
+    ShellDocument::startShell();
     if (auto const* config = Contents::config(); config && !config->domain.empty())
         RestZorvService::setUp(config->domain);
-    TabMenuManager::setup();
     setUpMediaViewer();
     m_imageSelected = addEventListener(ImageEvent::IMAGE_SELECTED, [this](rt::Event& event) {
         if (auto* selected = dynamic_cast<ImageEvent*>(&event))
             showDarkImage_fun(*selected);
     });
-    pinLayoutClips();
+    FavoritList::setup();
     setUpPhotoEditor();
     useWaterMark();
     if (auto const* config = Contents::config())
@@ -87,17 +69,6 @@ void zorvane::showDarkImage_fun(ImageEvent& event)
     if (!DarkBox::ME())
         return;
     DarkBox::show({ std::make_shared<ImageFile>(event.url, "", ImageFile::TYPE_FLAT) });
-}
-
-void zorvane::pinLayoutClips()
-{
-    StageManager::add("pageManagerMovie_css", { .y = -1 });
-    FavoritList::setup();
-    for (auto const* name : { "arm_css", "arm2_css", "back_css", "titleApp_css", "menu_css", "menu2Btn_css" })
-        StageManager::add(name, { .y = -1 });
-    StageManager::add("footer_css", { .y = 1 });
-    StageManager::add("about_css", { .y = -1 });
-    StageManager::add("favorit_css", { .y = -1 });
 }
 
 void zorvane::setUpPhotoEditor()

@@ -12,7 +12,8 @@ namespace app {
 class ImageEvent;
 
 // The document class: the main clip of the layout. It starts the shell with the app's
-// switches and then configures the services of every subsystem once, in a fixed order.
+// switches and the shell's own steps, then configures the services of every subsystem once,
+// in a fixed order.
 class zorvane : public AppWithContent {
 public:
     zorvane();
@@ -20,8 +21,6 @@ public:
     // A tapped picture whose tap reaches the root shows full screen.
     void showDarkImage_fun(ImageEvent& event);
 
-    static AppWithContentSwitches appSwitches();
-    static constexpr std::string_view shapedTextCache = "zorrrrrvavavavan_0";
     static constexpr std::string_view waterMarkFile = "Data/image/waterMark1.png";
     // The screens' drawings, placed when a page of their class is shown.
     static constexpr std::string_view screensArtwork = "Data/artwork/screens.xml";
@@ -32,7 +31,6 @@ private:
     // The wait animation of the selector facade: drawn, without behaviour.
     static std::shared_ptr<rt::DisplayObject> hintPreLoader();
     void setUpMediaViewer();
-    void pinLayoutClips();
     void setUpPhotoEditor();
     void useWaterMark();
     void useScreensArtwork(std::string_view path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/shell/appManager/AppEvent.h"
+#include "src/shell/support/HeldClip.h"
 
 #include "platform/display/MovieClip.h"
 
@@ -16,23 +17,19 @@ public:
 
     // Removes the menu shown; with an event, makes that event's menu.
     void setUp(std::shared_ptr<AppEvent> const& event = nullptr);
-    bool hadSelfAnim() const { return m_middleFrame != 0; }
+    bool hadSelfAnim() const { return m_menu.hadSelfAnim(); }
     // Steps the menu's own opening (next) or closing (prev); true when it is over.
-    bool next();
-    bool prev();
-    void dispatchPageReadyEventOnceForPage();
+    bool next() { return m_menu.next(); }
+    bool prev() { return m_menu.prev(); }
+    void dispatchPageReadyEventOnceForPage() { m_menu.dispatchReadyOnce(); }
 
-    std::shared_ptr<rt::DisplayObject> currentMenu() const { return m_currentMenu; }
+    std::shared_ptr<rt::DisplayObject> currentMenu() const { return m_menu.object(); }
     bool thisPageHasMenu() const { return m_thisPageHasMenu; }
 
 private:
     void removeMenu();
-    rt::MovieClip* menuClip() const;
 
-    std::shared_ptr<rt::DisplayObject> m_currentMenu;
-    int m_middleFrame = 0;
-    int m_finishFrame = 0;
-    bool m_pageReadyDispatched = false;
+    HeldClip m_menu;
     bool m_thisPageHasMenu = false;
 };
 

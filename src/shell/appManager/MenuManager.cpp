@@ -1,9 +1,9 @@
 #include "src/shell/appManager/MenuManager.h"
 
 #include "src/host/AppContext.h"
-#include "src/shell/appManager/App.h"
 #include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/MenuEvent.h"
+#include "src/shell/support/AreaSwap.h"
 #include "src/toolkit/Obj.h"
 
 #include "platform/core/EventType.h"
@@ -66,45 +66,10 @@ void MenuManager::anim()
 void MenuManager::close()
 {
     dispatchEvent(MenuEvent(MenuEvent::MENU_DELETED, nullptr, { .bubbles = true }));
-    bool closed;
-    if (animateInternalPages() && m_menuContainer->hadSelfAnim())
-        closed = m_menuContainer->prev();
-    else {
-        if (App::skipAnimations())
-            gotoAndStop(1);
-        if (currentFrame() > 1)
-            gotoAndStop(currentFrame() - 1);
-        closed = currentFrame() == 1;
-    }
-    if (!closed)
-        return;
-    gotoAndStop(1);
-    m_menuContainer->setUp();
-    toEvent->reload = false;
-    bool home = toEvent->myType == AppEvent::home;
-    if (toEvent->myType == AppEvent::refresh)
-        toEvent = m_myCurrentEvent;
-    else
-        m_myCurrentEvent = toEvent;
-    if (!home)
-        m_menuContainer->setUp(m_myCurrentEvent);
+    if (AreaSwap::close(*this, *m_menuContainer, animateInternalPages()))
+        AreaSwap::swap(*this, *m_menuContainer, toEvent, m_myCurrentEvent);
 }
 
-void MenuManager::open()
-{
-    bool opened;
-    if (animateInternalPages() && m_menuContainer->hadSelfAnim()) {
-        gotoAndStop(totalFrames());
-        opened = m_menuContainer->next();
-    } else {
-        if (App::skipAnimations())
-            gotoAndStop(totalFrames());
-        if (currentFrame() < totalFrames())
-            gotoAndStop(currentFrame() + 1);
-        opened = currentFrame() == totalFrames();
-    }
-    if (opened)
-        m_menuContainer->dispatchPageReadyEventOnceForPage();
-}
+void MenuManager::open() { AreaSwap::open(*this, *m_menuContainer, animateInternalPages()); }
 
 }

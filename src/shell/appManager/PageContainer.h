@@ -2,6 +2,7 @@
 
 #include "src/shell/appManager/AppEvent.h"
 #include "src/shell/contents/PageData.h"
+#include "src/shell/support/HeldClip.h"
 
 #include "platform/core/Subscription.h"
 #include "platform/core/SubscriptionBag.h"
@@ -21,15 +22,15 @@ public:
 
     // Removes the page shown; with an event, makes that event's page.
     void setUp(std::shared_ptr<AppEvent> const& event = nullptr);
-    bool hadSelfAnim() const { return m_middleFrame != 0; }
+    bool hadSelfAnim() const { return m_page.hadSelfAnim(); }
     // Steps the page's own opening (next) or closing (prev); true when it is over.
-    bool next();
-    bool prev();
-    void dispatchPageReadyEventOnceForPage();
+    bool next() { return m_page.next(); }
+    bool prev() { return m_page.prev(); }
+    void dispatchPageReadyEventOnceForPage() { m_page.dispatchReadyOnce(); }
 
-    std::shared_ptr<rt::DisplayObject> currentPage() const { return m_currentPage; }
-    int middleFrame() const { return m_middleFrame; }
-    int finishFrame() const { return m_finishFrame; }
+    std::shared_ptr<rt::DisplayObject> currentPage() const { return m_page.object(); }
+    int middleFrame() const { return m_page.middleFrame(); }
+    int finishFrame() const { return m_page.finishFrame(); }
     // The scroller of a page that asks for scrolling, or none.
     std::shared_ptr<ScrollKivra> const& scrollerMC() const { return m_scrollerMC; }
 
@@ -37,12 +38,8 @@ private:
     void removePage();
     void wrapInScroller(PageData const& page);
     void tellMenu();
-    rt::MovieClip* pageClip() const;
 
-    std::shared_ptr<rt::DisplayObject> m_currentPage;
-    int m_middleFrame = 0;
-    int m_finishFrame = 0;
-    bool m_pageReadyDispatched = false;
+    HeldClip m_page;
     std::shared_ptr<ScrollKivra> m_scrollerMC;
     rt::Subscription m_menuWatch;
     rt::SubscriptionBag m_subscriptions;

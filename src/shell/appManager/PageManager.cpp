@@ -1,7 +1,7 @@
 #include "src/shell/appManager/PageManager.h"
 
 #include "src/host/AppContext.h"
-#include "src/shell/appManager/App.h"
+#include "src/shell/support/AreaSwap.h"
 #include "src/toolkit/Obj.h"
 
 #include "platform/core/EventType.h"
@@ -47,47 +47,10 @@ void PageManager::anim()
 
 void PageManager::close()
 {
-    bool closed;
-    if (animateInternalPages() && m_pageContainer->hadSelfAnim())
-        closed = m_pageContainer->prev();
-    else {
-        if (App::skipAnimations())
-            gotoAndStop(1);
-        if (currentFrame() > 1)
-            gotoAndStop(currentFrame() - 1);
-        closed = currentFrame() == 1;
-    }
-    if (!closed)
-        return;
-    gotoAndStop(1);
-    m_pageContainer->setUp();
-    toEvent->reload = false;
-    if (toEvent->myType == AppEvent::home) {
-        m_myCurrentEvent = toEvent;
-        return;
-    }
-    if (toEvent->myType == AppEvent::refresh)
-        toEvent = m_myCurrentEvent;
-    else
-        m_myCurrentEvent = toEvent;
-    m_pageContainer->setUp(m_myCurrentEvent);
+    if (AreaSwap::close(*this, *m_pageContainer, animateInternalPages()))
+        AreaSwap::swap(*this, *m_pageContainer, toEvent, m_myCurrentEvent);
 }
 
-void PageManager::open()
-{
-    bool opened;
-    if (animateInternalPages() && m_pageContainer->hadSelfAnim()) {
-        gotoAndStop(totalFrames());
-        opened = m_pageContainer->next();
-    } else {
-        if (App::skipAnimations())
-            gotoAndStop(totalFrames());
-        if (currentFrame() < totalFrames())
-            gotoAndStop(currentFrame() + 1);
-        opened = currentFrame() == totalFrames();
-    }
-    if (opened)
-        m_pageContainer->dispatchPageReadyEventOnceForPage();
-}
+void PageManager::open() { AreaSwap::open(*this, *m_pageContainer, animateInternalPages()); }
 
 }

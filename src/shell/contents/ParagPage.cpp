@@ -32,6 +32,7 @@ void ParagPage::setUpParag(
     double const pictureHeight = pictureWidth * 768 / 1024;
     PageData page;
     page.contentW = area.width;
+    page.contentY = topMargin;
     page.contentAlign.assign(1, options.justify ? '1' : '0');
     double pictureTop = 0;
     std::string text;
@@ -42,7 +43,7 @@ void ParagPage::setUpParag(
             ImageData image;
             image.targURL = paragraph.imageURL;
             image.x = 0;
-            image.y = pictureTop;
+            image.y = topMargin + pictureTop;
             image.width = pictureWidth;
             image.height = pictureHeight;
             page.images.push_back(std::move(image));

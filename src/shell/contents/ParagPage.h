@@ -16,9 +16,12 @@ struct ParagLayoutOptions {
 };
 
 // An article page: paragraphs of text and pictures in a rectangle, each picture at the full
-// width and three quarters of it high, the text continuing below it.
+// width and three quarters of it high, the text continuing below it. The content starts a
+// margin below the top of the rectangle, so the first line never touches its edge.
 class ParagPage : public DynamicPage {
 public:
+    static constexpr double topMargin = 24;
+
     ParagPage();
 
     void setUpParag(

@@ -183,7 +183,8 @@ void PopMenu::fitPanel()
 {
     if (!m_panel)
         return;
-    double wanted = std::min(m_myContent->height() + 50, maxPanelHeight);
+    // The panel fits what the layout shows, not its whole viewport.
+    double wanted = std::min(m_myContent->shownHeight() + 50, maxPanelHeight);
     m_panel->setHeight(std::max(wanted, m_panelMinHeight));
 }
 

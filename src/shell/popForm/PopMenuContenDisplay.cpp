@@ -16,6 +16,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/EventType.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace app {
@@ -146,6 +147,7 @@ void PopMenuContenDisplay::setUp(std::optional<PopMenuContent> const& content)
     }
     // 2, 3.
     removeItems();
+    m_contentBottom = 0;
     if (!content)
         return;
     if (content->resetScroll || !hadScroller)
@@ -168,6 +170,7 @@ void PopMenuContenDisplay::setUp(std::optional<PopMenuContent> const& content)
     }
     // 10, 11.
     double bottom = placeButtons(*content, position);
+    m_contentBottom = bottom;
     // 12.
     buildScroller(*content, bottom);
 }
@@ -338,6 +341,8 @@ void PopMenuContenDisplay::fieldSelected(PopFieldInterface const& field)
         PopMenuEvent::FIELD_SELECTED, rt::Value(field.title()), values, field.title(), { .bubbles = true });
     dispatchEvent(event);
 }
+
+double PopMenuContenDisplay::shownHeight() const { return std::min(m_contentBottom, viewportHeight()); }
 
 double PopMenuContenDisplay::viewportHeight() const
 {

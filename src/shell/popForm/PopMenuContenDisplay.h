@@ -40,6 +40,9 @@ public:
     double contentWidth() const { return m_width; }
     double contentHeight() const { return m_height; }
     rt::Rectangle getRectArea() const { return { -m_width / 2, 0, m_width, m_height }; }
+    // How much of the viewport the laid-out content fills: the content's height up to the
+    // viewport's; 0 when cleared. The dialog's panel follows it.
+    double shownHeight() const;
     void updateScrollheight();
     void update(PopMenuFields const& fields);
     std::vector<std::shared_ptr<PopFieldInterface>> getFields() const { return m_fields; }
@@ -74,6 +77,8 @@ private:
     double m_mainTextMinHeight = 0;
     double m_height0 = 0;
     double m_localExtra = 0;
+    // The bottom of the last laid-out item, gaps included.
+    double m_contentBottom = 0;
     std::optional<double> m_fixedHeight;
     std::optional<double> m_restY;
     std::vector<std::shared_ptr<PopButton>> m_buttons;

@@ -65,17 +65,15 @@ void PopMenuFields::addClickField(std::string tag, PopClickFieldOptions options)
 
 void PopMenuFields::addDateField(std::string tag, PopDateFieldOptions options)
 {
-    append({ .tag = std::move(tag),
-        .date = options.date,
-        .keyboard = std::nullopt,
-        .editable = options.editable,
-        .persian = options.persian,
-        .directionFrame = options.directionFrame,
-        .colorFrame = options.colorFrame,
-        .kind = PopMenuFieldTypes::DATE });
+    appendDated(std::move(tag), options, PopMenuFieldTypes::DATE);
 }
 
 void PopMenuFields::addTimeField(std::string tag, PopDateFieldOptions options)
+{
+    appendDated(std::move(tag), options, PopMenuFieldTypes::TIME);
+}
+
+void PopMenuFields::appendDated(std::string tag, PopDateFieldOptions const& options, unsigned kind)
 {
     append({ .tag = std::move(tag),
         .date = options.date,
@@ -84,7 +82,7 @@ void PopMenuFields::addTimeField(std::string tag, PopDateFieldOptions options)
         .persian = options.persian,
         .directionFrame = options.directionFrame,
         .colorFrame = options.colorFrame,
-        .kind = PopMenuFieldTypes::TIME });
+        .kind = kind });
 }
 
 void PopMenuFields::addBooleanField(

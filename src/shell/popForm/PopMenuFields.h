@@ -98,6 +98,7 @@ private:
         unsigned maxCharacters = 0;
     };
     void append(Entry entry);
+    void appendDated(std::string tag, PopDateFieldOptions const& options, unsigned kind);
 };
 
 }

@@ -23,6 +23,11 @@ AppWithContentSwitches ShellDocument::appSwitches()
 ShellDocument::ShellDocument()
     : AppWithContent(appSwitches())
 {
+    startShell();
+}
+
+void ShellDocument::startShell()
+{
     UnicodeStatic::setID(shapedTextCache);
     Unicode::estesna = Unicode::appEstesna;
     TabMenuManager::setup();

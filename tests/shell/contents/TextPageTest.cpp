@@ -50,13 +50,14 @@ TEST_F(TextPageTest, picturesTakeTheFullWidthAndTheTextContinuesBelowEach)
     ASSERT_EQ(images.size(), 2u) << "an empty paragraph adds nothing";
     EXPECT_EQ(images[0].width, 600);
     EXPECT_EQ(images[0].height, 450);
-    EXPECT_EQ(images[0].y, 0) << "a list that starts with a picture shows it at the top";
-    EXPECT_GT(images[1].y, 450) << "a picture after text starts where the text so far ends";
+    EXPECT_EQ(images[0].y, ParagPage::topMargin) << "a list that starts with a picture shows it first";
+    EXPECT_GT(images[1].y, ParagPage::topMargin + 450) << "a picture after text starts where the text ends";
+    EXPECT_EQ(page->textField()->parent()->y(), ParagPage::topMargin) << "the text keeps the same margin";
     auto const& text = page->currentPageData().content;
     EXPECT_TRUE(text.starts_with(" \n ")) << "the first text comes after blank lines";
     EXPECT_EQ(page->currentPageData().contentW, 600);
     EXPECT_EQ(page->currentPageData().contentAlign, "1");
-    EXPECT_GT(page->textField()->textHeight(), images[1].y + 450)
+    EXPECT_GT(ParagPage::topMargin + page->textField()->textHeight(), images[1].y + 450)
         << "the last paragraph is under the last picture";
     EXPECT_EQ(page->maskArea(), (rt::Rectangle { 32, 96, 600, 808 }));
 

@@ -56,7 +56,7 @@ namespace {
         auto& layout = first().layout();
         EXPECT_FALSE(layout.scroller()->scrollLock());
         double end = layout.buttons().back()->y() + layout.buttons().back()->height() / 2 + 10 + 20;
-        EXPECT_NEAR(layout.scroller()->targetRect().height, end + 480 / 2, 1);
+        EXPECT_NEAR(layout.scroller()->targetRect().height, end + layout.contentHeight() / 2, 1);
         // Kept scroll: the next content opens where the last one stood.
         layout.scroller()->setPose(NAN, -300);
         PopMenu1::popUp("", std::nullopt,

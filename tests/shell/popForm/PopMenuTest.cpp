@@ -189,6 +189,28 @@ namespace {
         EXPECT_EQ(m_answers, std::vector<std::string> { back() + "|\"" + back() + "\"" });
     }
 
+    TEST_F(DialogRun, aCancelTitleShowsTheCancelButtonWhichAnswersTheLastMatchingEntry)
+    {
+        open();
+        auto cancel = Obj::getAllChilds("cancel_mc", &first()).front();
+        PopMenu1::popUp(
+            "", std::nullopt, PopMenuContent("", std::nullopt, std::vector<PopMenuEntry> { "A" }));
+        ticks(10);
+        EXPECT_FALSE(cancel->isVisible()) << "no cancel titles: hidden";
+        PopMenu::staticCanselEnabled({ "انصراف" });
+        auto record = std::make_shared<PopButtonData>("انصراف", PopButtonOptions { .id = 7.0 });
+        PopMenu1::popUp("", std::nullopt,
+            PopMenuContent("", std::nullopt, std::vector<PopMenuEntry> { "انصراف", "A", record }), 0,
+            recorder());
+        ticks(10);
+        ASSERT_TRUE(cancel->isVisible());
+        tapOn(*cancel);
+        EXPECT_EQ(m_answers, std::vector<std::string> { "انصراف|7" });
+        EXPECT_FALSE(PopMenu1::isOpen());
+        PopMenu1::popUp(
+            "", std::nullopt, PopMenuContent("", std::nullopt, std::vector<PopMenuEntry> { "A" }));
+        EXPECT_FALSE(cancel->isVisible()) << "a content without the title hides it again";
+    }
 }
 
 }
