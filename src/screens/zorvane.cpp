@@ -30,6 +30,7 @@ zorvane::zorvane()
 {
     useScreensArtwork(screensArtwork);
     useScreensArtwork(formsArtwork);
+    useScreensArtwork(alertsArtwork);
     Hints::setPreLoader(hintPreLoader());
     DynamicPage::dontAddWaterMarks();
     ShellDocument::startShell();

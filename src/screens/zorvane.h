@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view screensArtwork = "Data/artwork/screens.xml";
     // The form fields' drawings.
     static constexpr std::string_view formsArtwork = "Data/artwork/forms.xml";
+    // The alert and inquiry forms' drawings.
+    static constexpr std::string_view alertsArtwork = "Data/artwork/alerts.xml";
 
 private:
     // The wait animation of the selector facade: drawn, without behaviour.

@@ -4,6 +4,8 @@
 #include "tools/listing-service/MediaLibrary.h"
 #include "tools/listing-service/PersianText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -121,13 +123,23 @@ namespace {
         return !rowsOrThrow(database.run(sql, { { "@id", static_cast<std::int64_t>(id) } })).rows.empty();
     }
 
+    // Mail to the top-level domains kept for tests and examples never arrives.
+    bool hasReservedTopLevelDomain(std::string const& address)
+    {
+        auto dot = address.rfind('.');
+        auto topLevel = address.substr(dot + 1);
+        std::ranges::transform(topLevel, topLevel.begin(), [](unsigned char c) { return std::tolower(c); });
+        return topLevel == "invalid" || topLevel == "test" || topLevel == "example"
+            || topLevel == "localhost";
+    }
+
     bool looksLikeEmail(std::optional<std::string> const& text)
     {
         if (!text)
             return false;
         auto at = text->find('@');
         return at != std::string::npos && at > 0 && text->find('.', at) != std::string::npos
-            && text->find(' ') == std::string::npos;
+            && text->find(' ') == std::string::npos && !hasReservedTopLevelDomain(*text);
     }
 
     Answer newsItem(Call const& call)
@@ -163,7 +175,7 @@ namespace {
         auto mobile = in.text("a3", 30);
         auto text = in.text("a4", 4000);
         bool isAcceptable = type && exists(call.database, selectInquiryType, *type) && text
-            && !PersianText::searchKey(*text).empty();
+            && !PersianText::searchKey(*text).empty() && (!email || email->empty() || looksLikeEmail(email));
         if (!isAcceptable)
             return Answer::wrapped(result(1));
         rowsOrThrow(call.database.run(insertInquiry,

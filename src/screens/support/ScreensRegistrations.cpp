@@ -18,6 +18,8 @@
 #include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/GetNearestGPSUi.h"
 #include "src/screens/ui/NameDispacher.h"
+#include "src/screens/ui/PutInquiryUi.h"
+#include "src/screens/ui/PutNotificationUi.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/screens/ui/SearchMourItem.h"
@@ -53,8 +55,11 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<FavoritButton>("zorvane.ui.FavoritButton");
     registry.add<FavoritListState>("zorvane.ui.FavoritListState");
     registry.add<GetNearestGPSUi>("zorvane.ui.GetNearestGPSUi");
+    registry.add<PutNotificationUi>("zorvane.ui.PutNotificationUi");
+    registry.add<PutInquiryUi>("zorvane.ui.PutInquiryUi");
     // The one-line text looks of the screens' drawings.
-    for (auto const* look : { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText" })
+    for (auto const* look :
+        { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText", "HalfChoiceText" })
         registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
     registry.add<LightImage>("zorvane.ui.look.DetailPhoto");
     registry.add<DynamicLinks>("zorvane.ui.look.DetailsList");

@@ -3,16 +3,14 @@
 #include "platform/core/EventLoop.h"
 #include "src/client/StaticVar.h"
 #include "src/client/restZorvService/RestZorvEvent.h"
-#include "src/client/webservice/restServices/GetDataRequestCase.h"
-#include "src/client/webservice/restServices/GetDataRequestKind.h"
 #include "src/client/webservice/restServices/GetListFileContent.h"
 #include "src/host/AppContext.h"
 #include "src/screens/eventMovie/ThumbnailEvent.h"
 #include "src/screens/media/TextBox.h"
+#include "src/screens/support/LookupChoices.h"
 #include "src/screens/ui/Hints.h"
 #include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/TitleText.h"
-#include "src/shell/popForm/Hints.h"
 #include "src/shell/tabMenu/TabMenuEvent.h"
 #include "src/shell/tabMenu/TabMenuManager.h"
 #include "src/toolkit/Obj.h"
@@ -31,11 +29,6 @@ namespace {
         auto fields = rt::Date(AppContext::current().loop().wallClock()).localFields();
         fields.day -= SearchEstateFristPage::lookupAgeDays;
         return rt::Date::fromLocal(fields);
-    }
-
-    CallerOptions lookupOptions()
-    {
-        return { .offlineDataIsOK = true, .instantOfflineData = true, .offlineDate = lookupAgeLimit() };
     }
 
     bool readsAsNumber(std::string const& text) { return !text.empty() && !std::isnan(rt::toNumber(text)); }
@@ -131,19 +124,23 @@ void SearchEstateFristPage::setUp(PageData const&)
 
 void SearchEstateFristPage::loadLookups()
 {
-    m_kindCaller = std::make_shared<GetDataRequestKind>(lookupOptions());
-    m_caseCaller = std::make_shared<GetDataRequestCase>(lookupOptions());
-    m_lookupListeners.add(m_kindCaller->addEventListener(
-        RestZorvEvent::SERVER_RESULT, this, &SearchEstateFristPage::kindArrived));
-    m_lookupListeners.add(m_caseCaller->addEventListener(
-        RestZorvEvent::SERVER_RESULT, this, &SearchEstateFristPage::caseArrived));
-    for (auto* caller : { static_cast<RestZorvServiceCaller*>(m_kindCaller.get()),
-             static_cast<RestZorvServiceCaller*>(m_caseCaller.get()) }) {
-        for (auto type : { RestZorvEvent::CONNECTION_ERROR, RestZorvEvent::SERVER_ERROR })
-            m_lookupListeners.add(caller->addEventListener(type, this, &SearchEstateFristPage::lookupFailed));
-    }
-    m_kindCaller->load();
-    m_caseCaller->load();
+    LookupChoices::Handlers handlers {
+        .kindChosen =
+            [this](LookupChoices::Choice const& choice, LookupChoices::Origin) {
+                criteria().kindId = choice.id;
+                criteria().kindTitle = choice.title;
+                showChoices();
+            },
+        .caseChosen =
+            [this](LookupChoices::Choice const& choice, LookupChoices::Origin) {
+                criteria().caseId = choice.id;
+                criteria().caseTitle = choice.title;
+                showChoices();
+            },
+    };
+    m_choices = std::make_shared<LookupChoices>(std::move(handlers),
+        LookupChoices::Options { .ageLimit = lookupAgeLimit(), .preLoader = m_preLoader });
+    m_choices->load();
 }
 
 void SearchEstateFristPage::makeTextBoxes()
@@ -205,84 +202,9 @@ void SearchEstateFristPage::tabSelected(TabMenuEvent& event)
         m_codeBody->setVisible(!byCriteria);
 }
 
-void SearchEstateFristPage::kindArrived(RestZorvEvent&)
-{
-    m_kinds = m_kindCaller->data;
-    // An empty answer leaves the choice as it was and the picker inert.
-    if (!m_kinds->empty()) {
-        auto const& first = m_kinds->front();
-        criteria().kindTitle = first->NameKindRequest.value_or("");
-        criteria().kindId = first->IdKindRequest;
-        showChoices();
-    }
-    hidePreloaderWhenReady();
-}
+void SearchEstateFristPage::openKindPicker(rt::Event&) { m_choices->openKindPicker(); }
 
-void SearchEstateFristPage::caseArrived(RestZorvEvent&)
-{
-    // The picker offers the list as first delivered; an empty answer leaves it inert.
-    if (!m_cases && !m_caseCaller->_data->empty())
-        m_cases = std::make_shared<ResultList<GetDataRequestCaseResult>>(m_caseCaller->data());
-    if (!m_cases)
-        return;
-    if (!m_cases->empty()) {
-        auto const& first = m_cases->front();
-        criteria().caseTitle = first->NameKindCase.value_or("");
-        criteria().caseId = first->IdKindCase;
-        showChoices();
-    }
-    hidePreloaderWhenReady();
-}
-
-void SearchEstateFristPage::hidePreloaderWhenReady()
-{
-    if (m_preLoader && m_kinds && !m_kinds->empty() && m_cases && !m_cases->empty())
-        m_preLoader->setVisible(false);
-}
-
-void SearchEstateFristPage::lookupFailed(RestZorvEvent& event)
-{
-    ui::Hints::noInternet();
-    if (event.type() != RestZorvEvent::CONNECTION_ERROR)
-        return;
-    if (event.currentTarget() == m_kindCaller.get())
-        m_kindCaller->reLoad();
-    else if (event.currentTarget() == m_caseCaller.get())
-        m_caseCaller->reLoad();
-}
-
-void SearchEstateFristPage::openKindPicker(rt::Event&)
-{
-    if (!m_kinds || m_kinds->empty())
-        return;
-    auto buttons = m_kindCaller->buttonArray();
-    Hints::selector(kindPickerTitle, "", buttons, [weak = weak_from_this()](PopMenuEvent& answer) {
-        auto page = std::static_pointer_cast<SearchEstateFristPage>(weak.lock());
-        if (!page)
-            return;
-        criteria().kindId = rt::toInt32(answer.buttonID.toNumber());
-        criteria().kindTitle = answer.buttonTitle;
-        page->showChoices();
-    });
-}
-
-void SearchEstateFristPage::openCasePicker(rt::Event&)
-{
-    if (!m_cases || m_cases->empty())
-        return;
-    std::vector<std::shared_ptr<PopButtonData>> buttons;
-    for (auto const& entry : *m_cases)
-        buttons.push_back(std::make_shared<PopButtonData>(entry->NameKindCase.value_or(""),
-            PopButtonOptions { .buttonFrame = 2, .id = rt::Value(entry->IdKindCase) }));
-    Hints::selector(casePickerTitle, "", buttons, [weak = weak_from_this()](PopMenuEvent& answer) {
-        auto page = std::static_pointer_cast<SearchEstateFristPage>(weak.lock());
-        if (!page)
-            return;
-        criteria().caseId = rt::toInt32(answer.buttonID.toNumber());
-        criteria().caseTitle = answer.buttonTitle;
-        page->showChoices();
-    });
-}
+void SearchEstateFristPage::openCasePicker(rt::Event&) { m_choices->openCasePicker(); }
 
 void SearchEstateFristPage::onSearchTap(rt::Event&)
 {
@@ -355,11 +277,8 @@ void SearchEstateFristPage::navigate(std::string const& pageId, std::int32_t lev
 void SearchEstateFristPage::unLoad()
 {
     canselSearch();
-    m_lookupListeners.clear();
-    if (m_kindCaller)
-        m_kindCaller->cansel();
-    if (m_caseCaller)
-        m_caseCaller->cansel();
+    if (m_choices)
+        m_choices->cansel();
     m_pageListeners.clear();
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "src/client/restZorvService/RequestedData.h"
-#include "src/client/webservice/types/GetDataRequestCaseResult.h"
-#include "src/client/webservice/types/GetDataRequestKindResult.h"
 #include "src/client/webservice/types/GetListFileContentRequest.h"
 #include "src/shell/appManager/DisplayPageInterface.h"
 
@@ -21,10 +18,8 @@ class Event;
 
 namespace app {
 
-class GetDataRequestCase;
-class GetDataRequestKind;
 class GetListFileContent;
-class PopMenuEvent;
+class LookupChoices;
 class RestZorvEvent;
 class TabMenuEvent;
 class TextBox;
@@ -69,8 +64,6 @@ public:
     static constexpr char const* noRegionNotice = "لطفا نام استان و شهر را مشخص نمایید";
     static constexpr char const* badCodeNotice = "لطفا کد ملک را به صورت صحیح وارد نمایید";
     static constexpr char const* noMatchesNotice = "موردی یافت نشد";
-    static constexpr char const* kindPickerTitle = "نوع معامله";
-    static constexpr char const* casePickerTitle = "نوع ملک";
     static constexpr double lookupAgeDays = 7;
 
     // The criteria of the run.
@@ -107,13 +100,9 @@ private:
     void onSearchTap(rt::Event&);
     void openKindPicker(rt::Event&);
     void openCasePicker(rt::Event&);
-    void kindArrived(RestZorvEvent&);
-    void caseArrived(RestZorvEvent&);
-    void lookupFailed(RestZorvEvent&);
     void searchArrived(RestZorvEvent&);
     void searchFailed(RestZorvEvent&);
     void tabSelected(TabMenuEvent&);
-    void hidePreloaderWhenReady();
 
     std::shared_ptr<rt::MovieClip> m_caseBody;
     std::shared_ptr<rt::MovieClip> m_codeBody;
@@ -121,10 +110,7 @@ private:
     std::shared_ptr<TitleText> m_caseText;
     std::shared_ptr<rt::DisplayObject> m_preLoader;
 
-    std::shared_ptr<GetDataRequestKind> m_kindCaller;
-    std::shared_ptr<GetDataRequestCase> m_caseCaller;
-    std::shared_ptr<ResultList<GetDataRequestKindResult>> m_kinds;
-    std::shared_ptr<ResultList<GetDataRequestCaseResult>> m_cases;
+    std::shared_ptr<LookupChoices> m_choices;
     std::shared_ptr<GetListFileContent> m_searchCaller;
 
     std::shared_ptr<TextBox> m_codeBox;
@@ -132,7 +118,6 @@ private:
     std::shared_ptr<TextBox> m_metrFromBox;
     std::shared_ptr<TextBox> m_metrTillBox;
 
-    rt::SubscriptionBag m_lookupListeners;
     rt::SubscriptionBag m_searchListeners;
     rt::Subscription m_leaving;
 };

@@ -231,4 +231,26 @@ TEST_F(SubmissionTest, inquiriesAndAlertsAreStoredOrRefusedWithResultOne)
     EXPECT_EQ(answer("PutNotification", alert)[0]["Result"], 1);
 }
 
+TEST_F(SubmissionTest, addressesUnderTopLevelDomainsKeptForTestsAreRefused)
+{
+    auto before
+        = sql("SELECT (SELECT count(*) FROM inquiries) + (SELECT count(*) FROM notifications)").rows[0][0];
+    for (auto const* email :
+        { "ali@mail.invalid", "ali@mail.TEST", "ali@host.example", "ali@my.localhost" }) {
+        SCOPED_TRACE(email);
+        Variables alert { { "a1", "تهران" }, { "a2", "1" }, { "a3", "-1" }, { "a4", "-1" },
+            { "a5", "09120000000" }, { "a6", email }, { "a7", "-1" } };
+        EXPECT_EQ(answer("PutNotification", alert)[0]["Result"], 1);
+        EXPECT_EQ(answer("PutInquiry",
+                      { { "a1", "1" }, { "a2", email }, { "a3", "" }, { "a4", "متن" } })[0]["Result"],
+            1);
+    }
+    EXPECT_EQ(
+        sql("SELECT (SELECT count(*) FROM inquiries) + (SELECT count(*) FROM notifications)").rows[0][0],
+        before);
+    EXPECT_EQ(answer("PutInquiry",
+                  { { "a1", "1" }, { "a2", "ali@mail.com" }, { "a3", "" }, { "a4", "متن" } })[0]["Result"],
+        0);
+}
+
 }
