@@ -5,18 +5,22 @@
 #include "src/screens/components/ComboBoxSender.h"
 #include "src/screens/components/ComponentManager.h"
 #include "src/screens/components/Email.h"
+#include "src/screens/components/GPS.h"
 #include "src/screens/components/Mobile.h"
 #include "src/screens/components/NumberBoxSender.h"
 #include "src/screens/components/Password.h"
 #include "src/screens/components/PriceBoxSender.h"
 #include "src/screens/components/TextBoxSender.h"
 #include "src/screens/components/UserName.h"
+#include "src/screens/image/BitmapImage.h"
 #include "src/screens/ui/FavoritButton.h"
 #include "src/screens/ui/FavoritListState.h"
 #include "src/screens/ui/FileInformation.h"
 #include "src/screens/ui/FileInformationLinkItem.h"
 #include "src/screens/ui/FileInformationTabe.h"
+#include "src/screens/ui/GallaryListItemList.h"
 #include "src/screens/ui/GetNearestGPSUi.h"
+#include "src/screens/ui/ImageZorv.h"
 #include "src/screens/ui/NameDispacher.h"
 #include "src/screens/ui/PutInquiryUi.h"
 #include "src/screens/ui/PutNotificationUi.h"
@@ -76,6 +80,11 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<AddImage>("zorvane.components.AddImage");
     registry.add<ComboBoxSender>("zorvane.components.ComboBoxSender");
     registry.add<TitleText>("zorvane.components.look.OptionTitle");
+    registry.add<GPS>("zorvane.components.GPS");
+    registry.add<ImageZorv>("zorvane.ui.ImageZorv");
+    registry.add<GallaryListItemList>("zorvane.ui.GallaryListItemList");
+    registry.add<BitmapImage>("zorvane.image.BitmapImage");
+    registry.add<DynamicLinks>("zorvane.ui.look.PhotoList");
 }
 
 }
