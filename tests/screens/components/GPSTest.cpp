@@ -46,8 +46,11 @@ namespace {
     protected:
         ~GPSTest() override
         {
-            if (m_field && m_field->parent())
-                m_field->parent()->removeChild(*m_field);
+            for (rt::DisplayObject* clip : { static_cast<rt::DisplayObject*>(m_field.get()),
+                     static_cast<rt::DisplayObject*>(m_page.get()) }) {
+                if (clip && clip->parent())
+                    clip->parent()->removeChild(*clip);
+            }
             m_field.reset();
         }
 
@@ -61,7 +64,10 @@ namespace {
             ASSERT_TRUE(m_field);
             m_field->setName("page_7_mc");
             m_field->setY(112);
-            m_shell->pageManagerObject()->parent()->addChild(m_field);
+            // Inside a page, as the wizard holds it.
+            m_page = std::make_shared<rt::Sprite>();
+            m_page->addChild(m_field);
+            m_shell->pageManagerObject()->parent()->addChild(m_page);
             m_changes = m_field->addEventListener(
                 std::string(ComponentManagerEvent::CHANG), [this](rt::Event& event) {
                     m_changed.push_back(static_cast<ComponentManagerEvent&>(event).componentName());
@@ -128,6 +134,7 @@ namespace {
         }
 
         std::shared_ptr<PutCaseRequest> m_draft;
+        std::shared_ptr<rt::Sprite> m_page;
         std::shared_ptr<GPS> m_field;
         std::vector<std::string> m_changed;
         std::size_t m_viewsBefore = 0;
@@ -221,12 +228,12 @@ TEST_F(GPSTest, onAPhoneItWaitsForTheDevicePositionAndTheButtonMovesTheMarkerThe
 TEST_F(GPSTest, leavingTheStepWhileWaitingShowsNoMapLater)
 {
     for (bool removed : { false, true }) {
-        SCOPED_TRACE(removed ? "the field left the display tree" : "another step was entered");
+        SCOPED_TRACE(removed ? "the page left the display tree" : "another step was entered");
         open("android");
         m_field->showMap();
         ASSERT_TRUE(m_field->isWaitingForPosition());
         if (removed)
-            m_field->parent()->removeChild(*m_field);
+            m_page->parent()->removeChild(*m_page);
         else
             m_field->heideMap();
         devicePosition(35.7, 51.4);

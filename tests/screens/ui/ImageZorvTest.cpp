@@ -180,17 +180,18 @@ namespace {
 TEST_F(ImageZorvTest, aTakenAndAPickedPhotoGoThroughTheEditorIntoTheDraftsPhotos)
 {
     open();
-    // The taken photo is turned in the editor; the picked one leaves it by a cancel.
+    // Both photos are turned in the editor before they join.
     ASSERT_TRUE(takePhoto(photoBytes(200, 150)));
     EXPECT_EQ(sizeOf(*PhotoEdit::getImage()), (Size { 200, 150 }));
     PhotoEdit::rotate(90);
     saveEdit();
     ASSERT_TRUE(pickPhoto(photoBytes(120, 90)));
-    cancelEdit();
+    PhotoEdit::rotate(90);
+    saveEdit();
 
     ASSERT_EQ(ImageZorv::ImageList().size(), 2u);
     EXPECT_EQ(sizeOf(*ImageZorv::ImageList()[0]), (Size { 150, 200 }));
-    EXPECT_EQ(sizeOf(*ImageZorv::ImageList()[1]), (Size { 120, 90 })) << "a cancelled edit keeps the photo";
+    EXPECT_EQ(sizeOf(*ImageZorv::ImageList()[1]), (Size { 90, 120 }));
     EXPECT_EQ(rowIds(), (std::vector<std::string> { "0", "1" }));
     auto first = row(0);
     ASSERT_TRUE(first && first->bitmapImage());
@@ -218,7 +219,7 @@ TEST_F(ImageZorvTest, aTakenAndAPickedPhotoGoThroughTheEditorIntoTheDraftsPhotos
         ASSERT_TRUE(decoded);
         sent.push_back({ decoded->width, decoded->height });
     }
-    EXPECT_EQ(sent, (std::vector<Size> { { 150, 200 }, { 120, 90 } }));
+    EXPECT_EQ(sent, (std::vector<Size> { { 150, 200 }, { 90, 120 } }));
     EXPECT_FALSE(FormState::current().store.find("Pic")) << "the store never holds the photos' texts";
     expectStep("photo-step-two-desktop");
 }
@@ -332,8 +333,10 @@ TEST_F(ImageZorvTest, whatTheDeviceGivesOrWithholds)
     unsetenv("XDG_DESKTOP_DIR");
     ASSERT_TRUE(opened);
     EXPECT_EQ(sizeOf(*PhotoEdit::getImage()), (Size { 64, 48 }));
-    saveEdit();
-    EXPECT_EQ(ImageZorv::ImageList().size(), 1u);
+    PhotoEdit::rotate(90);
+    cancelEdit();
+    ASSERT_EQ(ImageZorv::ImageList().size(), 1u) << "a cancelled edit still adds the photo";
+    EXPECT_EQ(sizeOf(*ImageZorv::ImageList()[0]), (Size { 64, 48 })) << "unedited";
 }
 
 TEST_F(ImageZorvTest, aPhoneWithoutACameraAddsNothing)
