@@ -1,10 +1,7 @@
-#include "src/host/AppContext.h"
+#include "bench/support/BenchAppContext.h"
 #include "src/toolkit/DeviceImage.h"
 #include "src/toolkit/drawPad/Paper.h"
 
-#include "platform/backend/headless/HeadlessDevice.h"
-#include "platform/core/VirtualEventLoop.h"
-#include "platform/display/Stage.h"
 #include "platform/io/Files.h"
 #include "platform/io/ImageCodec.h"
 
@@ -12,41 +9,15 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
-// An app context over a virtual loop and a headless device, in a folder of its own.
-struct Run {
+// An app context on a desktop-sized stage.
+struct Run : app::bench::BenchAppContext {
     Run()
+        : BenchAppContext("images", "desktop", { 1024, 768 })
     {
-        for (char const* name : { "app", "storage", "documents", "temporary" })
-            std::filesystem::create_directories(folder / name);
-        context.emplace(app::AppContextSetup {
-            .loop = loop,
-            .device = device,
-            .stage = stage,
-            .folders = { .application = folder / "app",
-                .storage = folder / "storage",
-                .documents = folder / "documents",
-                .temporaryBase = folder / "temporary" },
-            .storesFolder = folder / "stores",
-        });
     }
-    ~Run()
-    {
-        context.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("zorv-images-bench-" + std::to_string(::getpid()));
-    rt::VirtualEventLoop loop;
-    rt::HeadlessDevice device { loop, rt::DeviceProfile::named("desktop").value(),
-        rt::ApplicationDescriptor::parse("<application><id>a.b</id></application>").value(), folder / "app" };
-    std::shared_ptr<rt::Stage> stage
-        = std::make_shared<rt::Stage>(loop, rt::Size { 1024, 768 }, rt::Size { 1024, 768 });
-    std::optional<app::AppContext> context;
 };
 
 // A camera-sized photo (4000 by 3000, with detail for the encoder) stored turned, with EXIF

@@ -1,4 +1,4 @@
-#include "src/host/AppContext.h"
+#include "bench/support/BenchAppContext.h"
 #include "src/shell/support/ShellArtwork.h"
 #include "src/shell/support/ShellRegistrations.h"
 #include "src/toolkit/support/ToolkitRegistrations.h"
@@ -7,36 +7,21 @@
 #include "src/viewer/support/ViewerRegistrations.h"
 
 #include "platform/artwork/ArtworkLibrary.h"
-#include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/VirtualEventLoop.h"
-#include "platform/display/Stage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
 // The editor of the main layout over a 768 by 1024 page, open on a 1024 by 768 photo.
-struct Editor {
+struct Editor : app::bench::BenchAppContext {
     Editor()
+        : BenchAppContext("editor", "android", { 768, 1024 })
     {
-        for (char const* name : { "app", "storage", "documents", "temporary" })
-            std::filesystem::create_directories(folder / name);
-        context.emplace(app::AppContextSetup {
-            .loop = loop,
-            .device = device,
-            .stage = stage,
-            .folders = { .application = folder / "app",
-                .storage = folder / "storage",
-                .documents = folder / "documents",
-                .temporaryBase = folder / "temporary" },
-            .storesFolder = folder / "stores",
-        });
         auto& registry = rt::ClassRegistry::shared();
         if (!registry.has("photoEditor.PhotoEdit")) {
             app::addToolkitClasses(registry);
@@ -53,12 +38,7 @@ struct Editor {
         app::PhotoEdit::Edit(photo(), [] {});
         loop.advanceTicks(30);
     }
-    ~Editor()
-    {
-        editor.reset();
-        context.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~Editor() { editor.reset(); }
 
     static std::shared_ptr<rt::BitmapData> photo()
     {
@@ -69,14 +49,6 @@ struct Editor {
         return picture;
     }
 
-    std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("zorv-editor-bench-" + std::to_string(::getpid()));
-    rt::VirtualEventLoop loop;
-    rt::HeadlessDevice device { loop, rt::DeviceProfile::named("android").value(),
-        rt::ApplicationDescriptor::parse("<application><id>a.b</id></application>").value(), folder / "app" };
-    std::shared_ptr<rt::Stage> stage
-        = std::make_shared<rt::Stage>(loop, rt::Size { 768, 1024 }, rt::Size { 768, 1024 });
-    std::optional<app::AppContext> context;
     std::shared_ptr<app::PhotoEdit> editor;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/core/JsonText.h"
+#include "platform/core/Number.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,17 +14,6 @@ namespace {
     constexpr std::string_view positiveMarker = "0e-999999";
     constexpr std::string_view negativeMarker = "-0e-999999";
 
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     // The code unit of "\uXXXX" at text[at], or -1.
     int unicodeEscape(std::string_view text, std::size_t at)
     {
@@ -31,7 +21,7 @@ namespace {
             return -1;
         int value = 0;
         for (std::size_t i = at + 2; i < at + 6; ++i) {
-            int digit = hexValue(text[i]);
+            int digit = hexDigitValue(text[i]);
             if (digit < 0)
                 return -1;
             value = value * 16 + digit;

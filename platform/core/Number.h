@@ -29,6 +29,9 @@ double roundHalfUp(double value);
 // ECMAScript white space and line terminators: what trimming and the number rule skip.
 bool isWhiteSpace(char32_t c);
 
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigitValue(char c);
+
 // Removes the white space the text-to-number rule ignores (ASCII and Unicode blanks).
 std::string_view trimNumberSpace(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "platform/device/UrlOpener.h"
+#include "platform/core/Number.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/FileRoots.h"
@@ -29,24 +30,14 @@ namespace {
         return std::isalpha(static_cast<unsigned char>(scheme.front())) ? scheme : std::string {};
     }
 
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     std::string percentDecoded(std::string_view text)
     {
         std::string decoded;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
-                && hexValue(text[i + 2]) >= 0) {
-                decoded.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0
+                && hexDigitValue(text[i + 2]) >= 0) {
+                decoded.push_back(
+                    static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
                 i += 2;
             } else {
                 decoded.push_back(text[i]);

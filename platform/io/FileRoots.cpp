@@ -1,4 +1,5 @@
 #include "platform/io/FileRoots.h"
+#include "platform/core/Number.h"
 
 #include <unistd.h>
 
@@ -12,17 +13,6 @@ namespace {
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
             || c == '.' || c == '_' || c == '~' || c == '/';
-    }
-
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 
     bool isInside(fs::path const& folder, fs::path const& path)
@@ -168,9 +158,9 @@ std::optional<fs::path> FileRoots::fromFileUrl(std::string_view url)
             decoded.push_back(url[i]);
             continue;
         }
-        if (i + 2 >= url.size() || hexValue(url[i + 1]) < 0 || hexValue(url[i + 2]) < 0)
+        if (i + 2 >= url.size() || hexDigitValue(url[i + 1]) < 0 || hexDigitValue(url[i + 2]) < 0)
             return std::nullopt;
-        char c = static_cast<char>(hexValue(url[i + 1]) * 16 + hexValue(url[i + 2]));
+        char c = static_cast<char>(hexDigitValue(url[i + 1]) * 16 + hexDigitValue(url[i + 2]));
         if (c == '\0')
             return std::nullopt;
         decoded.push_back(c);

@@ -1,4 +1,5 @@
 #include "platform/io/StrictJsonReader.h"
+#include "platform/core/Number.h"
 
 #include "platform/core/Utf8.h"
 
@@ -15,17 +16,6 @@ namespace {
     // infinities among them) are left to the general reader's rules.
     constexpr std::size_t maxNumberLength = 32;
     constexpr std::ptrdiff_t maxExponentDigits = 3;
-
-    int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
 
     bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -236,7 +226,7 @@ namespace {
                 return -1;
             int unit = 0;
             for (int i = 0; i < 4; ++i) {
-                int digit = hexDigit(*m_at++);
+                int digit = hexDigitValue(*m_at++);
                 if (digit < 0)
                     return -1;
                 unit = unit * 16 + digit;

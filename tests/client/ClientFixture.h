@@ -9,6 +9,7 @@
 #include "tests/support/AppContextFixture.h"
 #include "tests/support/TestServer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,18 @@ protected:
     bool waitFor(OutcomeLog const& log, std::size_t count)
     {
         return runUntil([&log, count] { return log.entries.size() >= count; });
+    }
+
+    // Loads the caller once and gives the outcomes it reported by then.
+    template <typename Caller, typename... Request>
+    std::vector<std::string> loadOnce(
+        std::shared_ptr<Caller> const& caller, std::shared_ptr<Request>... request)
+    {
+        OutcomeLog log;
+        log.listen(*caller);
+        caller->load(request...);
+        EXPECT_TRUE(waitFor(log, 1));
+        return log.entries;
     }
 
     std::string closedServiceURL()

@@ -51,16 +51,6 @@ namespace {
 
     class InformationCallersTest : public ClientFixture {
     protected:
-        template <typename Caller, typename... Request>
-        Strings loadOnce(std::shared_ptr<Caller> const& caller, std::shared_ptr<Request>... request)
-        {
-            OutcomeLog log;
-            log.listen(*caller);
-            caller->load(request...);
-            EXPECT_TRUE(waitFor(log, 1));
-            return log.entries;
-        }
-
         std::string query(std::string const& key) const
         {
             auto const sent = m_server.requests().back();

@@ -62,16 +62,6 @@ namespace {
                 RestZorvService::setUp(s_service->serviceUrl());
         }
 
-        template <typename Caller, typename... Request>
-        Strings loadOnce(std::shared_ptr<Caller> const& caller, std::shared_ptr<Request>... request)
-        {
-            OutcomeLog log;
-            log.listen(*caller);
-            caller->load(request...);
-            EXPECT_TRUE(waitFor(log, 1));
-            return log.entries;
-        }
-
         static inline std::unique_ptr<rt::test::TemporaryFolder> s_folder;
         static inline std::unique_ptr<listing::ListingService> s_service;
     };

@@ -20,16 +20,6 @@ namespace {
 
     class SubmissionCallersTest : public ClientFixture {
     protected:
-        template <typename Caller, typename Request>
-        Strings loadOnce(std::shared_ptr<Caller> const& caller, std::shared_ptr<Request> const& request)
-        {
-            OutcomeLog log;
-            log.listen(*caller);
-            caller->load(request);
-            EXPECT_TRUE(waitFor(log, 1));
-            return log.entries;
-        }
-
         // The JSON body of the last request, as an object.
         rt::ValueObject sentBody() const
         {

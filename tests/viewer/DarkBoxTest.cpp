@@ -1,6 +1,7 @@
 #include "tests/viewer/ViewerFixture.h"
 
 #include "src/shell/appManager/TitleText.h"
+#include "src/toolkit/netManager/urlSaver/URLSaver.h"
 #include "src/viewer/darkBox/FlatImage.h"
 #include "src/viewer/darkBox/PanoramaImage.h"
 #include "src/viewer/darkBox/SphereImage.h"
@@ -133,7 +134,11 @@ namespace {
         tap(*m_viewer->nextArrow());
         EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
         EXPECT_TRUE(runUntil([&server] { return server.requestCount() >= 2; }));
-        m_loop.runUntil([] { return false; }, 300);
+        // The failure was heard once the cache asks again.
+        EXPECT_TRUE(runUntil([this, &server] {
+            m_loop.advance(URLSaver::retryDelayMs);
+            return server.requestCount() >= 3;
+        }));
         EXPECT_TRUE(m_viewer->part("wait_mc")->isVisible()) << "a failed download leaves the wait up";
         EXPECT_TRUE(m_viewer->part("percent_mc")->isVisible());
         auto const& container = m_viewer->flatPane()->container();
