@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -46,10 +47,11 @@ void ComboBoxSender::placed()
         cancelLists();
     }));
     m_fieldListeners.add(addEventListener(rt::EventType::AddedToStage, [this](rt::Event& event) {
-        if (event.target() == this && std::exchange(m_leftStage, false))
-            reload();
+        // A request cut off by the leaving is made again; a list already handled stays.
+        if (event.target() == this && std::exchange(m_leftStage, false) && m_waiting)
+            load();
     }));
-    reload();
+    load();
 }
 
 std::string ComboBoxSender::lowerName() const
@@ -61,8 +63,17 @@ std::string ComboBoxSender::lowerName() const
 
 void ComboBoxSender::reload()
 {
+    // A list reloaded because another field changed takes its first entry, also when its
+    // first answer has not come yet: the draft's old choice belongs to the old province.
+    m_firstAnswer = false;
+    load();
+}
+
+void ComboBoxSender::load()
+{
     m_title = Obj::get<TitleText>("title_mc", this);
     cancelLists();
+    m_waiting = true;
     if (!runLoader(name()))
         rt::trace("not found " + name() + " function");
 }
@@ -82,6 +93,7 @@ void ComboBoxSender::Server_Result(RestZorvEvent&)
     }
     // 5.
     m_firstAnswer = false;
+    m_waiting = false;
 }
 
 std::optional<std::size_t> ComboBoxSender::defaultEntry(

@@ -48,8 +48,10 @@ namespace {
         bool regionShows(int province, int city, int district)
         {
             return waitAndSettle([&] {
-                return m_draft->IdState == province && m_draft->IdCity == city && m_draft->IdRange == district
-                    && m_range->offersList();
+                bool const answered
+                    = !m_state->waitsForList() && !m_city->waitsForList() && !m_range->waitsForList();
+                return answered && m_draft->IdState == province && m_draft->IdCity == city
+                    && m_draft->IdRange == district;
             });
         }
 
@@ -89,6 +91,24 @@ TEST_F(OptionFields, provinceCityAndDistrictFollowEachOther)
     tapOn(*m_city);
     choose(std::string(second.name));
     ASSERT_TRUE(regionShows(3, second.id, firstDistrictOf(second.id).id));
+}
+
+TEST_F(OptionFields, aProvinceChosenBeforeTheCitiesArriveGetsItsOwnFirstCity)
+{
+    startForm();
+    // The first load and the reload after the province's answer both hang.
+    service().faults().set("GetCity", { .mode = listing::FaultMode::Stall, .times = 2 });
+    auto const before = requestsOf("GetCity");
+    placeRegion();
+    showPage();
+    ASSERT_TRUE(
+        waitAndSettle([&] { return !m_state->waitsForList() && requestsOf("GetCity") == before + 2; }));
+    tapOn(*m_state);
+    choose(std::string(listing::Catalogue::province(2)->name));
+    auto const& city = firstCityOf(2);
+    EXPECT_TRUE(regionShows(2, city.id, firstDistrictOf(city.id).id));
+    EXPECT_EQ(shown(*m_city), shaped(city.name));
+    service().faults().clear();
 }
 
 TEST_F(OptionFields, theFirstAnswerRestoresTheDraftsChoiceAndLaterOnesTakeTheFirstEntry)
@@ -174,7 +194,47 @@ TEST_F(OptionFields, aListWithoutNetworkRepeatsEveryTwentySecondsUntilItLeavesTh
     EXPECT_EQ(m_draft->IdKindCase, listing::Catalogue::propertyKinds()[0].id);
 }
 
-TEST_F(OptionFields, keepsCachedListsForSevenDays)
+TEST_F(OptionFields, aPickSurvivesThePageLeavingAndComingBack)
+{
+    startForm();
+    auto deal = place<ComboBoxSender>("OptionField", "IdKindRequest");
+    showPage();
+    ASSERT_TRUE(waitAndSettle([&] { return deal->offersList(); }));
+    tapOn(*deal);
+    auto const& rent = listing::Catalogue::dealKinds()[2];
+    choose(std::string(rent.name));
+    EXPECT_EQ(m_draft->IdKindRequest, rent.id);
+    auto const before = requestsOf("GetDataRequestKind");
+    stage().removeChild(*m_page);
+    showPage();
+    settle();
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(requestsOf("GetDataRequestKind"), before);
+    EXPECT_EQ(m_draft->IdKindRequest, rent.id);
+    EXPECT_EQ(shown(*deal), shaped(rent.name));
+}
+
+TEST_F(OptionFields, anAnswerThatComesAfterTheFieldLeftIsNotHandled)
+{
+    startForm();
+    service().faults().set("GetSystemG", { .mode = listing::FaultMode::Stall, .times = 1 });
+    auto heating = place<ComboBoxSender>("OptionField", "Garmayesh");
+    showPage();
+    auto const before = requestsOf("GetSystemG");
+    ASSERT_TRUE(waitFor([&] { return requestsOf("GetSystemG") == before + 1; }));
+    stage().removeChild(*m_page);
+    service().faults().release();
+    waitFor([] { return false; }, 300);
+    settle();
+    EXPECT_FALSE(heating->offersList());
+    EXPECT_TRUE(m_form->getObj("Garmayesh").isNull());
+    // Back on the stage, the cut-off request is made again.
+    showPage();
+    ASSERT_TRUE(waitAndSettle([&] { return heating->offersList(); }));
+    EXPECT_EQ(m_draft->Garmayesh, listing::Catalogue::lookup("GetSystemG")[0].id);
+}
+
+TEST_F(OptionFields, acceptsCachedListsOfTheLastSevenDaysAndFindsLoadersByExactName)
 {
     startForm();
     auto field = place<ComboBoxSender>("OptionField", "Nama");
