@@ -10,6 +10,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -30,8 +32,9 @@ std::filesystem::path scratch()
     return folder;
 }
 
-// One frame (the tick with whatever the loop runs in it, then the drawing of the screen) of a
-// list scrolled 30 units a frame, from its top to its end and back to the top.
+// One frame (the tick with whatever the loop runs in it, then the drawing of the screen as the
+// device draws it, without the headless backend's copy for its overlays) of a list scrolled 30
+// units a frame, from its top to its end and back to the top.
 void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
 {
     rt::TraceCapture quiet;
@@ -80,8 +83,13 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     double direction = -1;
     std::size_t mostRows = 0;
     std::vector<double> frameTimes;
+    // The device's renderer keeps its frame buffer from frame to frame.
+    rt::Renderer renderer;
+    auto& stage = backend->stage();
     double tickMs = 0;
     double drawMs = 0;
+    double slowestTick = 0;
+    double slowestDraw = 0;
     for (auto _ : state) {
         y += direction * 30;
         if (y < end || y > 0)
@@ -90,11 +98,14 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
         auto const started = std::chrono::steady_clock::now();
         backend->loop().advanceTicks(1);
         auto const ticked = std::chrono::steady_clock::now();
-        auto frame = backend->screenFrame();
-        benchmark::DoNotOptimize(frame);
+        benchmark::DoNotOptimize(renderer.renderFrame(stage, 1080, 1920, stage.screenMatrix()));
         auto const drawn = std::chrono::steady_clock::now();
-        tickMs += std::chrono::duration<double, std::milli>(ticked - started).count();
-        drawMs += std::chrono::duration<double, std::milli>(drawn - ticked).count();
+        double const tick = std::chrono::duration<double, std::milli>(ticked - started).count();
+        double const draw = std::chrono::duration<double, std::milli>(drawn - ticked).count();
+        tickMs += tick;
+        drawMs += draw;
+        slowestTick = std::max(slowestTick, tick);
+        slowestDraw = std::max(slowestDraw, draw);
         frameTimes.push_back(std::chrono::duration<double, std::milli>(drawn - started).count());
         mostRows = std::max(mostRows, list->liveRows().size());
     }
@@ -104,12 +115,17 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     std::sort(frameTimes.begin(), frameTimes.end());
     auto const at
         = [&](double share) { return frameTimes[static_cast<std::size_t>(share * (frameTimes.size() - 1))]; };
+    double const frameSum = std::accumulate(frameTimes.begin(), frameTimes.end(), 0.0);
+    state.counters["frame_ms_mean"]
+        = frameSum / static_cast<double>(std::max<std::size_t>(1, frameTimes.size()));
     state.counters["frame_ms_p50"] = at(0.5);
     state.counters["frame_ms_p99"] = at(0.99);
     state.counters["frame_ms_slowest"] = frameTimes.back();
     double const frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["tick_ms"] = benchmark::Counter(tickMs / frames);
     state.counters["draw_ms"] = benchmark::Counter(drawMs / frames);
+    state.counters["tick_ms_slowest"] = slowestTick;
+    state.counters["draw_ms_slowest"] = slowestDraw;
     if (mostRows > allowed)
         state.SkipWithError("more rows exist than cover the view plus one screen");
     backend->stage().removeChild(*list);

@@ -4,10 +4,12 @@
 #include "src/persian/StringFunctions.h"
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/EventType.h"
 #include "platform/core/Number.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Utf8.h"
 #include "platform/core/ValueObject.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/io/LocalStores.h"
 
@@ -98,11 +100,8 @@ void UnicodeStatic::openStore(State& current)
 void UnicodeStatic::setID(std::string_view newID)
 {
     State& current = state();
-    // Entries still waiting for the frame go to the store they were made for.
-    if (current.pendingWrite.isActive()) {
-        current.pendingWrite = {};
-        writeOut();
-    }
+    // Entries still waiting go to the store they were made for.
+    writePending(current);
     current.tempID = std::string(newID);
     current.uni = std::make_unique<Unicode>();
     openStore(current);
@@ -130,19 +129,43 @@ void UnicodeStatic::saveStringOnID(std::string const& id, std::string value)
 {
     State& current = firstSetUp();
     current.cache.insert_or_assign(id, std::move(value));
-    if (!current.pendingWrite.isActive()) {
-        current.pendingWrite = AppContext::current().loop().onFrame(rt::FramePhase::Render, [] {
-            State& pending = state();
-            pending.pendingWrite = {};
-            writeOut();
-        });
-    }
+    scheduleWrite(current);
+}
+
+void UnicodeStatic::scheduleWrite(State& current)
+{
+    auto& context = AppContext::current();
+    double const now = context.loop().now();
+    if (!current.pendingWrite.isActive())
+        current.firstUnwrittenAt = now;
+    double const delay = std::min(writeQuietMs, current.firstUnwrittenAt + writeLatestMs - now);
+    current.pendingWrite = context.loop().setTimeout(std::max(0.0, delay), [] {
+        State& pending = state();
+        pending.pendingWrite = {};
+        writeOut(pending);
+    });
+    if (!current.deactivateWatch.isActive())
+        current.deactivateWatch = context.stage().addEventListener(
+            rt::EventType::Deactivate, [](rt::Event&) { writePending(state()); });
+}
+
+void UnicodeStatic::writePending(State& current)
+{
+    if (!current.pendingWrite.isActive())
+        return;
+    current.pendingWrite = {};
+    writeOut(current);
+}
+
+UnicodeStatic::State::~State()
+{
+    if (pendingWrite.isActive())
+        writeOut(*this);
 }
 
 // A failed write leaves the entries in memory for the run.
-void UnicodeStatic::writeOut()
+void UnicodeStatic::writeOut(State& current)
 {
-    State& current = state();
     if (!current.tempStrings)
         return;
     rt::ValueObject entries;

@@ -34,6 +34,10 @@ public:
 
     static constexpr char const* defaultTempID = "unicodTextTemp";
     static constexpr char const* cacheEntry = "unicodetemp";
+    // New entries are written once no entry has come for this long (off the frames of a
+    // scroll that shapes row after row), and at the latest this long after the first of them.
+    static constexpr double writeQuietMs = 500;
+    static constexpr double writeLatestMs = 10000;
 
     static void setID(std::string_view newID);
     static std::string const& tempID();
@@ -73,7 +77,12 @@ private:
         std::unordered_map<std::string, std::string> cache;
         // Readings of the HTML entries hit in this run, by id (at most maxReadings).
         std::unordered_map<std::string, HtmlReading> readings;
+        // The write of new entries, once the cache has been quiet a while, and when the app
+        // is sent to the background; entries still unwritten go out when the run ends.
         rt::Subscription pendingWrite;
+        double firstUnwrittenAt = 0;
+        rt::Subscription deactivateWatch;
+        ~State();
     };
     static constexpr std::size_t maxReadings = 256;
 
@@ -83,7 +92,9 @@ private:
     static bool bypasses(std::string_view text);
     static std::string const* cached(std::string const& id);
     static void saveStringOnID(std::string const& id, std::string value);
-    static void writeOut();
+    static void scheduleWrite(State&);
+    static void writePending(State&);
+    static void writeOut(State&);
     static void placeUnshaped(rt::TextField& field, std::string const& html, bool justify);
     static void placeCached(rt::TextField& field, std::string const& id, std::string const& html);
     static std::uint32_t linesThatFit(rt::TextField& field);

@@ -2,6 +2,7 @@
 #include "tests/support/AppContextFixture.h"
 
 #include "platform/core/Utf8.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/io/LocalStore.h"
 
@@ -27,6 +28,9 @@ protected:
         restart();
         UnicodeStatic::setID(storeName);
     }
+
+    // Lets the cache go quiet, so that its new entries are written.
+    void waitForTheWrite() { m_loop.advance(UnicodeStatic::writeQuietMs); }
 
     // What the store holds on disk, read as a new run would.
     rt::ValueObject storedEntries()
@@ -67,7 +71,7 @@ TEST_F(UnicodeStaticCache, convertShapesOneLineAndServesRepeatsFromTheCacheAfter
     EXPECT_EQ(shaped, app::Unicode().toUnicode(std::string("خانه نوساز")));
     EXPECT_EQ(UnicodeStatic::convert("قیمت 12", false, true),
         app::Unicode::NumberChange(app::Unicode().toUnicode(std::string("قیمت 12"))));
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     ASSERT_EQ(storedEntries().size(), 1u);
     markStoredEntries("from the cache");
     restartApp();
@@ -106,7 +110,7 @@ TEST_F(UnicodeStaticCache, everyOptionThatChangesTheResultHasItsOwnEntry)
     UnicodeStatic::htmlText(*wide, text, true, false, true, false, 1);
     UnicodeStatic::convert(text, true);
     UnicodeStatic::convert(text, true, true);
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     EXPECT_EQ(storedEntries().size(), 6u);
 }
 
@@ -120,7 +124,7 @@ TEST_F(UnicodeStaticCache, aFieldOfTheSameWidthAndFormatIsFilledFromTheCacheAlso
     auto second = field(160);
     UnicodeStatic::htmlText(*second, text);
     EXPECT_EQ(second->htmlText(), shapedHtml);
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     restartApp();
     auto afterRestart = field(160);
     UnicodeStatic::htmlText(*afterRestart, text);
@@ -136,7 +140,7 @@ TEST_F(UnicodeStaticCache, repeatedHitsShowTheCachedHtmlAsTheFieldWouldReadIt)
 {
     std::string text = "خانه نوساز";
     UnicodeStatic::htmlText(*field(160), text);
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     std::string const stored = "<P>from the <B>cache</B></P>";
     markStoredEntries(stored);
     restartApp();
@@ -153,24 +157,49 @@ TEST_F(UnicodeStaticCache, repeatedHitsShowTheCachedHtmlAsTheFieldWouldReadIt)
     }
 }
 
-TEST_F(UnicodeStaticCache, theStoreIsWrittenOnceAFrameWithEverythingNew)
+TEST_F(UnicodeStaticCache, theStoreIsWrittenOnceQuietWithEverythingNewAndAtTheLatestAfterTenSeconds)
 {
+    auto const written = [this] { return storedEntries().size(); };
     UnicodeStatic::convert("الف", true);
     UnicodeStatic::convert("ب", true);
+    m_loop.advance(UnicodeStatic::writeQuietMs - 20);
     UnicodeStatic::convert("پ", true);
-    EXPECT_FALSE(std::filesystem::exists(stores().fileOf(storeName)));
-    m_loop.advanceTicks(1);
-    EXPECT_EQ(storedEntries().size(), 3u);
-    auto written = std::filesystem::last_write_time(stores().fileOf(storeName));
+    m_loop.advance(UnicodeStatic::writeQuietMs - 20);
+    EXPECT_FALSE(std::filesystem::exists(stores().fileOf(storeName))) << "entries keep coming: no write yet";
+    m_loop.advance(20);
+    EXPECT_EQ(written(), 3u);
+    auto const writtenAt = std::filesystem::last_write_time(stores().fileOf(storeName));
     UnicodeStatic::convert("الف", true);
-    m_loop.advanceTicks(3);
-    EXPECT_EQ(std::filesystem::last_write_time(stores().fileOf(storeName)), written);
+    m_loop.advance(UnicodeStatic::writeLatestMs);
+    EXPECT_EQ(std::filesystem::last_write_time(stores().fileOf(storeName)), writtenAt)
+        << "a hit writes nothing";
+
+    // A steady stream (a long scroll shaping row after row) is written at the latest time.
+    for (int i = 0; i < 60; ++i) {
+        UnicodeStatic::convert("ردیف " + std::to_string(i), true);
+        m_loop.advance(UnicodeStatic::writeLatestMs / 50);
+        if (written() > 3u) {
+            EXPECT_GE(i + 1, 50) << "not before the latest time";
+            break;
+        }
+    }
+    EXPECT_GT(written(), 3u);
+}
+
+TEST_F(UnicodeStaticCache, goingToTheBackgroundOrEndingTheRunWritesWhatIsPending)
+{
+    UnicodeStatic::convert("الف", true);
+    context().stage().setActive(false);
+    EXPECT_EQ(storedEntries().size(), 1u);
+    UnicodeStatic::convert("ب", true);
+    restartApp();
+    EXPECT_EQ(storedEntries().size(), 2u);
 }
 
 TEST_F(UnicodeStaticCache, aCorruptCacheFileOpensEmpty)
 {
     UnicodeStatic::convert("خانه", true);
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     std::filesystem::path file = stores().fileOf(storeName);
     endContext();
     std::ofstream(file, std::ios::trunc) << "{not a store";
@@ -206,7 +235,7 @@ TEST_F(UnicodeStaticCache, withShapingOffTextsGoInUnshapedInTheFieldsOwnFormat)
     EXPECT_EQ(shown->defaultTextFormat().align, rt::TextAlign::Justify);
     UnicodeStatic::htmlText(*shown, "خانه", true, false, false);
     EXPECT_EQ(shown->content().formatAt(0).align, rt::TextAlign::Justify);
-    m_loop.advanceTicks(1);
+    waitForTheWrite();
     EXPECT_EQ(storedEntries().size(), 0u);
 }
 
