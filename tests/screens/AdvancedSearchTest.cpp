@@ -114,6 +114,25 @@ TEST_F(AdvancedSearch, anotherDealKindOffersOnePriceRangeAndKeepsTheRent)
     EXPECT_EQ(SearchEstateFristPage::criteria().Price2From, -1);
 }
 
+TEST_F(AdvancedSearch, theFeaturesFollowTheLastPriceRowOfEitherLayout)
+{
+    startHome();
+    for (std::int32_t kind : { 3, 1 }) {
+        SCOPED_TRACE(kind);
+        navigate("home", 0);
+        settle(60);
+        auto advanced = openAdvanced(kind);
+        ASSERT_TRUE(advanced);
+        auto layout = part(*advanced, "scrol_mc/byKinkId_mc");
+        auto features = part(*advanced, "scrol_mc/chekBox_mc");
+        auto form = part(*advanced, "scrol_mc");
+        ASSERT_TRUE(layout && features && form);
+        // The drawn gaps: 52 above the options, 22 under the last one.
+        EXPECT_NEAR(features->y() - (layout->y() + layout->height()), 52, 1);
+        EXPECT_NEAR(form->height() - (features->y() + features->height()), 22, 1);
+    }
+}
+
 TEST_F(AdvancedSearch, aTickedFeatureStaysTickedOnTheNextVisit)
 {
     startHome();

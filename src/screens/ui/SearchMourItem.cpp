@@ -69,7 +69,18 @@ void SearchMourItem::showPriceLayout()
     auto const* config = Contents::config();
     auto setting = config ? config->extraNumber("mortgageAndRent") : std::nullopt;
     bool mortgage = setting && criteria().kindId == rt::toInt32(*setting);
+    double drawnHeight = layout->height();
     layout->gotoAndStop(mortgage ? 1 : 2);
+    // One price range is shorter than two: what follows moves up, the form ends earlier.
+    double shorter = drawnHeight - layout->height();
+    if (shorter <= 0)
+        return;
+    for (auto const* name : { "features_txt", "chekBox_mc" }) {
+        if (auto part = Obj::get(name, m_form.get()))
+            part->setY(part->y() - shorter);
+    }
+    if (auto background = Obj::get("bg_mc", m_form.get()))
+        background->setHeight(background->height() - shorter);
 }
 
 void SearchMourItem::makeScroller()
