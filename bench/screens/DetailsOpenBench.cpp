@@ -68,6 +68,7 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     rt::test::TemporaryFolder folder;
     auto service = listing::ListingService::start({ .database = folder.path() / "listings.sqlite" }).value();
     auto app = folder.path() / "app";
+    std::filesystem::create_directories(app);
     std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", app / "Data",
         std::filesystem::copy_options::recursive);
     auto backend = rt::HeadlessBackend::create({ .profileName = "android",
