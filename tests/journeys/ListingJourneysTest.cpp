@@ -1,5 +1,7 @@
 #include "tests/journeys/JourneyRun.h"
 
+#include "src/client/StaticVar.h"
+
 #include "src/screens/ui/FavoritListState.h"
 #include "src/screens/ui/FileInformation.h"
 #include "src/screens/ui/FileInformationTabe.h"
@@ -10,6 +12,9 @@
 #include "src/viewer/darkBox/FlatImage.h"
 
 #include "platform/display/MovieClip.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace app::test {
 
@@ -160,6 +165,60 @@ TEST_P(ListingJourney, theBackKeyWalksTheWholeWayHomeAndThenLeavesTheApp)
     backTo("home");
     expectHomeAsAtStart();
     EXPECT_TRUE(hand().back()) << "on home the back key is left to the device";
+}
+
+TEST_P(ListingJourney, aListingOpensByItsCode)
+{
+    startJourney(GetParam());
+    tap("page_1");
+    ASSERT_TRUE(reachPage("page_1"));
+    tap("searchCalseById");
+    typeInto("searchCaseByIdBody_mc/location_mc", "1005");
+    tap("search_mc");
+    ASSERT_TRUE(reachPage("page_fileInformation"));
+    auto details = page<FileInformation>();
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(hand().waitUntil([&details] { return details->list()->length() > 10; }));
+    EXPECT_EQ(StaticVar::contentInformation()->IdCase, 1005);
+    backTo("page_1");
+
+    tap("searchCalseById");
+    typeInto("searchCaseByIdBody_mc/location_mc", "کد");
+    tap("search_mc");
+    EXPECT_FALSE(noticeText().empty()) << "a code that is no number is refused";
+    EXPECT_EQ(shownPageId(), "page_1");
+    expectScreen("journey-code-refused-" + GetParam());
+    backTo("page_1");
+    EXPECT_TRUE(noticeText().empty()) << "the first back closes the notice";
+    backTo("home");
+}
+
+TEST_P(ListingJourney, theAdvancedSearchNarrowsTheResultsByBedroomsAndParking)
+{
+    startJourney(GetParam());
+    ASSERT_TRUE(searchFromHome());
+    tap("more_mc");
+    ASSERT_TRUE(reachPage("searchMore"));
+    typeInto("scrol_mc/CountBed_mc", "2");
+    tap("scrol_mc/chekBox_mc/Parking_option");
+    tap("search2_mc");
+    ASSERT_TRUE(hand().waitUntil([this] { return shownPageId() == "page_contentSearch"; }));
+    hand().wait(90);
+    auto rows = StaticVar::GetListFileContentStaic();
+    ASSERT_TRUE(rows && !rows->empty());
+    for (auto const& row : *rows) {
+        EXPECT_EQ(row->CountBed, 2) << row->IdCase;
+        auto parking = row->Parking.value_or("");
+        std::transform(
+            parking.begin(), parking.end(), parking.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(parking, "true") << row->IdCase;
+    }
+    EXPECT_EQ(page<SearchListEstate>()->list()->length(), rows->size());
+    expectScreen("journey-advanced-results-" + GetParam());
+    // The narrowed list took the place of the advanced form in the history.
+    backTo("page_contentSearch");
+    backTo("page_1");
+    backTo("home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ListingJourney, ::testing::Values("desktop", "android"));

@@ -7,6 +7,7 @@
 #include "platform/core/EventDispatcher.h"
 #include "platform/display/KeyboardEvent.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <random>
@@ -219,39 +220,40 @@ namespace {
             } else if (kind < 65) {
                 hand().tapAt(anywhere());
             } else if (kind < 73) {
-                hand().drag(anywhere(), anywhere(), std::uniform_int_distribution<int>(2, 12)(random));
+                hand().drag(anywhere(), anywhere(), std::uniform_int_distribution<int>(2, 6)(random));
             } else if (kind < 79) {
                 hand().fling(anywhere(), anywhere());
             } else if (kind < 82) {
                 auto centre = anywhere();
                 hand().pinch(centre, std::uniform_real_distribution<double>(50, 400)(random),
-                    std::uniform_real_distribution<double>(50, 800)(random));
+                    std::uniform_real_distribution<double>(50, 800)(random), 3);
             } else if (kind < 90) {
                 typeOrPressKeys(random);
             } else {
                 hand().back();
             }
-            hand().wait(std::uniform_int_distribution<std::uint64_t>(1, 8)(random));
+            hand().wait(std::uniform_int_distribution<std::uint64_t>(0, 2)(random));
         }
-        // A tap on one of the clips on show that answer taps and that a finger can reach.
+        // A tap on one of the clips on show that answer taps, the first in a random order that
+        // a finger can reach.
         void tapSomeButton(std::mt19937& random)
         {
             std::vector<std::shared_ptr<rt::InteractiveObject>> buttons;
             collectButtons(stage(), buttons);
-            if (buttons.empty())
-                return;
-            auto chosen = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
-            hand().tap(*chosen);
+            std::shuffle(buttons.begin(), buttons.end(), random);
+            for (auto const& button : buttons) {
+                if (hand().tap(*button))
+                    return;
+            }
         }
-        void collectButtons(rt::DisplayObjectContainer const& container,
+        static void collectButtons(rt::DisplayObjectContainer const& container,
             std::vector<std::shared_ptr<rt::InteractiveObject>>& found)
         {
             for (auto const& child : container.children()) {
                 if (!child->isVisible())
                     continue;
                 auto interactive = std::dynamic_pointer_cast<rt::InteractiveObject>(child);
-                if (interactive && interactive->mouseEnabled() && interactive->hasEventListener("click")
-                    && hand().aimAt(*interactive))
+                if (interactive && interactive->mouseEnabled() && interactive->hasEventListener("click"))
                     found.push_back(interactive);
                 if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get()))
                     collectButtons(*inner, found);
