@@ -22,12 +22,14 @@
 #include "src/screens/ui/GetNearestGPSUi.h"
 #include "src/screens/ui/ImageZorv.h"
 #include "src/screens/ui/NameDispacher.h"
+#include "src/screens/ui/PutCaseForm1.h"
 #include "src/screens/ui/PutInquiryUi.h"
 #include "src/screens/ui/PutNotificationUi.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/screens/ui/SearchMourItem.h"
 #include "src/screens/ui/TabItem.h"
+#include "src/screens/ui/ZorvaneLink.h"
 #include "src/screens/ui/menuLevel2_36.h"
 #include "src/screens/ui/newPreloader.h"
 #include "src/screens/ui/searchLinkItem.h"
@@ -61,6 +63,8 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<GetNearestGPSUi>("zorvane.ui.GetNearestGPSUi");
     registry.add<PutNotificationUi>("zorvane.ui.PutNotificationUi");
     registry.add<PutInquiryUi>("zorvane.ui.PutInquiryUi");
+    registry.add<PutCaseForm1>("zorvane.ui.PutCaseForm1");
+    registry.add<ZorvaneLink>("zorvane.ui.ZorvaneLink");
     // The one-line text looks of the screens' drawings.
     for (auto const* look :
         { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText", "HalfChoiceText" })
