@@ -1,30 +1,40 @@
 #include "tests/screens/ScreensRun.h"
 
+#include "src/client/map/AddMarker.h"
 #include "src/client/restZorvService/RestZorvEvent.h"
 #include "src/client/webservice/restServices/GetListFileContent.h"
 #include "src/client/webservice/restServices/GetUserPass.h"
 #include "src/client/webservice/restServices/PutCase.h"
 #include "src/screens/components/ComboBoxSender.h"
 #include "src/screens/components/ErrorManager.h"
+#include "src/screens/components/GPS.h"
 #include "src/screens/support/AdvisorAccount.h"
+#include "src/screens/ui/ImageZorv.h"
 #include "src/screens/ui/PutCaseForm1.h"
 #include "src/screens/ui/SearchEstateFristPage.h"
 #include "src/screens/ui/ZorvaneLink.h"
 #include "src/shell/PopMenu1.h"
 #include "src/shell/PopMenu2.h"
+#include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/popForm/PopButton.h"
 #include "src/shell/popForm/PopMenuContent.h"
 #include "src/toolkit/Obj.h"
+#include "src/viewer/photoEditor/PhotoEdit.h"
 
 #include "platform/backend/headless/HeadlessDevice.h"
 #include "platform/backend/headless/HeadlessWebView.h"
 #include "platform/core/Trace.h"
 #include "platform/core/Value.h"
 #include "platform/device/RecordingUrlOpener.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/MovieClip.h"
+#include "platform/io/Base64.h"
+#include "platform/render/BitmapCodec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -188,6 +198,32 @@ namespace {
         }
     };
 
+    std::string percentEncoded(std::string const& text)
+    {
+        std::string out;
+        for (unsigned char c : text) {
+            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+                out += char(c);
+            } else {
+                char escape[4];
+                std::snprintf(escape, sizeof escape, "%%%02X", c);
+                out += escape;
+            }
+        }
+        return out;
+    }
+
+    // A plain photo of two colours, its size telling it apart.
+    rt::Bytes photoBytes(int width, int height)
+    {
+        auto photo = rt::BitmapData::create(width, height, { .transparent = false }).value();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                photo->setPixel(x, y, y < height / 2 ? 0x1F5E78 : 0xF28C28);
+        }
+        return *rt::BitmapCodec::encodeJpeg(*photo, 90);
+    }
+
     class PutCaseLook : public PutCaseJourney, public ::testing::WithParamInterface<std::string> { };
 
     std::string fileText(std::filesystem::path const& path)
@@ -279,6 +315,118 @@ TEST_F(PutCaseJourney, aPrivatePersonSendsAListingThatASearchThenFinds)
     auto found = codesFoundInVanak();
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front(), code);
+}
+
+TEST_F(PutCaseJourney, twoEditedPhotosAndAPositionFromTheMapGoOutAndTheListingIsFound)
+{
+    startHome();
+    auto wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    fillListing(*wizard);
+
+    // Two photos, each turned in the editor before it joins the list.
+    goToStep(*wizard, PutCaseForm1::photoStep);
+    auto photos = std::dynamic_pointer_cast<ImageZorv>(wizard->step(PutCaseForm1::photoStep));
+    ASSERT_TRUE(photos);
+    m_backend->device().scriptedCamera().script().queueBytes(photoBytes(64, 48));
+    tapOn(*part(*wizard, PutCaseForm1::photoStep, "camera_mc"));
+    ASSERT_TRUE(m_backend->runTicksUntil([] { return PhotoEdit::isOpen(); }, 120));
+    PhotoEdit::rotate(90);
+    PhotoEdit::save();
+    settle(30);
+    m_backend->device().scriptedPhotoLibrary().script().queueBytes(photoBytes(80, 40));
+    tapOn(*part(*wizard, PutCaseForm1::photoStep, "gallary_mc"));
+    ASSERT_TRUE(m_backend->runTicksUntil([] { return PhotoEdit::isOpen(); }, 120));
+    PhotoEdit::rotate(90);
+    PhotoEdit::save();
+    settle(30);
+    ASSERT_EQ(ImageZorv::ImageList().size(), 2u);
+    EXPECT_EQ(ImageZorv::ImageList()[0]->width(), 48);
+    EXPECT_EQ(ImageZorv::ImageList()[1]->width(), 40);
+
+    // The map opens at the configured centre; the user moves the marker.
+    goToStep(*wizard, PutCaseForm1::mapStep);
+    auto map = std::dynamic_pointer_cast<GPS>(wizard->step(PutCaseForm1::mapStep));
+    ASSERT_TRUE(map && map->mapView());
+    auto view = std::dynamic_pointer_cast<rt::HeadlessWebView>(map->mapView()->mapStage());
+    ASSERT_TRUE(view);
+    auto page = view->location().substr(0, view->location().find("?~"));
+    view->navigateFromPage(page + "?~" + percentEncoded(R"({"loaction":[{"lat":35.7575,"lng":51.4101}]})"));
+    settle(2);
+    EXPECT_DOUBLE_EQ(PutCaseForm1::putCaseRequest()->Lat, 35.7575);
+    goToStep(*wizard, PutCaseForm1::stepCount);
+    EXPECT_FALSE(map->mapView());
+
+    service().faults().set("PutCase", { .mode = listing::FaultMode::Stall });
+    save(*wizard);
+    ASSERT_TRUE(waitFor([&wizard] { return wizard->sending() != nullptr; })) << noticeText();
+    auto body = stalledBody(*wizard);
+    ASSERT_TRUE(body.isObject());
+    EXPECT_EQ(body.asObject().get("Lat"), rt::Value(35.7575));
+    EXPECT_EQ(body.asObject().get("Lon"), rt::Value(51.4101));
+    auto const& sentPhotos = body.asObject().get("Pic");
+    ASSERT_TRUE(sentPhotos.isList());
+    ASSERT_EQ(sentPhotos.asList().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto jpeg = rt::Base64::decode(sentPhotos.asList()[i].toText());
+        ASSERT_TRUE(jpeg);
+        auto picture = rt::BitmapCodec::decode(*jpeg);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), ImageZorv::ImageList()[i]->width());
+    }
+    service().faults().clear();
+
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText().starts_with(PutCaseForm1::sentNotice); }));
+    auto code = codeIn(noticeText());
+    EXPECT_TRUE(ImageZorv::ImageList().empty());
+    auto search = std::make_shared<GetListFileContent>(CallerOptions { .offlineDataIsOK = false });
+    bool answered = false;
+    auto listening = search->addEventListener(
+        RestZorvEvent::SERVER_RESULT, [&answered](rt::Event&) { answered = true; });
+    SearchEstateFristPage::criteria().locationEstate = "ونک";
+    search->load(SearchEstateFristPage::searchRequest());
+    ASSERT_TRUE(waitFor([&answered] { return answered; }));
+    ASSERT_FALSE(search->data->empty());
+    auto const& found = search->data->front();
+    EXPECT_EQ(found->IdCase, code);
+    EXPECT_TRUE(
+        found->Picture1.value_or("").ends_with("/media/photo/" + std::to_string(int(code)) + "/1.jpg"))
+        << found->Picture1.value_or("");
+}
+
+TEST_F(PutCaseJourney, aFailedSendingKeepsThePhotosAndASuccessfulOneEmptiesThem)
+{
+    startHome();
+    auto wizard = openWizard();
+    ASSERT_TRUE(wizard);
+    fillListing(*wizard);
+    goToStep(*wizard, PutCaseForm1::photoStep);
+    m_backend->device().scriptedCamera().script().queueBytes(photoBytes(64, 48));
+    tapOn(*part(*wizard, PutCaseForm1::photoStep, "camera_mc"));
+    ASSERT_TRUE(m_backend->runTicksUntil([] { return PhotoEdit::isOpen(); }, 120));
+    PhotoEdit::save();
+    settle(30);
+    service().faults().set("PutCase", { .mode = listing::FaultMode::Status });
+    save(*wizard);
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText() == PutCaseForm1::serverErrorNotice; }));
+    EXPECT_EQ(ImageZorv::ImageList().size(), 1u);
+    service().faults().clear();
+    m_backend->advance(3500);
+    settle();
+    // Coming back to the wizard shows the kept photo.
+    navigate("home", 0);
+    settle(60);
+    auto again = openWizard();
+    ASSERT_TRUE(again);
+    auto photos = std::dynamic_pointer_cast<ImageZorv>(again->step(PutCaseForm1::photoStep));
+    ASSERT_TRUE(photos && photos->list());
+    EXPECT_EQ(photos->list()->pageData().links1.size(), 1u);
+    // A new page empties the lister's name and mobile number, which are typed again.
+    typeIn(*again, 8, "Family", "حسن احمدزاده");
+    typeIn(*again, 8, "Mobile", "09121234567");
+    save(*again);
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText().starts_with(PutCaseForm1::sentNotice); }));
+    EXPECT_TRUE(ImageZorv::ImageList().empty());
 }
 
 TEST_F(PutCaseJourney, anAdvisorIsRefusedWithAWrongPasswordAndSendsWithTheRightOne)
