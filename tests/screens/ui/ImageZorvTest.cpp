@@ -221,6 +221,10 @@ TEST_F(ImageZorvTest, aTakenAndAPickedPhotoGoThroughTheEditorIntoTheDraftsPhotos
     }
     EXPECT_EQ(sent, (std::vector<Size> { { 150, 200 }, { 90, 120 } }));
     EXPECT_FALSE(FormState::current().store.find("Pic")) << "the store never holds the photos' texts";
+    // A step made in code alone, as the form makes one to send, gives the same photos.
+    draft->Pic.clear();
+    std::make_shared<ImageZorv>()->addImages();
+    EXPECT_EQ(draft->Pic.size(), 2u);
     expectStep("photo-step-two-desktop");
 }
 
