@@ -30,8 +30,11 @@ namespace {
             case pugi::node_pcdata:
             case pugi::node_cdata:
                 text += child.value();
+                if (auto run = trimmed(child.value()); !run.empty())
+                    element.content.push_back({ .text = std::move(run) });
                 break;
             case pugi::node_element:
+                element.content.push_back({ .child = element.children.size() });
                 if (!convert(child, element.children.emplace_back(), depth + 1))
                     return false;
                 break;

@@ -31,6 +31,7 @@ zorvane::zorvane()
     useScreensArtwork(screensArtwork);
     useScreensArtwork(formsArtwork);
     useScreensArtwork(alertsArtwork);
+    useScreensArtwork(infoArtwork);
     Hints::setPreLoader(hintPreLoader());
     DynamicPage::dontAddWaterMarks();
     ShellDocument::startShell();

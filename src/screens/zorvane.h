@@ -28,6 +28,8 @@ public:
     static constexpr std::string_view formsArtwork = "Data/artwork/forms.xml";
     // The alert and inquiry forms' drawings.
     static constexpr std::string_view alertsArtwork = "Data/artwork/alerts.xml";
+    // The news, article and about pages' drawings.
+    static constexpr std::string_view infoArtwork = "Data/artwork/info.xml";
 
 private:
     // The wait animation of the selector facade: drawn, without behaviour.

@@ -39,6 +39,31 @@ namespace {
         EXPECT_EQ(parsed.value().text, "1 < 2");
     }
 
+    TEST(XmlReader, keepsMixedContentInDocumentOrder)
+    {
+        auto parsed = XmlReader::parse("<text> one <br/>\n <img src='x'/>two<b>bold</b> three </text>");
+        ASSERT_TRUE(parsed.isOk());
+        auto const& root = parsed.value();
+        ASSERT_EQ(root.content.size(), 6u);
+        EXPECT_EQ(root.content[0].text, "one");
+        EXPECT_EQ(root.content[1].child, 0u);
+        EXPECT_EQ(root.content[2].child, 1u);
+        EXPECT_EQ(root.content[3].text, "two");
+        EXPECT_EQ(root.content[4].child, 2u);
+        EXPECT_EQ(root.content[5].text, "three");
+        EXPECT_EQ(root.children[2].content.size(), 1u);
+        EXPECT_EQ(root.children[2].content[0].text, "bold");
+    }
+
+    TEST(XmlReader, neverExpandsDeclaredEntities)
+    {
+        // Neither an external entity (a local file) nor an internal one is ever read or expanded.
+        auto parsed = XmlReader::parse("<!DOCTYPE a [<!ENTITY file SYSTEM \"file:///etc/hostname\">"
+                                       "<!ENTITY word \"expanded\">]><a>&file;|&word;</a>");
+        ASSERT_TRUE(parsed.isOk());
+        EXPECT_EQ(parsed.value().text, "&file;|&word;");
+    }
+
     TEST(XmlReader, reportsParseErrors)
     {
         for (std::string_view bad : { "", "<a><b></a>", "<a x=1/>", "just text", "<a></a><b></b>" }) {

@@ -13,14 +13,28 @@
 #include "src/screens/components/TextBoxSender.h"
 #include "src/screens/components/UserName.h"
 #include "src/screens/image/BitmapImage.h"
+#include "src/screens/links/Aparat.h"
+#include "src/screens/links/Facebook.h"
+#include "src/screens/links/GooglePlus.h"
+#include "src/screens/links/Instagram.h"
+#include "src/screens/links/Linkedin.h"
+#include "src/screens/links/RSS.h"
+#include "src/screens/links/Telegram.h"
+#include "src/screens/links/Twitter.h"
+#include "src/screens/links/Zorvane24Url.h"
+#include "src/screens/ui/About.h"
+#include "src/screens/ui/Cognizable.h"
+#include "src/screens/ui/DataNews.h"
 #include "src/screens/ui/FavoritButton.h"
 #include "src/screens/ui/FavoritListState.h"
 #include "src/screens/ui/FileInformation.h"
 #include "src/screens/ui/FileInformationLinkItem.h"
 #include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/GallaryListItemList.h"
+#include "src/screens/ui/GetDataNewsContentUi.h"
 #include "src/screens/ui/GetNearestGPSUi.h"
 #include "src/screens/ui/ImageZorv.h"
+#include "src/screens/ui/KnowLinkItem.h"
 #include "src/screens/ui/NameDispacher.h"
 #include "src/screens/ui/PutCaseForm1.h"
 #include "src/screens/ui/PutInquiryUi.h"
@@ -30,13 +44,17 @@
 #include "src/screens/ui/SearchMourItem.h"
 #include "src/screens/ui/TabItem.h"
 #include "src/screens/ui/ZorvaneLink.h"
+#include "src/screens/ui/cognizableContent.h"
 #include "src/screens/ui/menuLevel2_36.h"
 #include "src/screens/ui/newPreloader.h"
+#include "src/screens/ui/newsLinkItem.h"
 #include "src/screens/ui/searchLinkItem.h"
 #include "src/screens/zorvane.h"
 #include "src/shell/appManager/LightImage.h"
+#include "src/shell/appManager/TextParag.h"
 #include "src/shell/appManager/TitleText.h"
 #include "src/shell/contents/DynamicLinks.h"
+#include "src/shell/contents/ParagPage.h"
 
 #include "platform/core/ClassRegistry.h"
 
@@ -70,6 +88,34 @@ void addScreensClasses(rt::ClassRegistry& registry)
         { "ChoiceText", "RowText", "PriceText", "CaptionText", "FactText", "HalfChoiceText" })
         registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
     registry.add<LightImage>("zorvane.ui.look.DetailPhoto");
+    registry.add<DataNews>("zorvane.ui.DataNews");
+    registry.add<newsLinkItem>("zorvane.ui.newsLinkItem");
+    registry.add<GetDataNewsContentUi>("zorvane.ui.GetDataNewsContentUi");
+    registry.add<Cognizable>("zorvane.ui.Cognizable");
+    registry.add<KnowLinkItem>("zorvane.ui.KnowLinkItem");
+    registry.add<cognizableContent>("zorvane.ui.cognizableContent");
+    registry.add<About>("zorvane.ui.About");
+    // Pages with no behaviour of their own: what they show is drawn.
+    registry.add<rt::MovieClip>("zorvane.ui.SocialNetworksForm");
+    registry.add<rt::MovieClip>("zorvane.ui.ContactUs");
+    registry.add<Aparat>("zorvane.links.Aparat");
+    registry.add<Facebook>("zorvane.links.Facebook");
+    registry.add<GooglePlus>("zorvane.links.GooglePlus");
+    registry.add<Instagram>("zorvane.links.Instagram");
+    registry.add<Linkedin>("zorvane.links.Linkedin");
+    registry.add<Zorvane24Url>("zorvane.links.Zorvane24Url");
+    registry.add<RSS>("zorvane.links.RSS");
+    registry.add<Telegram>("zorvane.links.Telegram");
+    registry.add<Twitter>("zorvane.links.Twitter");
+    // The parts of the information pages' drawings.
+    for (auto const* look : { "NewsDate", "ArticleTitle" })
+        registry.add<TitleText>(std::string("zorvane.ui.look.") + look);
+    for (auto const* look : { "NewsHeadline", "PageHeadline", "InfoParagraph" })
+        registry.add<TextParag>(std::string("zorvane.ui.look.") + look);
+    for (auto const* look : { "NewsList", "ArticleList" })
+        registry.add<DynamicLinks>(std::string("zorvane.ui.look.") + look);
+    registry.add<LightImage>("zorvane.ui.look.NewsPhoto");
+    registry.add<ParagPage>("zorvane.ui.look.InfoParagPage");
     registry.add<DynamicLinks>("zorvane.ui.look.DetailsList");
     // The form fields.
     registry.add<ComponentManager>("zorvane.components.ComponentManager");
