@@ -1,4 +1,4 @@
-#include "tests/screens/ScreensRun.h"
+#include "tests/screens/InformationRun.h"
 
 #include "src/client/StaticVar.h"
 #include "src/client/webservice/restServices/GetDataKnownContent.h"
@@ -14,6 +14,7 @@
 #include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/contents/LinkItem.h"
 #include "src/shell/contents/ParagPage.h"
+#include "src/shell/stageManager/StageManager.h"
 #include "src/toolkit/Obj.h"
 #include "src/toolkit/ScrollKivra.h"
 
@@ -24,75 +25,7 @@ namespace app::test {
 
 namespace {
 
-    class InformationJourney : public ScreensRun, public ::testing::WithParamInterface<std::string> {
-    protected:
-        template <typename Page> std::shared_ptr<Page> open(std::string const& id)
-        {
-            navigate(id, id.starts_with("page_content") ? 3 : 1);
-            settle(60);
-            auto shown = page<Page>();
-            EXPECT_TRUE(shown) << id;
-            return shown;
-        }
-        // The list got its first page.
-        template <typename Page> void waitForFirstPage(Page& list)
-        {
-            ASSERT_TRUE(waitAndSettle([&list] { return list.list() && list.list()->length() > 0; }));
-        }
-        // Scrolls one area further each tick until the list asks for more or the scroll ends.
-        void scrollToTheEnd(DynamicLinks& list)
-        {
-            for (int tick = 0; tick < 2000 && !list.isWaitingForMore(); ++tick) {
-                double const before = list.linksContainer()->y();
-                list.setAbsolutePose(list.areaRect().x, before - list.areaRect().height / 2);
-                settle(1);
-                if (std::abs(list.linksContainer()->y() - before) < 1 && !list.isWaitingForMore()) {
-                    settle(2);
-                    if (std::abs(list.linksContainer()->y() - before) < 1)
-                        return;
-                }
-            }
-        }
-        // Requests to the endpoint since the test started (the service serves the whole program).
-        int requestsTo(std::string const& endpoint) const
-        {
-            int count = 0;
-            for (auto const& request : service().requests())
-                count += request.endpoint == endpoint;
-            auto before = m_requestsBefore.find(endpoint);
-            return count - (before == m_requestsBefore.end() ? 0 : before->second);
-        }
-        void SetUp() override
-        {
-            for (auto const& request : service().requests())
-                ++m_requestsBefore[request.endpoint];
-        }
-        std::map<std::string, int> m_requestsBefore;
-        // Lets the rows' pictures arrive.
-        void waitForPictures(rt::DisplayObjectContainer const& in)
-        {
-            waitAndSettle([&in] {
-                for (auto const& picture : Obj::findAllClass<LightImage>(&in)) {
-                    if (picture->stage() && picture->isLoading())
-                        return false;
-                }
-                return true;
-            });
-            settle(30);
-        }
-        void search(rt::DisplayObjectContainer const& list, std::string const& phrase)
-        {
-            typeInto(*Obj::get("searchText_mc", &list), phrase);
-            tapOn(*Obj::get("search_btn", &list));
-        }
-        std::vector<std::string> shownIds(DynamicLinks const& list) const
-        {
-            std::vector<std::string> ids;
-            for (auto const& link : list.pageData().links1)
-                ids.push_back(link.id);
-            return ids;
-        }
-    };
+    class InformationJourney : public InformationRun, public ::testing::WithParamInterface<std::string> { };
 
 }
 
@@ -238,6 +171,11 @@ TEST_P(InformationJourney, theAboutPageOpensEachOutsidePageThroughTheUrlOpener)
     auto about = open<About>("about");
     ASSERT_TRUE(about);
     ASSERT_TRUE(about->scroller());
+    // The window, the background and the buttons follow the screen's extra height.
+    double const extra = StageManager::stageDelta().height;
+    EXPECT_EQ(about->scroller()->maskRect().height, About::maskHeight + extra);
+    EXPECT_EQ(Obj::get("back_mc", about.get())->height(), 912 + extra);
+    EXPECT_EQ(Obj::get("otherKey_mc", about.get())->y(), 592 + extra);
     auto links = Obj::findAllClass<OutsideLink>(about.get());
     ASSERT_EQ(links.size(), 9u);
     auto const& opened = m_backend->device().recordedUrls().opened();
@@ -256,5 +194,34 @@ TEST_P(InformationJourney, theAboutPageOpensEachOutsidePageThroughTheUrlOpener)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InformationJourney, ::testing::Values("desktop", "android"));
+
+}
+
+namespace app::test {
+
+TEST_F(InformationRun, theAboutPageButtonsOpenTheSocialNetworksAndContactPagesWithTheirLinks)
+{
+    startHome();
+    ASSERT_TRUE(open<About>("about"));
+    struct Case {
+        char const* button;
+        std::size_t links;
+    };
+    for (auto const& [button, links] : { Case { "socialNetworksForm", 9 }, Case { "contactUs", 2 } }) {
+        SCOPED_TRACE(button);
+        auto shownAbout = page<About>();
+        ASSERT_TRUE(shownAbout);
+        tapOn(*Obj::get(button, Obj::get<rt::DisplayObjectContainer>("otherKey_mc", shownAbout.get()).get()));
+        settle(60);
+        ASSERT_EQ(shownPageId(), button);
+        auto shown = Obj::findAllClass<OutsideLink>(m_shell->pageManagerObject().get());
+        EXPECT_EQ(shown.size(), links);
+        auto const before = m_backend->device().recordedUrls().opened().size();
+        tapOn(*shown.front());
+        EXPECT_EQ(m_backend->device().recordedUrls().opened().size(), before + 1);
+        navigate("about", 1);
+        settle(60);
+    }
+}
 
 }

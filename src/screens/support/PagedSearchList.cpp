@@ -25,12 +25,7 @@ template <typename Kind> PagedSearchList<Kind>::~PagedSearchList() = default;
 
 template <typename Kind> void PagedSearchList<Kind>::setUp(PageData const&)
 {
-    // 1.
-    showPreLoader(true);
-    m_add = false;
-    requestPage();
-    enableCloseSearch(false);
-    // 2.
+    // 2. first: a stored page arrives inside the request, into a list of its final size.
     double extra = StageManager::stageDelta().height;
     if (auto background = Obj::get("backGround", this))
         background->setHeight(background->height() + extra);
@@ -39,6 +34,11 @@ template <typename Kind> void PagedSearchList<Kind>::setUp(PageData const&)
             m_list->addEventListener(AppEvent::PAGE_CHANGES, this, &PagedSearchList::rowTapped));
         m_list->chageHeight(m_list->listHeight() + extra);
     }
+    // 1.
+    showPreLoader(true);
+    m_add = false;
+    requestPage();
+    enableCloseSearch(false);
     // 3.
     m_subscriptions.add(addEventListener(rt::EventType::RemovedFromStage, [this](rt::Event& event) {
         if (event.target() == this)
