@@ -2,6 +2,7 @@
 
 #include "src/screens/ui/Cognizable.h"
 #include "src/screens/ui/DataNews.h"
+#include "src/screens/ui/Hints.h"
 
 namespace app::test {
 
@@ -35,8 +36,9 @@ namespace {
             navigate(GetParam().pageId, 1);
             settle(60);
             ASSERT_TRUE(list());
-            ASSERT_TRUE(waitAndSettle([this] { return requestsTo(GetParam().pageEndpoint) == 1; }));
-            settle(30);
+            // Answered before virtual time moves, so that no time-out of the exchange runs out.
+            ASSERT_TRUE(waitAndSettle([this] { return !pageAnswer().empty(); }));
+            EXPECT_EQ(requestsTo(GetParam().pageEndpoint), 1);
         }
         DynamicLinks* list() const
         {
@@ -51,6 +53,14 @@ namespace {
             if (auto news = page<DataNews>())
                 return news.get();
             return page<Cognizable>().get();
+        }
+        std::string pageAnswer() const
+        {
+            if (auto news = page<DataNews>(); news && news->newsLoader())
+                return news->newsLoader()->pureData();
+            if (auto articles = page<Cognizable>(); articles && articles->newsLoader())
+                return articles->newsLoader()->pureData();
+            return {};
         }
         std::uint32_t lastPage() const
         {
@@ -74,7 +84,8 @@ namespace {
         {
             int const before = requestsTo(GetParam().searchEndpoint);
             search(*listPage(), phrase);
-            EXPECT_EQ(requestsTo(GetParam().searchEndpoint), before + 1);
+            EXPECT_TRUE(
+                waitFor([this, before] { return requestsTo(GetParam().searchEndpoint) == before + 1; }));
         }
         // Virtual time passes; any late answer of the service may arrive meanwhile.
         void pass(double virtualMs)
@@ -89,13 +100,19 @@ namespace {
 
 TEST_P(InformationScenario, aPageWithoutRowsEndsThePaging)
 {
-    service().faults().set(GetParam().pageEndpoint, { .mode = listing::FaultMode::Empty });
     openList();
-    EXPECT_EQ(list()->length(), 0u);
-    // The end of the empty list is in view all the while: nothing more is asked for.
-    pass(60'000);
-    EXPECT_EQ(requestsTo(GetParam().pageEndpoint), 1);
-    EXPECT_EQ(lastPage(), 1u);
+    ASSERT_EQ(list()->length(), 200u);
+    service().faults().set(GetParam().pageEndpoint, { .mode = listing::FaultMode::Empty });
+    scrollToTheEnd(*list());
+    ASSERT_TRUE(waitAndSettle([this] { return lastPage() == 2 && pageAnswer() == "\"[]\""; }));
+    // The end of the list stays in view: nothing more is asked for.
+    for (int look = 0; look < 3; ++look) {
+        scrollToTheEnd(*list());
+        pass(20'000);
+    }
+    EXPECT_EQ(requestsTo(GetParam().pageEndpoint), 2);
+    EXPECT_EQ(lastPage(), 2u);
+    EXPECT_EQ(list()->length(), 200u);
 }
 
 TEST_P(InformationScenario, aSearchCancelsThePageRequestOnItsWay)
@@ -126,6 +143,9 @@ TEST_P(InformationScenario, aSearchCancelsTheRetryOfAFailedPage)
     scrollToTheEnd(*list());
     ASSERT_TRUE(waitAndSettle([this] { return noticeText() == "دسترسی به اینترنت امکان پذیر نمی باشد"; }));
     EXPECT_EQ(requestsTo(GetParam().pageEndpoint), 2);
+    // The notice closes by itself; the retry is still pending.
+    pass(ui::Hints::noticeTimeMs + 500);
+    ASSERT_EQ(noticeText(), "");
     searchFor(GetParam().phrase);
     ASSERT_TRUE(waitAndSettle([this] { return !searchHits().empty(); }));
     auto const hits = searchHits();
@@ -156,10 +176,8 @@ TEST_P(InformationScenario, closingASearchStartsAgainAtPageOneAndAnEmptyPhraseSe
     searchFor(GetParam().phrase);
     ASSERT_TRUE(waitAndSettle([this] { return !searchHits().empty(); }));
     tapOn(*Obj::get("closeSearch_mc", listPage()));
-    ASSERT_TRUE(waitAndSettle([this] { return requestsTo(GetParam().pageEndpoint) == 2; }));
-    settle(30);
+    ASSERT_TRUE(waitAndSettle([this] { return list()->length() == 200; }));
     EXPECT_EQ(lastPage(), 1u);
-    EXPECT_EQ(list()->length(), 200u);
     int const searches = requestsTo(GetParam().searchEndpoint);
     tapOn(*Obj::get("search_btn", listPage()));
     EXPECT_EQ(noticeText(), "لطفا عبارتی باز جستجو وارد نمایید");
