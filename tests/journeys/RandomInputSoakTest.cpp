@@ -1,5 +1,6 @@
 #include "tests/journeys/JourneyRun.h"
 
+#include "src/screens/ui/DataNews.h"
 #include "src/shell/appManager/PageContainer.h"
 #include "src/shell/popForm/PopMenu.h"
 #include "src/viewer/darkBox/DarkBox.h"
@@ -112,6 +113,18 @@ namespace {
             tap("geoLocatoin_mc");
             backTo("page_contentSearch");
             backTo("page_1");
+            backTo("home");
+            // A news item's text area zooms through the older zoomer, which hooks the stage for
+            // the run when first used.
+            tap("page_5");
+            ASSERT_TRUE(reachPage("page_5"));
+            auto news = page<DataNews>();
+            ASSERT_TRUE(news && hand().waitUntil([&news] { return news->list()->length() > 0; }));
+            auto row = findIn<LinkItem>(*news->list());
+            ASSERT_TRUE(row);
+            tap(*row);
+            ASSERT_TRUE(reachPage("page_contentNews"));
+            backTo("page_5");
             backTo("home");
             tap("favorit_css");
             ASSERT_TRUE(hand().waitUntil([this] { return !noticeText().empty(); }));
