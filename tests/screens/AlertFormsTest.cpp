@@ -279,6 +279,36 @@ TEST_F(AlertJourney, aFailedSendSaysNoInternetAndIsNotRepeated)
     EXPECT_EQ(requestCount("PutNotification"), sent);
 }
 
+TEST_F(AlertJourney, withoutTheServiceTheListsAreAskedForAgainUntilThePageIsLeft)
+{
+    for (auto const* list : { "GetDataRequestKind", "GetDataRequestCase" })
+        service().faults().set(list, { .mode = listing::FaultMode::Drop });
+    startHome();
+    navigate("page_3", 1);
+    settle();
+    auto alert = page<PutNotificationUi>();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(waitAndSettle([this] { return noticeText() == noInternet; }));
+    closeNotice();
+    EXPECT_TRUE(Obj::get("preLoader_mc", alert.get())->isVisible());
+    tapOn(*part(*alert, "kind_mc"));
+    auto picker = findIn<PopMenu1>(*m_shell);
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->isShown());
+    auto asked = requestCount("GetDataRequestCase");
+    m_backend->advance(20'000);
+    EXPECT_TRUE(waitFor([this, asked] { return requestCount("GetDataRequestCase") > asked; }));
+
+    navigate("home", 0);
+    settle(60);
+    waitFor([] { return false; }, 300);
+    auto afterLeaving = requestCount("GetDataRequestCase");
+    m_backend->advance(45'000);
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(requestCount("GetDataRequestCase"), afterLeaving);
+    EXPECT_EQ(PutNotificationUi::form().kindId, -1);
+}
+
 TEST_P(InquiryJourney, anInquiryIsAcceptedWithTheAddressSecondAndTheMobileThird)
 {
     startHome(GetParam());
