@@ -68,7 +68,7 @@ public:
     // that has one (the platform's default, centred on the stage, when none has).
     std::optional<Homography> planeInParent() const;
     // The perspective for this object's descendants that are turned in space.
-    std::optional<DepthProjection> const& perspectiveProjection() const { return m_projection; }
+    std::optional<DepthProjection> const& depthProjection() const { return m_projection; }
     void setDepthProjection(std::optional<DepthProjection> projection);
     // The transform into the parent's space; setting it takes position, scale and rotation
     // from it (a skew is not kept).

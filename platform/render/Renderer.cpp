@@ -140,7 +140,7 @@ namespace {
         hash.add(object.mask().get());
         hash.add(object.rotationX());
         hash.add(object.rotationY());
-        if (auto const& projection = object.perspectiveProjection()) {
+        if (auto const& projection = object.depthProjection()) {
             hash.add(projection->fieldOfView);
             hash.add(projection->projectionCenter.x);
             hash.add(projection->projectionCenter.y);

@@ -65,7 +65,7 @@ TEST_F(Rotation3DTest, copiesTrailTheFirstAndFadeBehindIt)
 {
     auto clip = place();
     ASSERT_EQ(clip->copies().size(), 3u);
-    EXPECT_EQ(clip->perspectiveProjection()->fieldOfView, 55);
+    EXPECT_EQ(clip->depthProjection()->fieldOfView, 55);
     EXPECT_EQ(clip->time(), 1);
     m_loop.advance(1);
     double radians = 272 * std::numbers::pi / 180;
