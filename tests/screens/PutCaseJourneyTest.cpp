@@ -130,28 +130,6 @@ namespace {
             goToStep(wizard, 8);
             tapOn(*Obj::get("savePutCase_mc", &wizard));
         }
-        // Chooses the button of that title on the open picker.
-        void choose(std::string const& title)
-        {
-            auto picker = findIn<PopMenu1>(*m_shell);
-            ASSERT_TRUE(picker);
-            ASSERT_TRUE(picker->isShown());
-            std::shared_ptr<PopButton> button;
-            for (auto const& candidate : Obj::findAllClass<PopButton>(picker.get())) {
-                if (candidate->title == title)
-                    button = candidate;
-            }
-            ASSERT_TRUE(button) << title;
-            tapOn(*button);
-            settle();
-        }
-        std::string noticeText() const
-        {
-            auto notice = findIn<PopMenu2>(*m_shell);
-            if (!notice || !notice->isShown() || !notice->shownContent())
-                return {};
-            return notice->shownContent()->mainTXT;
-        }
         // The JSON body of the sending in progress, held by the service until released.
         rt::Value stalledBody(PutCaseForm1& wizard)
         {

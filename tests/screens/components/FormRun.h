@@ -51,21 +51,6 @@ protected:
         return std::dynamic_pointer_cast<T>(clip);
     }
     void showPage() { stage().addChild(m_page); }
-    // Chooses the entry of that title on the open selector.
-    void choose(std::string const& title)
-    {
-        auto picker = findIn<PopMenu1>(*m_shell);
-        ASSERT_TRUE(picker);
-        ASSERT_TRUE(picker->isShown());
-        std::shared_ptr<PopButton> button;
-        for (auto const& candidate : Obj::findAllClass<PopButton>(picker.get())) {
-            if (candidate->title == title)
-                button = candidate;
-        }
-        ASSERT_TRUE(button) << title;
-        tapOn(*button);
-        settle();
-    }
     std::size_t requestsOf(std::string const& endpoint) const
     {
         auto const log = service().requests();
