@@ -9,6 +9,7 @@
 #include "src/shell/popForm/PopMenuContent.h"
 
 #include "platform/display/BitmapData.h"
+#include "tests/support/EscapedReport.h"
 
 #include <cmath>
 
@@ -16,45 +17,7 @@ namespace app::test {
 
 namespace {
 
-    // The page's own escaping of a report (the nine escapes the bridge reads back).
-    std::string escapedReport(std::string const& json)
-    {
-        std::string out;
-        for (char c : json) {
-            switch (c) {
-            case '"':
-                out += "%22";
-                break;
-            case '{':
-                out += "%7B";
-                break;
-            case ':':
-                out += "%3A";
-                break;
-            case '[':
-                out += "%5B";
-                break;
-            case ',':
-                out += "%2C";
-                break;
-            case '}':
-                out += "%7D";
-                break;
-            case ']':
-                out += "%5D";
-                break;
-            case ' ':
-                out += "%20";
-                break;
-            case '/':
-                out += "%2F";
-                break;
-            default:
-                out += c;
-            }
-        }
-        return out;
-    }
+    using rt::test::escapedReport;
 
     // Tehran, where the sample service keeps listings; the desktop settings stand near it.
     constexpr rt::GeoPosition tehran { .latitude = 35.7219, .longitude = 51.3347 };

@@ -10,6 +10,7 @@
 #include "platform/io/Files.h"
 
 #include "tests/support/AppContextFixture.h"
+#include "tests/support/EscapedReport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,45 +39,7 @@ namespace {
         return rt::Value::fromJson(json);
     }
 
-    // The page's own escaping of a report.
-    std::string escapedReport(std::string const& json)
-    {
-        std::string out;
-        for (char c : json) {
-            switch (c) {
-            case '"':
-                out += "%22";
-                break;
-            case '{':
-                out += "%7B";
-                break;
-            case ':':
-                out += "%3A";
-                break;
-            case '[':
-                out += "%5B";
-                break;
-            case ',':
-                out += "%2C";
-                break;
-            case '}':
-                out += "%7D";
-                break;
-            case ']':
-                out += "%5D";
-                break;
-            case ' ':
-                out += "%20";
-                break;
-            case '/':
-                out += "%2F";
-                break;
-            default:
-                out += c;
-            }
-        }
-        return out;
-    }
+    using rt::test::escapedReport;
 
     std::vector<std::shared_ptr<Marker>> oneMarker()
     {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace rt::test {
+
+// A map page's own escaping of a report (the nine escapes the map bridge reads back).
+inline std::string escapedReport(std::string const& json)
+{
+    std::string out;
+    for (char c : json) {
+        switch (c) {
+        case '"':
+            out += "%22";
+            break;
+        case '{':
+            out += "%7B";
+            break;
+        case ':':
+            out += "%3A";
+            break;
+        case '[':
+            out += "%5B";
+            break;
+        case ',':
+            out += "%2C";
+            break;
+        case '}':
+            out += "%7D";
+            break;
+        case ']':
+            out += "%5D";
+            break;
+        case ' ':
+            out += "%20";
+            break;
+        case '/':
+            out += "%2F";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+}
