@@ -2,10 +2,19 @@
 // listing service run as a process of its own (so that this process holds only the app):
 //  - cold start: from nothing (a new data folder) to the first drawn frame of home;
 //  - the journeys (search, results, details, photos with swipe and pinch, the map tab, a call,
-//    a favourite added, listed and removed, back home) with every frame timed as tick plus
-//    drawing, and the resident memory of this process after them.
+//    a favourite added, listed and removed, a search alert, an inquiry, near me, news and
+//    articles paged, searched and opened, the about page and its link, the submission's steps,
+//    back home after each) with every frame timed as tick plus drawing, the slowest frame of
+//    each journey (a counter each and a table on stderr), and the resident memory of this
+//    process after them.
 #include "src/client/localData/FavoritList.h"
+#include "src/screens/support/OutsideLink.h"
+#include "src/screens/ui/About.h"
+#include "src/screens/ui/Cognizable.h"
+#include "src/screens/ui/DataNews.h"
 #include "src/screens/ui/FileInformation.h"
+#include "src/screens/ui/GetNearestGPSUi.h"
+#include "src/screens/ui/PutCaseForm1.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/PopMenu1.h"
 #include "src/shell/appManager/PageManager.h"
@@ -28,8 +37,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
@@ -139,11 +150,11 @@ public:
             throw std::runtime_error("the journey did not reach " + id + " (on " + shownPageId() + ")");
         hand().wait(60);
     }
-    void tap(std::string_view path)
+    void tap(std::string_view path, std::uint64_t frames = 30)
     {
         if (!hand().tap(path))
-            throw std::runtime_error("nothing to tap at " + std::string(path));
-        hand().wait(30);
+            throw std::runtime_error("nothing to tap at " + std::string(path) + " on " + shownPageId());
+        hand().wait(frames);
     }
     void tap(rt::DisplayObject const& object)
     {
@@ -168,8 +179,12 @@ public:
     void typeInto(std::string_view path, std::string const& text)
     {
         tap(path);
-        if (!m_backend->device().textInput().focused())
+        auto* input = m_backend->device().textInput().focused();
+        if (!input)
             throw std::runtime_error("no text input at " + std::string(path));
+        input->selectRange(int(input->text().size()), int(input->text().size()));
+        while (!input->text().empty())
+            input->deleteBackward();
         m_backend->type(text);
         m_backend->device().textInput().clearFocus();
         hand().wait(2);
@@ -180,10 +195,8 @@ public:
         return found.empty() ? nullptr : found.front();
     }
 
-    // Search, results, details, photos, map, call, favourite, favourites, back home.
-    void walkTheJourneys()
+    void search()
     {
-        auto screen = m_backend->stage().screenSize();
         tap("page_1");
         reach("page_1");
         typeInto("searchCaseBody_mc/location_mc", "تهران");
@@ -193,30 +206,147 @@ public:
         choose("آپارتمان");
         tap("search_mc");
         reach("page_contentSearch");
+    }
+    void scrollResults()
+    {
+        auto screen = m_backend->stage().screenSize();
         hand().drag({ screen.width / 2, screen.height * 0.8 }, { screen.width / 2, screen.height * 0.3 });
         hand().fling({ screen.width / 2, screen.height * 0.3 }, { screen.width / 2, screen.height * 0.9 });
         hand().wait(60);
-        openFirstRow();
+    }
+    void openDetails() { openFirstRow(); }
+    void photosFullScreen()
+    {
+        auto screen = m_backend->stage().screenSize();
         tap("image_mc");
         hand().drag({ screen.width * 0.2, screen.height / 2 }, { screen.width * 0.8, screen.height / 2 });
         hand().pinch(hand().screenCentre(), screen.width * 0.2, screen.width * 0.6);
         hand().wait(30);
         back("page_fileInformation");
+    }
+    void mapTabAndCall()
+    {
         tap("geoLocatoin_mc");
         tap("call_mc");
+    }
+    // A favourite added, listed, opened and removed; the favourites, empty now, say so and go
+    // back; then back home.
+    void favourites()
+    {
         tap("favorit_mc");
         back("page_contentSearch");
         tap("favorit_css");
         reach("favorit");
         openFirstRow();
         tap("favorit_mc");
-        // The favourites, empty now, say so and go back; then back home.
+        backHome();
+    }
+    void searchAlert()
+    {
+        tap("page_3");
+        reach("page_3");
+        typeInto("location_mc", "سعادت آباد");
+        tap("kind_mc");
+        choose("رهن و اجاره");
+        typeInto("priceBoxCseId3_mc/price_mc", "2000000000");
+        typeInto("priceBoxCseId3_mc/price2_mc", "40000000");
+        typeInto("mobile_mc", "09121234567");
+        typeInto("email_mc", "ali@mail.com");
+        tap("search_mc", 90);
+        backHome();
+    }
+    void inquiry()
+    {
+        tap("page_7");
+        reach("page_7");
+        tap("Inquiry_list2_mc");
+        choose("مشاوره حقوقی");
+        typeInto("Inquiry_Text_mc", "درباره قرارداد اجاره سوال دارم");
+        typeInto("mobile_mc", "09121234567");
+        typeInto("email_mc", "ali.rezaei@mail.com");
+        tap("submit_mc", 90);
+        backHome();
+    }
+    void nearMe()
+    {
+        auto& position = m_backend->device().scriptedGeolocation();
+        position.report({ .latitude = 35.7219, .longitude = 51.3347 });
+        tap("page_4");
+        reach("page_4");
+        position.report({ .latitude = 35.7219, .longitude = 51.3347 });
+        auto near = find<app::GetNearestGPSUi>();
+        if (!near || !hand().waitUntil([&near] { return near->mapView() != nullptr; }, 2000))
+            throw std::runtime_error("near me showed no map");
+        hand().wait(60);
+        backHome();
+    }
+    // The list paged twice by flings, a search typed, a hit opened, back home.
+    template <typename Page> void pagedList(std::string const& id, std::string const& phrase)
+    {
+        tap(id);
+        reach(id);
+        auto page = find<Page>();
+        if (!page || !hand().waitUntil([&page] { return page->list() && page->list()->length() > 0; }))
+            throw std::runtime_error(id + " showed no list");
+        for (unsigned pages = 2; pages <= 3; ++pages)
+            flingUntil(
+                [&page, pages] { return page->lastPage() >= pages && !page->list()->isWaitingForMore(); });
+        hand().wait(60);
+        typeInto("searchText_mc", phrase);
+        tap("search_btn", 90);
+        openFirstRow();
+        hand().wait(60);
+        backHome();
+    }
+    void news() { pagedList<app::DataNews>("page_5", "افتتاح پروژه مسکونی"); }
+    void articles() { pagedList<app::Cognizable>("page_6", "قرارداد اجاره"); }
+    void about()
+    {
+        tap("about");
+        reach("about");
+        auto links = app::Obj::findAllClass<app::OutsideLink>(find<app::About>().get());
+        if (links.empty())
+            throw std::runtime_error("the about page has no links");
+        tap(*links.front());
+        backHome();
+    }
+    // Every step of the submission paged through with next, one back with previous.
+    void submission()
+    {
+        tap("page_2");
+        reach("page_2");
+        auto wizard = find<app::PutCaseForm1>();
+        if (!wizard)
+            throw std::runtime_error("no submission form");
+        for (int taps = 0; wizard->currentStep() < app::PutCaseForm1::stepCount && taps < 10; ++taps)
+            tap("next_mc", 40);
+        if (wizard->currentStep() != app::PutCaseForm1::stepCount)
+            throw std::runtime_error(
+                "the submission stopped at step " + std::to_string(wizard->currentStep()));
+        tap("prev_mc", 40);
+        backHome();
+    }
+
+    // Flings the list up, a fling at a time, until the condition holds.
+    void flingUntil(std::function<bool()> const& condition)
+    {
+        auto screen = m_backend->stage().screenSize();
+        for (int flings = 0; flings < 200 && !condition(); ++flings) {
+            hand().fling(
+                { screen.width / 2, screen.height * 0.8 }, { screen.width / 2, screen.height * 0.3 });
+            hand().wait(10);
+        }
+        if (!condition())
+            throw std::runtime_error("flinging on " + shownPageId() + " never got there");
+    }
+    void backHome()
+    {
         for (int press = 0; press < 10 && shownPageId() != "home"; ++press) {
             hand().back();
             hand().wait(90);
         }
         reach("home");
-        hand().wait(200);
+        hand().wait(100);
     }
     void openFirstRow()
     {
@@ -236,6 +366,27 @@ private:
     std::optional<app::AppContext> m_context;
     std::shared_ptr<app::App> m_shell;
     std::optional<app::test::UserHand> m_hand;
+};
+
+// The journeys a user takes from home, each named for the table of slowest frames.
+struct Journey {
+    char const* name;
+    void (AppRun::*walk)();
+};
+constexpr Journey journeys[] = {
+    { "search", &AppRun::search },
+    { "results", &AppRun::scrollResults },
+    { "details", &AppRun::openDetails },
+    { "photos", &AppRun::photosFullScreen },
+    { "map_and_call", &AppRun::mapTabAndCall },
+    { "favourites", &AppRun::favourites },
+    { "search_alert", &AppRun::searchAlert },
+    { "inquiry", &AppRun::inquiry },
+    { "near_me", &AppRun::nearMe },
+    { "news", &AppRun::news },
+    { "articles", &AppRun::articles },
+    { "about", &AppRun::about },
+    { "submission", &AppRun::submission },
 };
 
 // Kilobytes of a /proc status line ("VmRSS:", "VmHWM:") of this process.
@@ -272,38 +423,63 @@ void BM_ColdStartToFirstHomeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStartToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Frame times in milliseconds, sorted.
+struct FrameTimes {
+    std::vector<double> ms;
+    double at(double share) const
+    {
+        return ms[std::min(ms.size() - 1, std::size_t(double(ms.size()) * share))];
+    }
+};
+
 void BM_JourneysAt1080x1920(benchmark::State& state)
 {
     rt::TraceCapture quiet;
     service();
-    std::vector<double> frames;
+    FrameTimes all;
+    std::vector<std::pair<std::string, FrameTimes>> byJourney;
     double residentKb = 0;
     for (auto _ : state) {
         AppRun run;
         run.untilHome();
-        run.hand().setFrame([&run, &frames] {
+        run.hand().setFrame([&run, &all, &byJourney] {
             auto start = Clock::now();
             run.backend().runTicks(1);
             benchmark::DoNotOptimize(run.backend().screenFrame());
-            frames.push_back(msSince(start));
+            auto ms = msSince(start);
+            all.ms.push_back(ms);
+            byJourney.back().second.ms.push_back(ms);
         });
         try {
-            run.walkTheJourneys();
+            for (auto const& journey : journeys) {
+                byJourney.emplace_back(journey.name, FrameTimes {});
+                (run.*journey.walk)();
+            }
         } catch (std::exception const& problem) {
-            state.SkipWithError(problem.what());
+            auto message = byJourney.back().first + ": " + problem.what();
+            state.SkipWithError(message.c_str());
             break;
         }
         residentKb = statusKilobytes("VmRSS:");
     }
-    if (frames.empty())
+    if (all.ms.empty())
         return;
-    std::sort(frames.begin(), frames.end());
-    state.counters["frames"] = double(frames.size());
-    state.counters["frame_ms_p50"] = frames[frames.size() / 2];
-    state.counters["frame_ms_p99"] = frames[frames.size() * 99 / 100];
-    state.counters["frame_ms_slowest"] = frames.back();
+    std::ranges::sort(all.ms);
+    state.counters["frames"] = double(all.ms.size());
+    state.counters["frame_ms_p50"] = all.at(0.5);
+    state.counters["frame_ms_p99"] = all.at(0.99);
+    state.counters["frame_ms_slowest"] = all.ms.back();
     state.counters["resident_mb"] = residentKb / 1024;
     state.counters["resident_peak_mb"] = statusKilobytes("VmHWM:") / 1024;
+    std::fprintf(stderr, "%-14s %7s %9s %9s %11s\n", "journey", "frames", "p50 ms", "p99 ms", "slowest ms");
+    for (auto& [name, times] : byJourney) {
+        if (times.ms.empty())
+            continue;
+        std::ranges::sort(times.ms);
+        state.counters["slowest_ms_" + name] = times.ms.back();
+        std::fprintf(stderr, "%-14s %7zu %9.2f %9.2f %11.2f\n", name.c_str(), times.ms.size(), times.at(0.5),
+            times.at(0.99), times.ms.back());
+    }
 }
 BENCHMARK(BM_JourneysAt1080x1920)->Unit(benchmark::kMillisecond)->Iterations(1);
 
