@@ -423,6 +423,9 @@ void BM_ColdStartToFirstHomeFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ColdStartToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A frame of a display refreshed 60 times a second.
+constexpr double frameBudgetMs = 16;
+
 // Frame times in milliseconds, sorted.
 struct FrameTimes {
     std::vector<double> ms;
@@ -438,17 +441,26 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
     service();
     FrameTimes all;
     std::vector<std::pair<std::string, FrameTimes>> byJourney;
+    // The frames over the budget, where they fell.
+    std::vector<std::string> overBudget;
     double residentKb = 0;
     for (auto _ : state) {
         AppRun run;
         run.untilHome();
-        run.hand().setFrame([&run, &all, &byJourney] {
+        run.hand().setFrame([&run, &all, &byJourney, &overBudget] {
             auto start = Clock::now();
             run.backend().runTicks(1);
             benchmark::DoNotOptimize(run.backend().screenFrame());
             auto ms = msSince(start);
+            auto& [journey, times] = byJourney.back();
+            if (ms > frameBudgetMs) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%s frame %zu on %s: %.2f ms", journey.c_str(),
+                    times.ms.size() + 1, run.shownPageId().c_str(), ms);
+                overBudget.push_back(line);
+            }
             all.ms.push_back(ms);
-            byJourney.back().second.ms.push_back(ms);
+            times.ms.push_back(ms);
         });
         try {
             for (auto const& journey : journeys) {
@@ -480,6 +492,8 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
         std::fprintf(stderr, "%-14s %7zu %9.2f %9.2f %11.2f\n", name.c_str(), times.ms.size(), times.at(0.5),
             times.at(0.99), times.ms.back());
     }
+    for (auto const& line : overBudget)
+        std::fprintf(stderr, "over %.0f ms: %s\n", frameBudgetMs, line.c_str());
 }
 BENCHMARK(BM_JourneysAt1080x1920)->Unit(benchmark::kMillisecond)->Iterations(1);
 
