@@ -1,4 +1,5 @@
 #include "src/screens/support/ScreensRegistrations.h"
+#include "src/screens/support/SubPageDispatcher.h"
 
 #include "src/screens/components/AddImage.h"
 #include "src/screens/components/ChekBoxSingel.h"
@@ -95,6 +96,7 @@ void addScreensClasses(rt::ClassRegistry& registry)
     registry.add<KnowLinkItem>("zorvane.ui.KnowLinkItem");
     registry.add<cognizableContent>("zorvane.ui.cognizableContent");
     registry.add<About>("zorvane.ui.About");
+    registry.add<SubPageDispatcher>("zorvane.ui.look.SubPageDispatcher");
     // Pages with no behaviour of their own: what they show is drawn.
     registry.add<rt::MovieClip>("zorvane.ui.SocialNetworksForm");
     registry.add<rt::MovieClip>("zorvane.ui.ContactUs");
