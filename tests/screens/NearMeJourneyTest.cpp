@@ -17,8 +17,6 @@ namespace app::test {
 
 namespace {
 
-    using rt::test::escapedReport;
-
     // Tehran, where the sample service keeps listings; the desktop settings stand near it.
     constexpr rt::GeoPosition tehran { .latitude = 35.7219, .longitude = 51.3347 };
 
@@ -47,10 +45,9 @@ namespace {
         // The page reports the markers it holds with one of them tapped.
         void pageSelects(rt::HeadlessWebView& view, std::string const& id)
         {
-            auto base = view.location().substr(0, view.location().find("?~"));
-            auto report = R"({"loaction":[],"seledted":{"lat":35.7,"lng":51.4,"id":")" + id
-                + R"(","label":"","title":"","icon":null}})";
-            view.navigateFromPage(base + "?~" + escapedReport(report));
+            rt::test::reportFromPage(view,
+                R"({"loaction":[],"seledted":{"lat":35.7,"lng":51.4,"id":")" + id
+                    + R"(","label":"","title":"","icon":null}})");
             settle(60);
         }
         void reportPosition(rt::GeoPosition const& position)

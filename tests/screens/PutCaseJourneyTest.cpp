@@ -30,11 +30,10 @@
 #include "platform/display/MovieClip.h"
 #include "platform/io/Base64.h"
 #include "platform/render/BitmapCodec.h"
+#include "tests/support/EscapedReport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -176,21 +175,6 @@ namespace {
         }
     };
 
-    std::string percentEncoded(std::string const& text)
-    {
-        std::string out;
-        for (unsigned char c : text) {
-            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
-                out += char(c);
-            } else {
-                char escape[4];
-                std::snprintf(escape, sizeof escape, "%%%02X", c);
-                out += escape;
-            }
-        }
-        return out;
-    }
-
     // A plain photo of two colours, its size telling it apart.
     rt::Bytes photoBytes(int width, int height)
     {
@@ -328,8 +312,7 @@ TEST_F(PutCaseJourney, twoEditedPhotosAndAPositionFromTheMapGoOutAndTheListingIs
     ASSERT_TRUE(map && map->mapView());
     auto view = std::dynamic_pointer_cast<rt::HeadlessWebView>(map->mapView()->mapStage());
     ASSERT_TRUE(view);
-    auto page = view->location().substr(0, view->location().find("?~"));
-    view->navigateFromPage(page + "?~" + percentEncoded(R"({"loaction":[{"lat":35.7575,"lng":51.4101}]})"));
+    rt::test::reportFromPage(*view, R"({"loaction":[{"lat":35.7575,"lng":51.4101}]})");
     settle(2);
     EXPECT_DOUBLE_EQ(PutCaseForm1::putCaseRequest()->Lat, 35.7575);
     goToStep(*wizard, PutCaseForm1::stepCount);

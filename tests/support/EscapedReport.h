@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/backend/headless/HeadlessWebView.h"
+
 #include <string>
 
 namespace rt::test {
@@ -42,6 +44,14 @@ inline std::string escapedReport(std::string const& json)
         }
     }
     return out;
+}
+
+// The map page reports as pages do: it goes to its own address followed by "?~" and the
+// escaped report.
+inline void reportFromPage(HeadlessWebView& view, std::string const& json)
+{
+    auto const& location = view.location();
+    view.navigateFromPage(location.substr(0, location.find("?~")) + "?~" + escapedReport(json));
 }
 
 }

@@ -16,31 +16,14 @@
 #include "platform/device/GeoPosition.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
-#include "platform/io/FileRoots.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/EscapedReport.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace app::test {
 
 namespace {
-
-    std::string percentEncoded(std::string const& text)
-    {
-        std::string out;
-        for (unsigned char c : text) {
-            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
-                out += char(c);
-            } else {
-                char escape[4];
-                std::snprintf(escape, sizeof escape, "%%%02X", c);
-                out += escape;
-            }
-        }
-        return out;
-    }
 
     class GPSTest : public ScreensRun {
     protected:
@@ -83,16 +66,11 @@ namespace {
             return map ? std::dynamic_pointer_cast<rt::HeadlessWebView>(map->mapStage()) : nullptr;
         }
         std::size_t newViews() { return views().size() - m_viewsBefore; }
-        std::string pageUrl()
-        {
-            return rt::FileRoots::toFileUrl(
-                m_context->roots().resolve(rt::FileRoot::Application, "Data/markerAndPanTo.html").value());
-        }
         void pageReports(std::string const& json)
         {
             auto shown = view();
             ASSERT_TRUE(shown);
-            shown->navigateFromPage(pageUrl() + "?~" + percentEncoded(json));
+            rt::test::reportFromPage(*shown, json);
             settle(2);
         }
         // Where the page was last asked to put the marker.
