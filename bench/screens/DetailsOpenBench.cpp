@@ -3,55 +3,31 @@
 // listing service on a loopback port.
 #include "src/client/StaticVar.h"
 #include "src/client/webservice/restServices/GetFileInformation.h"
-#include "src/host/AppContext.h"
-#include "src/screens/support/ScreensRegistrations.h"
 #include "src/screens/ui/FileInformation.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/appManager/App.h"
-#include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/PageManager.h"
-#include "src/shell/contents/Config.h"
 #include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/contents/LinkItem.h"
-#include "src/shell/support/MainLayout.h"
-#include "src/viewer/support/ViewerRegistrations.h"
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
 
+#include "tests/screens/HeadlessApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/listing-service/ListingService.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <optional>
 
 namespace {
 
-template <typename T> std::shared_ptr<T> findIn(rt::DisplayObjectContainer const& container)
-{
-    for (auto const& child : container.children()) {
-        if (auto match = std::dynamic_pointer_cast<T>(child))
-            return match;
-        if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get())) {
-            if (auto found = findIn<T>(*inner))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-void navigate(app::App& shell, std::string const& id, std::int32_t level)
-{
-    app::LinkData link;
-    link.id = id;
-    link.level = level;
-    app::AppEventContent event(link);
-    shell.pageManagerObject()->dispatchEvent(event);
-}
+using app::test::appContextSetup;
+using app::test::findIn;
+using app::test::headlessBackend;
+using app::test::openPage;
+using app::test::startScreens;
 
 // The page area has played open on the details page and its rows are set up.
 bool detailsDrawn(app::App& shell)
@@ -67,28 +43,10 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     rt::TraceCapture quiet;
     rt::test::TemporaryFolder folder;
     auto service = listing::ListingService::start({ .database = folder.path() / "listings.sqlite" }).value();
-    auto app = folder.path() / "app";
-    std::filesystem::create_directories(app);
-    std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", app / "Data",
-        std::filesystem::copy_options::recursive);
-    auto backend = rt::HeadlessBackend::create({ .profileName = "android",
-                                                   .appFolder = app,
-                                                   .design = { 768, 1024 },
-                                                   .screen = rt::Size { 1080, 2340 } })
-                       .value();
+    auto backend = headlessBackend(folder.path(), "android");
     std::optional<app::AppContext> context;
-    context.emplace(app::AppContextSetup { .loop = backend->loop(),
-        .device = backend->device(),
-        .stage = backend->sharedStage(),
-        .folders = { .application = app,
-            .storage = folder.path() / "storage",
-            .documents = folder.path() / "documents",
-            .temporaryBase = folder.path() / "temporary" },
-        .storesFolder = folder.path() / "stores" });
-    app::Config::useDomain(service->serviceUrl());
-    app::addViewerClasses(rt::ClassRegistry::shared());
-    app::addScreensClasses(rt::ClassRegistry::shared());
-    auto shell = app::MainLayout::start().value();
+    context.emplace(appContextSetup(*backend, folder.path()));
+    auto shell = startScreens(service->serviceUrl()).value();
     backend->runTicksUntil([&shell] { return shell->appIsReady(); }, 600);
 
     auto row = std::make_shared<app::GetListFileContentResult>();
@@ -98,7 +56,7 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     app::StaticVar::GetListFileContentStaic()->push_back(row);
     // One visit from the service fills the answer cache.
     app::StaticVar::contentInformation() = row->clone();
-    navigate(*shell, "page_fileInformation", 4);
+    openPage(*shell, "page_fileInformation", 4);
     backend->runTicksUntil([&shell] { return detailsDrawn(*shell); }, 600);
     backend->loop().runUntil(
         [&shell] {
@@ -111,7 +69,7 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     std::uint64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        navigate(*shell, "page_contentSearch", 3);
+        openPage(*shell, "page_contentSearch", 3);
         backend->runTicksUntil(
             [&shell] { return findIn<app::SearchListEstate>(*shell->pageManagerObject()) != nullptr; }, 600);
         backend->runTicks(60);

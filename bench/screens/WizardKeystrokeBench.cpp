@@ -1,20 +1,14 @@
-#include "src/host/AppContext.h"
 #include "src/screens/components/AddImage.h"
-#include "src/screens/support/ScreensRegistrations.h"
 #include "src/screens/ui/PutCaseForm1.h"
 #include "src/shell/appManager/App.h"
-#include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/PageManager.h"
-#include "src/shell/contents/Config.h"
-#include "src/shell/support/MainLayout.h"
 #include "src/toolkit/Obj.h"
-#include "src/viewer/support/ViewerRegistrations.h"
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/device/StageText.h"
 #include "platform/device/StageTextLayer.h"
 #include "platform/display/BitmapData.h"
+
+#include "tests/screens/HeadlessApp.h"
 #include "tools/listing-service/ListingService.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +17,12 @@
 #include <unistd.h>
 
 namespace {
+
+using app::test::appContextSetup;
+using app::test::findIn;
+using app::test::headlessBackend;
+using app::test::openPage;
+using app::test::startScreens;
 
 std::shared_ptr<rt::BitmapData> photo(int seed)
 {
@@ -34,51 +34,15 @@ std::shared_ptr<rt::BitmapData> photo(int seed)
     return picture;
 }
 
-template <typename T> std::shared_ptr<T> findIn(rt::DisplayObjectContainer const& container)
-{
-    for (auto const& child : container.children()) {
-        if (auto match = std::dynamic_pointer_cast<T>(child))
-            return match;
-        if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get())) {
-            if (auto found = findIn<T>(*inner))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 // The app on an android phone, on the submission's last step, with a draft holding nine
 // photos encoded as a failed sending leaves them, and the name field focused.
 struct Wizard {
     Wizard()
     {
         service = listing::ListingService::start({ .database = folder / "listings.sqlite" }).value();
-        auto app = folder / "app";
-        std::filesystem::create_directories(app);
-        std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", app / "Data",
-            std::filesystem::copy_options::recursive);
-        for (char const* name : { "storage", "documents", "temporary" })
-            std::filesystem::create_directories(folder / name);
-        auto device = rt::DeviceProfile::named("android").value();
-        backend = rt::HeadlessBackend::create({ .profileName = "android",
-                                                  .appFolder = app,
-                                                  .design = { 768, 1024 },
-                                                  .screen = rt::Size { double(device.screenResolutionX()),
-                                                      double(device.screenResolutionY()) } })
-                      .value();
-        context.emplace(app::AppContextSetup { .loop = backend->loop(),
-            .device = backend->device(),
-            .stage = backend->sharedStage(),
-            .folders = { .application = app,
-                .storage = folder / "storage",
-                .documents = folder / "documents",
-                .temporaryBase = folder / "temporary" },
-            .storesFolder = folder / "stores" });
-        app::Config::useDomain(service->serviceUrl());
-        auto& registry = rt::ClassRegistry::shared();
-        app::addViewerClasses(registry);
-        app::addScreensClasses(registry);
-        shell = app::MainLayout::start().value();
+        backend = headlessBackend(folder, "android");
+        context.emplace(appContextSetup(*backend, folder));
+        shell = startScreens(service->serviceUrl()).value();
         backend->runTicksUntil([this] { return shell->appIsReady(); }, 600);
         backend->runTicks(30);
 
@@ -86,11 +50,7 @@ struct Wizard {
         draft.Pic.clear();
         for (int i = 0; i < 9; ++i)
             draft.Pic.push_back(rt::Value(app::AddImage::encode(*photo(i))));
-        app::LinkData link;
-        link.id = "page_2";
-        link.level = 1;
-        app::AppEventContent event(link);
-        shell->pageManagerObject()->dispatchEvent(event);
+        openPage(*shell, "page_2", 1);
         backend->runTicks(60);
         wizard = findIn<app::PutCaseForm1>(*shell->pageManagerObject());
         wizard->fram_fun(app::PutCaseForm1::stepCount);

@@ -1,25 +1,19 @@
 #pragma once
 
-#include "src/host/AppContext.h"
-#include "src/screens/support/ScreensRegistrations.h"
 #include "src/shell/PopMenu1.h"
 #include "src/shell/PopMenu2.h"
 #include "src/shell/appManager/App.h"
-#include "src/shell/appManager/AppEventContent.h"
 #include "src/shell/appManager/PageManager.h"
-#include "src/shell/contents/Config.h"
 #include "src/shell/popForm/PopButton.h"
 #include "src/shell/popForm/PopMenuContent.h"
-#include "src/shell/support/MainLayout.h"
 #include "src/toolkit/Obj.h"
-#include "src/viewer/support/ViewerRegistrations.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/device/StageText.h"
 #include "platform/device/StageTextLayer.h"
 #include "platform/display/DisplayObjectContainer.h"
 
+#include "tests/screens/HeadlessApp.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/listing-service/ListingService.h"
@@ -57,33 +51,9 @@ protected:
 
     void start(std::string const& profile = "desktop", std::optional<std::string> domain = std::nullopt)
     {
-        auto app = m_folder / "app";
-        std::filesystem::create_directories(app);
-        if (!std::filesystem::exists(app / "Data"))
-            std::filesystem::copy(std::filesystem::path(ZORV_SOURCE_ROOT) / "Data", app / "Data",
-                std::filesystem::copy_options::recursive);
-        auto device = rt::DeviceProfile::named(profile).value();
-        m_backend = rt::HeadlessBackend::create({ .profileName = profile,
-                                                    .appFolder = app,
-                                                    .design = { 768, 1024 },
-                                                    .screen = rt::Size { double(device.screenResolutionX()),
-                                                        double(device.screenResolutionY()) } })
-                        .value();
-        for (char const* name : { "storage", "documents", "temporary" })
-            std::filesystem::create_directories(m_folder / name);
-        m_context.emplace(AppContextSetup { .loop = m_backend->loop(),
-            .device = m_backend->device(),
-            .stage = m_backend->sharedStage(),
-            .folders = { .application = app,
-                .storage = m_folder / "storage",
-                .documents = m_folder / "documents",
-                .temporaryBase = m_folder / "temporary" },
-            .storesFolder = m_folder / "stores" });
-        Config::useDomain(domain.value_or(s_service->serviceUrl()));
-        auto& registry = rt::ClassRegistry::shared();
-        addViewerClasses(registry);
-        addScreensClasses(registry);
-        auto started = MainLayout::start();
+        m_backend = headlessBackend(m_folder.path(), profile);
+        m_context.emplace(appContextSetup(*m_backend, m_folder.path()));
+        auto started = startScreens(domain.value_or(s_service->serviceUrl()));
         ASSERT_TRUE(started) << started.error();
         m_shell = started.value();
     }
@@ -118,14 +88,7 @@ protected:
         return met;
     }
 
-    void navigate(std::string const& id, std::int32_t level)
-    {
-        LinkData link;
-        link.id = id;
-        link.level = level;
-        AppEventContent event(link);
-        m_shell->pageManagerObject()->dispatchEvent(event);
-    }
+    void navigate(std::string const& id, std::int32_t level) { openPage(*m_shell, id, level); }
     std::string shownPageId() const
     {
         auto shown = m_shell->pageManagerObject()->shownEvent();
@@ -133,18 +96,6 @@ protected:
     }
     // The page on show, as its class.
     template <typename T> std::shared_ptr<T> page() const { return findIn<T>(*m_shell->pageManagerObject()); }
-    template <typename T> static std::shared_ptr<T> findIn(rt::DisplayObjectContainer const& container)
-    {
-        for (auto const& child : container.children()) {
-            if (auto match = std::dynamic_pointer_cast<T>(child))
-                return match;
-            if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get())) {
-                if (auto found = findIn<T>(*inner))
-                    return found;
-            }
-        }
-        return nullptr;
-    }
 
     // A tap at the centre of the object as it shows on the screen.
     void tapOn(rt::DisplayObject const& object)
