@@ -24,9 +24,10 @@ namespace app::test {
 namespace {
 
     // Listings of the seeded sample service: one without a mobile number but with a phone
-    // number, one without photos.
+    // number, one without photos, one with three.
     constexpr double listingWithTelOnly = 1015;
     constexpr double listingWithoutPhotos = 1006;
+    constexpr double listingWithThreePhotos = 1001;
 
     class DetailsJourney : public ScreensRun, public ::testing::WithParamInterface<std::string> {
     protected:
@@ -315,6 +316,45 @@ TEST_F(DetailsJourney, aListingWithoutPhotosKeepsTheDrawnPhotoAreaAndTheVideoTab
     for (auto const& view : m_backend->device().webViews())
         EXPECT_FALSE(view->isAttached()) << view->location();
     expectScreen("screens-details-video-desktop");
+}
+
+// In the middle of three photos the viewer offers a photo on either side; the box then takes
+// back the photo the viewer closed on.
+TEST_F(DetailsJourney, theMiddleOfThreePhotosShowsBothArrowsAndTheBoxKeepsThePhotoClosedOn)
+{
+    startHome();
+    auto details = openDetails(listingWithThreePhotos);
+    ASSERT_TRUE(details);
+    auto box = details->mediaBox();
+    ASSERT_EQ(box->photos().size(), 3u);
+    tapOn(*part(*box, "nexPic_mc"));
+    tapOn(*part(*box, "image_mc"));
+    settle(30);
+    auto viewer = DarkBox::ME();
+    ASSERT_TRUE(viewer->isOpen());
+    auto expectArrows = [&viewer](unsigned index, bool previous, bool next) {
+        EXPECT_EQ(DarkBox::getCurrentImageIndex(), index);
+        EXPECT_EQ(viewer->prevArrow()->isVisible(), previous) << "at photo " << index;
+        EXPECT_EQ(viewer->nextArrow()->isVisible(), next) << "at photo " << index;
+    };
+    expectArrows(1, true, true);
+    // Each arrow of the middle photo takes its tap.
+    tapOn(*viewer->prevArrow());
+    settle(30);
+    expectArrows(0, false, true);
+    tapOn(*viewer->nextArrow());
+    settle(30);
+    expectArrows(1, true, true);
+    tapOn(*viewer->nextArrow());
+    settle(30);
+    expectArrows(2, true, false);
+
+    EXPECT_FALSE(m_backend->pressBack());
+    settle(60);
+    EXPECT_FALSE(viewer->isOpen());
+    EXPECT_EQ(box->currentIndex(), 2);
+    EXPECT_FALSE(part(*box, "nexPic_mc")->mouseEnabled());
+    EXPECT_TRUE(part(*box, "prevPic_mc")->mouseEnabled());
 }
 
 }
