@@ -236,6 +236,10 @@ TEST_P(InformationListJourney, theListPagesToItsEndASearchFindsAndAnItemOpensThe
     expectScreen(golden("item"));
 
     backTo(kind().homeButton);
+    auto again = shownList();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(hand().waitUntil([&again] { return again->length() > 0; }))
+        << "back on the list, its rows show";
     backTo("home");
     expectScreen("shell-home-" + size());
 }
