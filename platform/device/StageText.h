@@ -5,16 +5,29 @@
 #include "platform/display/TextFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
+
+class TextField;
 
 struct StageTextOptions {
     bool multiline { false };
 };
 
 struct StageTextFocus;
+
+// Which way the end of a text runs: the caret after its last character stands at the left end
+// of the last line when it runs right to left.
+enum class TextDirection { LeftToRight, RightToLeft };
+
+// The device's text engine for an overlay: puts the text into the field that draws it (box,
+// format and line mode already set) shaped and in visual order, and answers which way the
+// text's end runs. An overlay without one shows its text as it is, left to right.
+using StageTextShaper = std::function<TextDirection(TextField& field, std::string_view text)>;
 
 // The native text-input overlay: an editable text drawn by the device above the whole stage,
 // placed by a viewport in screen pixels. Backends feed it typed text and keys; the app sets it
@@ -61,12 +74,16 @@ public:
     void setAutoCapitalize(std::string mode) { m_autoCapitalize = std::move(mode); }
     std::string const& fontFamily() const { return m_fontFamily; }
     void setFontFamily(std::string family) { m_fontFamily = std::move(family); }
+    // In screen pixels, like the viewport.
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
     std::uint32_t color() const { return m_color; }
     void setColor(std::uint32_t rgb) { m_color = rgb & 0xFFFFFF; }
     TextAlign textAlign() const { return m_textAlign; }
     void setTextAlign(TextAlign align) { m_textAlign = align; }
+    // A password's bullets never go through the shaper.
+    StageTextShaper const& shaper() const { return m_shaper; }
+    void setShaper(StageTextShaper shaper) { m_shaper = std::move(shaper); }
 
     // Attached overlays are drawn over the stage; a detached one keeps its text.
     void attach();
@@ -122,6 +139,7 @@ private:
     double m_fontSize { 12 };
     std::uint32_t m_color { 0 };
     TextAlign m_textAlign { TextAlign::Left };
+    StageTextShaper m_shaper;
     bool m_attached { false };
     bool m_disposed { false };
     int m_selectionBegin { 0 };

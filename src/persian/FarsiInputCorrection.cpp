@@ -39,6 +39,47 @@ namespace {
 
     rt::StageTextLayer& textInput() { return AppContext::current().device().textInput(); }
 
+    // Hebrew and Arabic letters, leaving out the Arabic-script signs, punctuation and digits.
+    bool isRightToLeftLetter(char32_t c)
+    {
+        bool signOrDigit
+            = (c >= 0x0600 && c <= 0x061F) || (c >= 0x0660 && c <= 0x066C) || (c >= 0x06F0 && c <= 0x06F9);
+        bool script
+            = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+        return script && !signOrDigit;
+    }
+
+    bool isLeftToRightLetter(char32_t c)
+    {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+            || (c >= 0xC0 && c < 0x0590 && c != 0xD7 && c != 0xF7);
+    }
+
+    // The way the end of a typed text runs is that of its last letter; digits and punctuation
+    // go with the letters around them, and a text of neither runs left to right.
+    rt::TextDirection endDirection(std::string_view text)
+    {
+        std::u32string characters = rt::Utf8::decode(text);
+        for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+            if (isRightToLeftLetter(*it))
+                return rt::TextDirection::RightToLeft;
+            if (isLeftToRightLetter(*it))
+                return rt::TextDirection::LeftToRight;
+        }
+        return rt::TextDirection::LeftToRight;
+    }
+
+    // What the device's text engine does for the overlays: one line shaped into visual order,
+    // more lines through the app's own right-to-left line layout, as the display copy shows them.
+    rt::TextDirection placeTypedText(rt::TextField& field, std::string_view text)
+    {
+        if (field.isMultiline())
+            UnicodeStatic::shaper().fastUnicodeOnLines(field, text);
+        else
+            field.setText(UnicodeStatic::shaper().toUnicode(text));
+        return endDirection(text);
+    }
+
 }
 
 rt::EventDispatcher& FarsiInputCorrection::hideAllTexts() { return *wrappers().hideAllTexts; }
@@ -184,7 +225,9 @@ void FarsiInputCorrection::createStageText(rt::TextFormat const& sampled)
     }
     if (DevicePrefrence::isItPC())
         m_myStageText->setFontFamily(sampled.font.value_or(""));
-    m_myStageText->setFontSize(sampled.size.value_or(12));
+    m_fontSize = sampled.size.value_or(12);
+    m_myStageText->setFontSize(m_fontSize);
+    m_myStageText->setShaper(placeTypedText);
     m_myStageText->setTextAlign(sampled.align.value_or(rt::TextAlign::Center));
 }
 
@@ -349,6 +392,9 @@ void FarsiInputCorrection::manageInputPose()
         = toScreen.transformPoint(field->localToGlobal({ field->fieldWidth(), field->fieldHeight() }));
     m_myStageText->setViewPort(
         { topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y });
+    // The overlay measures in screen pixels: its text takes the field's size on the screen.
+    if (field->fieldHeight() > 0)
+        m_myStageText->setFontSize(m_fontSize * (bottomRight.y - topLeft.y) / field->fieldHeight());
 }
 
 void FarsiInputCorrection::traceTheKeyCode(unsigned keyCode)

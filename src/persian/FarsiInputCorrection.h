@@ -106,6 +106,8 @@ private:
     std::function<void(rt::TextField*)> m_onDone;
     std::string m_inputLableText;
     std::uint32_t m_textColor { 0 };
+    // The field's font size, in its own units.
+    double m_fontSize { 12 };
     bool m_attachedOnce { false };
     rt::Subscription m_waitForStage;
     rt::Subscription m_fieldChanges;

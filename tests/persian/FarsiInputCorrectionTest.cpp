@@ -3,6 +3,9 @@
 #include "src/persian/UnicodeStatic.h"
 #include "tests/support/AppContextFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/InkBounds.h"
+
+#include "platform/backend/shared/OverlayPainter.h"
 
 #include "platform/core/Event.h"
 #include "platform/core/EventType.h"
@@ -42,6 +45,17 @@ protected:
 
     rt::StageTextLayer& overlays() { return device().textInput(); }
 
+    // The screen as the device shows it: the stage, then the text overlays over it.
+    std::shared_ptr<rt::BitmapData> screen()
+    {
+        auto size = stage().screenSize();
+        m_renderer.renderFrame(
+            stage(), static_cast<int>(size.width), static_cast<int>(size.height), stage().screenMatrix());
+        auto frame = m_renderer.frame()->clone();
+        rt::OverlayPainter::paint(m_renderer, *frame, {}, overlays());
+        return frame;
+    }
+
     // Events the field sent, in order.
     void recordEvents(rt::TextField& field)
     {
@@ -51,6 +65,7 @@ protected:
     }
 
     std::shared_ptr<rt::Sprite> m_form = std::make_shared<rt::Sprite>();
+    rt::Renderer m_renderer;
     std::vector<std::string> m_events;
     rt::SubscriptionBag m_recording;
 };
@@ -206,4 +221,52 @@ TEST_F(FarsiInput, wrappedFieldsLookRightOnAPhone)
     rt::Renderer renderer;
     renderer.renderFrame(*m_form, 320, 90, rt::Matrix());
     EXPECT_TRUE(matchesGolden(*renderer.frame(), "farsi-input-fields"));
+}
+
+TEST_F(FarsiInput, typedPersianShowsShapedWholeAndAtTheFieldsSizeWhileEditing)
+{
+    struct Case {
+        char const* name;
+        rt::Size screen;
+        char const* golden;
+    };
+    const Case cases[] = {
+        { "a desktop window smaller than the stage", { 380, 676 }, "farsi-input-typing-desktop" },
+        { "a phone screen larger than the stage", { 1080, 1920 }, "farsi-input-typing-android" },
+    };
+    for (Case const& one : cases) {
+        SCOPED_TRACE(one.name);
+        stage().setScreenSize(one.screen);
+        auto field = addField(100);
+        auto wrapper = FarsiInputCorrection::setUp(field);
+        wrapper->focuseOnStageText();
+        overlays().typeText("خانه نو در تهران");
+        rt::ScreenRect port = wrapper->stageText()->viewPort();
+        rt::PixelRect box { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width),
+            static_cast<int>(port.height) };
+        rt::PixelRect inside { box.x + 1, box.y + 1, box.width - 2, box.height - 2 };
+        auto typing = screen();
+        auto shot = rt::BitmapData::create(box.width + 8, box.height + 8).value();
+        shot->copyPixels(*typing, { box.x - 4, box.y - 4, box.width + 8, box.height + 8 }, 0, 0);
+        EXPECT_TRUE(matchesGolden(*shot, one.golden));
+
+        double fieldOnScreen = port.height / field->fieldHeight();
+        auto caret = rt::test::tallestInkColumn(*typing, inside, static_cast<int>(16 * fieldOnScreen));
+        ASSERT_TRUE(caret) << "no caret";
+        auto typed = rt::test::inkBounds(
+            *typing, { *caret + 2, inside.y, inside.x + inside.width - *caret - 2, inside.height });
+        ASSERT_TRUE(typed);
+        EXPECT_LT(*caret, typed->left) << "the caret stands where Persian typing goes on";
+        EXPECT_GT(typed->top, inside.y) << "cut at the top";
+        EXPECT_LT(typed->bottom, inside.y + inside.height - 1) << "cut at the bottom";
+
+        // The app's own drawing of the same text after the edit is as wide and as tall.
+        overlays().clearFocus();
+        auto committed = rt::test::inkBounds(*screen(), inside);
+        ASSERT_TRUE(committed);
+        EXPECT_NEAR(typed->width(), committed->width(), 3 + committed->width() * 0.03)
+            << "shaped at the field's size";
+        EXPECT_NEAR(typed->height(), committed->height(), 2);
+        m_form->removeChildren();
+    }
 }

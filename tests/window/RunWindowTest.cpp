@@ -2,6 +2,7 @@
 // to the results, and the Escape key back home and out of the app, each step checked by the
 // window's pixels.
 #include "tests/support/GoldenImage.h"
+#include "tests/support/InkBounds.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/VirtualDisplay.h"
 
@@ -13,7 +14,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -200,6 +203,57 @@ protected:
         EXPECT_TRUE(matchesGolden(*last, name)) << "the window never showed " << name;
     }
 
+    // The focused text overlay's box (its blue border) once the window has stayed the same
+    // for half a second, or none after the limit.
+    std::optional<rt::PixelRect> settledFocusedOverlay(std::chrono::seconds limit = std::chrono::seconds(20))
+    {
+        auto end = Clock::now() + limit;
+        std::shared_ptr<rt::BitmapData> last;
+        auto stableSince = Clock::now();
+        while (Clock::now() < end) {
+            auto shot = m_window.shot();
+            if (shot && last && imagesMatch(*last, *shot, { .channel = 0, .pixelShare = 0 })) {
+                if (Clock::now() - stableSince > std::chrono::milliseconds(500)) {
+                    m_settled = shot;
+                    return focusBorderOf(*shot);
+                }
+            } else {
+                stableSince = Clock::now();
+            }
+            last = shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<rt::PixelRect> focusBorderOf(rt::BitmapData const& shot)
+    {
+        auto isBorder = [](std::uint32_t rgb) {
+            auto near
+                = [rgb](int shift, int value) { return std::abs(int((rgb >> shift) & 0xFF) - value) <= 8; };
+            return near(16, 0x2F) && near(8, 0x6F) && near(0, 0xDE);
+        };
+        std::optional<rt::PixelRect> box;
+        int right = 0;
+        int bottom = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (!isBorder(shot.pixel(x, y)))
+                    continue;
+                if (!box)
+                    box = rt::PixelRect { x, y, 0, 0 };
+                box->x = std::min(box->x, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (box) {
+            box->width = right - box->x + 1;
+            box->height = bottom - box->y + 1;
+        }
+        return box;
+    }
+
     void click(int x, int y)
     {
         auto [screenX, screenY] = m_window.onScreen(x, y);
@@ -242,6 +296,7 @@ protected:
 
     rt::test::VirtualDisplay m_display;
     AppWindow m_window { m_display.display() };
+    std::shared_ptr<rt::BitmapData> m_settled;
     rt::test::TemporaryFolder m_data;
     std::string m_log = (m_data.path() / "run.log").string();
     pid_t m_run { -1 };
@@ -259,6 +314,19 @@ TEST_F(RunWindow, startsOnHomeAndAFewClicksReachTheResultsThenEscapeLeaves)
     click(270, 236); // the region
     ASSERT_TRUE(m_window.addKeysFor(U"تهران"));
     typeText("تهران");
+    // The typed word shows whole inside the field, the caret at its left end (where Persian
+    // typing goes on).
+    auto box = settledFocusedOverlay();
+    ASSERT_TRUE(box) << "no focused text field on show";
+    rt::PixelRect inside { box->x + 1, box->y + 1, box->width - 2, box->height - 2 };
+    auto ink = rt::test::inkBounds(*m_settled, inside);
+    ASSERT_TRUE(ink) << "the typed text does not show";
+    EXPECT_GT(ink->top, inside.y) << "cut at the top";
+    EXPECT_LT(ink->bottom, inside.y + inside.height - 1) << "cut at the bottom";
+    EXPECT_GT(ink->width(), 20) << "the typed word looks too small";
+    auto caret = rt::test::tallestInkColumn(*m_settled, inside, ink->height() - 2);
+    ASSERT_TRUE(caret) << "no caret";
+    EXPECT_LE(*caret, ink->left + 1) << "the caret is not at the left end of the Persian word";
     click(270, 662); // the search button
     expectWindowShows("window-results");
 

@@ -223,17 +223,23 @@ void SdlBackend::handleKey(SDL_KeyboardEvent const& key, bool down)
 void SdlBackend::followTextInput()
 {
     auto* focused = m_device.textInput().focused();
-    if (focused && !m_textInputActive) {
-        auto const& port = focused->viewPort();
+    if (!focused) {
+        if (m_textInputActive)
+            SDL_StopTextInput();
+        m_textInputActive = false;
+        return;
+    }
+    // The input method follows the focus from overlay to overlay and a field that moves.
+    auto const& port = focused->viewPort();
+    if (!m_textInputActive || port != m_textInputArea) {
         SDL_Rect area { static_cast<int>(port.x), static_cast<int>(port.y), static_cast<int>(port.width),
             static_cast<int>(port.height) };
         SDL_SetTextInputRect(&area);
-        SDL_StartTextInput();
-        m_textInputActive = true;
-    } else if (!focused && m_textInputActive) {
-        SDL_StopTextInput();
-        m_textInputActive = false;
+        m_textInputArea = port;
     }
+    if (!m_textInputActive)
+        SDL_StartTextInput();
+    m_textInputActive = true;
 }
 
 void SdlBackend::render()

@@ -5,6 +5,7 @@
 #include "platform/backend/sdl/SdlWindow.h"
 #include "platform/backend/shared/WebViewInput.h"
 #include "platform/core/RealEventLoop.h"
+#include "platform/device/ScreenRect.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
 
@@ -57,6 +58,8 @@ private:
     SdlAudio m_audio;
     WebViewInput m_webInput;
     bool m_textInputActive { false };
+    // Where the input method's window goes: the focused overlay's box.
+    ScreenRect m_textInputArea;
     bool m_redrawAfterEvent { false };
     Subscription m_inputHook;
     Subscription m_renderHook;

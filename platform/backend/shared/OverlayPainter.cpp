@@ -1,9 +1,11 @@
 #include "platform/backend/shared/OverlayPainter.h"
 
 #include "platform/display/TextField.h"
+#include "platform/display/TextLayout.h"
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -11,7 +13,10 @@ namespace rt {
 
 namespace {
 
-    constexpr double padding = 4;
+    // Room between a caption's box and its text, and between an overlay's border and its text.
+    constexpr double captionPadding = 4;
+    constexpr double overlayPadding = 2;
+    constexpr double defaultFontSize = 12;
 
     struct CairoSurfaceCloser {
         void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -20,43 +25,126 @@ namespace {
         void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
     };
 
-    struct TextBox {
-        std::string text;
-        ScreenRect box;
-        double size { 12 };
-        std::uint32_t color { 0 };
-        TextAlign align { TextAlign::Left };
-        bool multiline { false };
-        std::string font {};
-    };
-
-    // Draws the text inside the box and answers where its first line ends (for the caret).
-    Point drawText(Renderer& renderer, BitmapData& frame, TextBox const& text)
+    void drawCaption(Renderer& renderer, BitmapData& frame, std::string const& text, ScreenRect const& box)
     {
         auto field = std::make_shared<TextField>();
-        TextFormat format;
-        format.size = text.size;
-        format.color = text.color;
-        format.align = text.align;
-        if (!text.font.empty())
-            format.font = text.font;
-        field->setDefaultTextFormat(format);
-        field->setMultiline(text.multiline);
-        field->setWordWrap(text.multiline);
-        field->setFieldWidth(std::max(text.box.width - 2 * padding, 1.0));
-        field->setFieldHeight(std::max(text.box.height - 2 * padding, 1.0));
-        field->setText(text.text);
-        double top = text.multiline ? text.box.y + padding
-                                    : text.box.y + std::max((text.box.height - field->textHeight()) / 2, 0.0);
+        field->setDefaultTextFormat({ .size = 12, .color = 0x555555 });
+        field->setFieldWidth(std::max(box.width - 2 * captionPadding, 1.0));
+        field->setFieldHeight(box.height);
+        field->setText(text);
+        double top = box.y + std::max((box.height - field->textHeight()) / 2, 0.0);
         renderer.draw(frame, *field,
-            { .matrix = Matrix(1, 0, 0, 1, text.box.x + padding, top),
-                .clipRect = Rectangle(text.box.x, text.box.y, text.box.width, text.box.height) });
-        double lineEnd = text.box.x + padding + field->textWidth();
-        if (text.align == TextAlign::Center)
-            lineEnd = text.box.x + (text.box.width + field->textWidth()) / 2;
-        else if (text.align == TextAlign::Right)
-            lineEnd = text.box.x + text.box.width - padding;
-        return { lineEnd, top };
+            { .matrix = Matrix(1, 0, 0, 1, box.x + captionPadding, top),
+                .clipRect = Rectangle(box.x, box.y, box.width, box.height) });
+    }
+
+    TextFormat formatOf(StageText const& overlay)
+    {
+        TextFormat format;
+        format.size = overlay.fontSize() > 0 ? overlay.fontSize() : defaultFontSize;
+        format.color = overlay.color();
+        format.align = overlay.textAlign();
+        if (!overlay.fontFamily().empty())
+            format.font = overlay.fontFamily();
+        return format;
+    }
+
+    // The last line of a field; an empty one measures like a "-" of the format and stands
+    // where the format's alignment puts it.
+    LineMetrics lastLine(TextField const& field, TextFormat const& format)
+    {
+        auto line = field.lineMetrics(field.numLines() - 1).value_or(LineMetrics {});
+        if (line.begin != line.end)
+            return line;
+        TextField probe;
+        probe.setDefaultTextFormat(format);
+        probe.setText("-");
+        auto probeLine = probe.lineMetrics(0).value_or(LineMetrics {});
+        line.ascent = probeLine.ascent;
+        line.descent = probeLine.descent;
+        line.width = 0;
+        double available = field.fieldWidth() - 2 * TextLayout::s_gutter;
+        switch (format.align.value_or(TextAlign::Left)) {
+        case TextAlign::Right:
+            line.x = TextLayout::s_gutter + available;
+            break;
+        case TextAlign::Center:
+            line.x = TextLayout::s_gutter + available / 2;
+            break;
+        default:
+            line.x = TextLayout::s_gutter;
+        }
+        return line;
+    }
+
+    // An overlay's text as its field lays it out, with the field's place on the screen.
+    struct OverlayText {
+        std::shared_ptr<TextField> field = std::make_shared<TextField>();
+        TextFormat format;
+        TextDirection end { TextDirection::LeftToRight };
+        Point origin {};
+    };
+
+    // 1. The text goes into a field as wide as the overlay, through the overlay's shaper
+    //    (a password's bullets and text without a shaper as they are).
+    // 2. One line stands in the middle of the box at its full height and scrolls to show its
+    //    end; more lines start at the top and scroll to show the last one.
+    OverlayText layOut(StageText const& overlay)
+    {
+        auto const& port = overlay.viewPort();
+        OverlayText laidOut { .format = formatOf(overlay) };
+        TextField& field = *laidOut.field;
+        field.setDefaultTextFormat(laidOut.format);
+        field.setMultiline(overlay.isMultiline());
+        field.setWordWrap(overlay.isMultiline());
+        field.setFieldWidth(std::max(port.width - 2 * overlayPadding, 1.0));
+        field.setFieldHeight(std::max(port.height - 2 * overlayPadding, 1.0));
+        if (overlay.shaper() && !overlay.isPassword())
+            laidOut.end = overlay.shaper()(field, overlay.text());
+        else
+            field.setText(overlay.displayedText());
+        double originX = port.x + overlayPadding;
+        if (overlay.isMultiline()) {
+            field.setScrollV(field.maxScrollV());
+            laidOut.origin = { originX, port.y + overlayPadding };
+            return laidOut;
+        }
+        if (laidOut.end == TextDirection::LeftToRight)
+            field.setScrollH(field.maxScrollH());
+        field.setFieldHeight(lastLine(field, laidOut.format).height() + 2 * TextLayout::s_gutter);
+        laidOut.origin = { originX, port.y + (port.height - field.fieldHeight()) / 2 };
+        return laidOut;
+    }
+
+    // The caret after the text's last character, on the screen, kept inside the box.
+    ScreenRect caretOf(OverlayText const& text, ScreenRect const& port)
+    {
+        TextField const& field = *text.field;
+        LineMetrics line = lastLine(field, text.format);
+        double width = std::max(1.0, std::round(text.format.size.value_or(defaultFontSize) / 24));
+        double lineX = text.end == TextDirection::RightToLeft ? line.x : line.x + line.width;
+        double firstLineTop = field.lineMetrics(field.scrollV() - 1)->y - TextLayout::s_gutter;
+        double x = std::clamp(text.origin.x + lineX - field.scrollH(), port.x + 1,
+            std::max(port.x + 1, port.x + port.width - 1 - width));
+        double top = std::max(text.origin.y + line.y - firstLineTop, port.y + 1);
+        double bottom = std::min(
+            text.origin.y + line.y - firstLineTop + line.ascent + line.descent, port.y + port.height - 1);
+        return { x, top, width, std::max(bottom - top, 0.0) };
+    }
+
+    void drawOverlayText(Renderer& renderer, BitmapData& frame, StageText const& overlay)
+    {
+        auto const& port = overlay.viewPort();
+        OverlayText text = layOut(overlay);
+        renderer.draw(frame, *text.field,
+            { .matrix = Matrix(1, 0, 0, 1, text.origin.x, text.origin.y),
+                .clipRect = Rectangle(port.x, port.y, port.width, port.height) });
+        if (!overlay.hasFocus())
+            return;
+        ScreenRect caret = caretOf(text, port);
+        frame.fillRect({ static_cast<int>(std::lround(caret.x)), static_cast<int>(std::lround(caret.y)),
+                           static_cast<int>(caret.width), static_cast<int>(std::lround(caret.height)) },
+            0xFF000000 | overlay.color());
     }
 
     void fillBox(cairo_t* cairo, ScreenRect const& box, std::uint32_t fill, std::uint32_t border)
@@ -115,29 +203,12 @@ void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,
         if (view->isAttached() && !view->drawsPage() && !view->viewPort().isEmpty()) {
             auto caption = view->viewPort();
             caption.height = std::min(caption.height, 24.0);
-            drawText(renderer, screenFrame,
-                { .text = "web view: " + view->location(), .box = caption, .size = 12, .color = 0x555555 });
+            drawCaption(renderer, screenFrame, "web view: " + view->location(), caption);
         }
     }
     for (auto const& overlay : overlays) {
-        auto const& port = overlay->viewPort();
-        if (port.isEmpty())
-            continue;
-        double size = overlay->fontSize() > 0 ? overlay->fontSize() : 12;
-        auto end = drawText(renderer, screenFrame,
-            { .text = overlay->displayedText(),
-                .box = port,
-                .size = size,
-                .color = overlay->color(),
-                .align = overlay->textAlign(),
-                .multiline = overlay->isMultiline(),
-                .font = overlay->fontFamily() });
-        if (overlay->hasFocus() && !overlay->isMultiline()) {
-            int x = static_cast<int>(std::lround(end.x)) + 1;
-            int top = static_cast<int>(std::lround(end.y));
-            screenFrame.fillRect(
-                { x, top, 1, static_cast<int>(std::lround(size * 1.2)) }, 0xFF000000 | overlay->color());
-        }
+        if (!overlay->viewPort().isEmpty())
+            drawOverlayText(renderer, screenFrame, *overlay);
     }
 }
 
