@@ -150,7 +150,12 @@ namespace {
     void fillBox(cairo_t* cairo, ScreenRect const& box, std::uint32_t fill, std::uint32_t border)
     {
         auto channel = [](std::uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; };
-        cairo_rectangle(cairo, box.x + 0.5, box.y + 0.5, box.width - 1, box.height - 1);
+        // On whole pixels, so that the border is one sharp line wherever the field lies.
+        double left = std::round(box.x);
+        double top = std::round(box.y);
+        double right = std::round(box.x + box.width);
+        double bottom = std::round(box.y + box.height);
+        cairo_rectangle(cairo, left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
         cairo_set_source_rgb(cairo, channel(fill, 16), channel(fill, 8), channel(fill, 0));
         cairo_fill_preserve(cairo);
         cairo_set_source_rgb(cairo, channel(border, 16), channel(border, 8), channel(border, 0));
