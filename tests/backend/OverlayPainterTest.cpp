@@ -157,12 +157,12 @@ namespace {
         }
     }
 
-    TEST_F(OverlayPainting, manyLinesShowTheLastOneWithTheCaret)
+    TEST_F(OverlayPainting, manyLinesShowTheLastOneWhileEditingAndTheFirstOtherwise)
     {
         ScreenRect box { 10, 10, 200, 60 };
         auto typed = overlay(box, 16, { .multiline = true });
         typed->assignFocus();
-        typed->typeText("one\rtwo\rthree\rfour\rfive");
+        typed->typeText("i\ri\ri\rwwwwwwww\rfive");
         auto frame = paint();
 
         auto caret = tallestInkColumn(*frame, inside(box), 16);
@@ -173,6 +173,12 @@ namespace {
         ASSERT_TRUE(lastLine);
         EXPECT_GE(*caret, lastLine->right - 1) << "the caret stands after the last line";
         EXPECT_LT(*caret, box.x + 60) << "the caret follows the short last line";
+
+        m_layer.clearFocus();
+        auto firstLine
+            = inkBounds(*paint(), { static_cast<int>(box.x) + 1, static_cast<int>(box.y) + 1, 198, 18 });
+        ASSERT_TRUE(firstLine);
+        EXPECT_LT(firstLine->width(), 10) << "unfocused, the text shows from its first line";
     }
 
     TEST_F(OverlayPainting, anOverlayWithoutTheFocusHasNoCaret)

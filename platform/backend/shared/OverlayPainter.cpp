@@ -87,8 +87,9 @@ namespace {
 
     // 1. The text goes into a field as wide as the overlay, through the overlay's shaper
     //    (a password's bullets and text without a shaper as they are).
-    // 2. One line stands in the middle of the box at its full height and scrolls to show its
-    //    end; more lines start at the top and scroll to show the last one.
+    // 2. One line stands in the middle of the box at its full height; more lines start at the
+    //    top. While the overlay has the focus they scroll to show the text's end, where typing
+    //    goes on, else its beginning.
     OverlayText layOut(StageText const& overlay)
     {
         auto const& port = overlay.viewPort();
@@ -104,12 +105,16 @@ namespace {
         else
             field.setText(overlay.displayedText());
         double originX = port.x + overlayPadding;
+        bool showsEnd = overlay.hasFocus();
         if (overlay.isMultiline()) {
-            field.setScrollV(field.maxScrollV());
+            field.setScrollV(showsEnd ? field.maxScrollV() : 1);
             laidOut.origin = { originX, port.y + overlayPadding };
             return laidOut;
         }
-        if (laidOut.end == TextDirection::LeftToRight)
+        // A line too long for the box shows its right part where the end (or, unfocused, the
+        // beginning) stands there.
+        bool endsRight = laidOut.end == TextDirection::LeftToRight;
+        if (showsEnd == endsRight)
             field.setScrollH(field.maxScrollH());
         field.setFieldHeight(lastLine(field, laidOut.format).height() + 2 * TextLayout::s_gutter);
         laidOut.origin = { originX, port.y + (port.height - field.fieldHeight()) / 2 };
