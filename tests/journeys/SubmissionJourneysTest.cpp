@@ -171,10 +171,9 @@ namespace {
         {
             auto view = shownMap();
             ASSERT_TRUE(view) << "no map on show";
-            auto base = view->location().substr(0, view->location().find("?~"));
-            view->navigateFromPage(base + "?~"
-                + rt::test::escapedReport(R"({"loaction":[{"lat":)" + rt::numberToText(latitude)
-                    + R"(,"lng":)" + rt::numberToText(longitude) + "}]}"));
+            rt::test::reportFromPage(*view,
+                R"({"loaction":[{"lat":)" + rt::numberToText(latitude) + R"(,"lng":)"
+                    + rt::numberToText(longitude) + "}]}");
             hand().wait(2);
         }
 
