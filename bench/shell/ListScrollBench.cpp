@@ -74,7 +74,14 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
         page.links1.push_back(std::move(link));
     }
     list->setUp(page);
-    backend->runTicksUntil([] { return false; }, 60);
+    // The device's renderer keeps its frame buffer from frame to frame, and draws the frames
+    // before the scrolling too.
+    rt::Renderer renderer;
+    auto& stage = backend->stage();
+    for (int frame = 0; frame < 60; ++frame) {
+        backend->loop().advanceTicks(1);
+        benchmark::DoNotOptimize(renderer.renderFrame(stage, 1080, 1920, stage.screenMatrix()));
+    }
 
     double const rowStep = list->liveRows().front()->rowHeight() + app::DynamicLinks::deltaY;
     auto const allowed = static_cast<std::size_t>(std::ceil(2 * visible / rowStep)) + 1;
@@ -83,9 +90,6 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     double direction = -1;
     std::size_t mostRows = 0;
     std::vector<double> frameTimes;
-    // The device's renderer keeps its frame buffer from frame to frame.
-    rt::Renderer renderer;
-    auto& stage = backend->stage();
     double tickMs = 0;
     double drawMs = 0;
     double slowestTick = 0;

@@ -34,6 +34,8 @@ namespace {
         bool acitvateAnimation = true;
         // The deferred starts' random share; the same sequence on every run.
         std::minstd_rand random;
+        // The frame in which the last picture started its work.
+        std::uint64_t pictureFrame = 0;
     };
 
     LightImageState& state() { return AppContext::current().facadeState<LightImageState>(); }
@@ -179,6 +181,22 @@ void LightImage::setUp(std::optional<std::string> address, ImageArea area)
 }
 
 void LightImage::startWork()
+{
+    // A frame after the ask at the earliest, and one widget a frame: a list that makes a row
+    // in one frame reads, decodes and sizes its picture in a later one.
+    auto& loop = AppContext::current().loop();
+    std::uint64_t const askedOn = loop.frameCount();
+    m_pictureTurn = addEventListener(rt::EventType::EnterFrame, [this, askedOn, &loop](rt::Event&) {
+        std::uint64_t const frame = loop.frameCount();
+        if (frame <= askedOn || state().pictureFrame == frame)
+            return;
+        state().pictureFrame = frame;
+        m_pictureTurn.cancel();
+        startWhenIdle();
+    });
+}
+
+void LightImage::startWhenIdle()
 {
     auto watch = CPUController::isSatUp() ? CPUController::eventDispatcher() : nullptr;
     if (!watch || !animated) {
@@ -361,6 +379,7 @@ void LightImage::clearTheBitmap()
 
 void LightImage::stopWork()
 {
+    m_pictureTurn.cancel();
     m_idleTimer.cancel();
     m_retryTimer.cancel();
     m_watchListener.cancel();

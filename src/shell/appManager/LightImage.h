@@ -29,8 +29,9 @@ enum class BitmapHandOver { Share, Copy };
 // The working picture widget: a web address (http or https), a local file the app shipped or
 // wrote, bytes or a bitmap, fetched once through the download cache, read and decoded on later
 // turns, sized to its area, watermarked, optionally greyed and faded in; "complete" when it
-// shows, "unload" on a failure followed by a new attempt 10 s later. Leaving the display tree
-// releases the pixels and cancels the download, the read and the decoding.
+// shows, "unload" on a failure followed by a new attempt 10 s later. Work starts on a frame
+// tick after the ask, one picture a frame. Leaving the display tree releases the pixels and
+// cancels the download, the read and the decoding.
 class LightImage : public Image {
 public:
     static constexpr char const* UNLOAD = "unload";
@@ -71,6 +72,7 @@ public:
     double animateSpeed = 0;
 
 protected:
+    // Waits for the picture's frame, then starts (deferred while the frame watch runs).
     void startWork();
     void startLoading();
     void imageSaved(std::string const& offlineTarget);
@@ -87,6 +89,7 @@ private:
     void decode(rt::Bytes bytes);
     std::shared_ptr<rt::BitmapData> sized(rt::BitmapData const& source);
     void drawWatermark(rt::BitmapData& picture) const;
+    void startWhenIdle();
     void stopWork();
 
     std::uint32_t m_backColor;
@@ -108,6 +111,7 @@ private:
     rt::SubscriptionBag m_cacheListeners;
     rt::SubscriptionBag m_readerListeners;
     rt::Subscription m_decoder;
+    rt::Subscription m_pictureTurn;
     rt::Subscription m_retryTimer;
     rt::Subscription m_idleTimer;
     rt::Subscription m_watchListener;

@@ -177,7 +177,7 @@ void DynamicLinks::buildTheList()
     if (showStepByStep)
         step = isVertical() ? m_sampleLink->rowHeight() + deltaY : m_sampleLink->rowWidth() + deltaX;
     // 6. The visible area fills before the scroller exists.
-    controllSensor();
+    controllSensor(Fill::TheView);
     // 7.
     if (!m_dynamicHeight) {
         m_linkScroller = ScrollKivra::create(m_linksContainer, m_areaRect, std::nullopt,
@@ -199,7 +199,8 @@ void DynamicLinks::hookTheChecks()
 {
     m_tick.cancel();
     m_unloadNotice.cancel();
-    m_tick = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { controllSensor(); });
+    m_tick
+        = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { controllSensor(Fill::Spread); });
     m_unloadNotice = addEventListener(rt::EventType::RemovedFromStage, [this](rt::Event& event) {
         if (event.target() == this)
             unLoad();
@@ -236,54 +237,94 @@ void DynamicLinks::noMoreLinks()
     m_requestPreLoader = std::make_shared<rt::Sprite>();
 }
 
-void DynamicLinks::controllSensor()
+void DynamicLinks::controllSensor(Fill fill)
 {
     if (!m_linksContainer || !m_linksSensor)
         return;
     // 1-2.
     followReloader();
     // A list without its own scroller is moved by its page: it cannot tell what is in view.
-    if (!m_dynamicHeight)
-        recycle();
-    // 3. Lines are made until the sensor leaves the area or the links run out; each step
-    // takes at least one link, so the loop ends with them at the latest.
-    bool madeAny = false;
-    bool reachedEnd = false;
-    std::size_t const steps = m_myPageData.links1.size()
-        - std::min<std::size_t>(m_lastGeneratedLinkIndes, m_myPageData.links1.size()) + 1;
-    for (std::size_t i = 0; i < steps; ++i) {
-        if (m_addingLinksOver || !(m_loadAllLinksInstantly || sensorInArea()))
+    bool const recycling = !m_dynamicHeight;
+    if (recycling)
+        takeOutFarRows();
+    // 3. The nearest missing row first. What the view shows now (and the rows before it, whose
+    // places it needs) is made at once, so the view never shows a gap; a frame tick also makes
+    // one row of the margin ahead of the view, so a scroll finds its rows made. Each round makes
+    // a row, so the loop ends.
+    double const ahead
+        = fill == Fill::Spread && !m_loadAllLinksInstantly ? areaLength() * makeAgainWithin : 0;
+    unsigned madeAhead = 0;
+    std::size_t const rounds = m_slots.size() + linksLeft() + 1;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        auto const work = nearestWork(ahead);
+        if (!work || (work->distance > 0 && madeAhead >= rowsPerFrame))
             break;
-        if (creatOneLink() == Step::NoLinkLeft) {
-            reachedEnd = true;
-            break;
+        if (work->distance > 0)
+            ++madeAhead;
+        if (work->slot) {
+            showThempRemovedLink(static_cast<unsigned>(*work->slot));
+            continue;
         }
-        madeAny = true;
+        std::size_t const first = m_slots.size();
+        creatOneLink();
         m_requestPreLoader->setVisible(false);
         if (m_linksSensor->parent() != m_linksContainer.get())
             m_linksContainer->addChild(m_linksSensor);
+        // Rows a long scroll passes over go at once.
+        for (std::size_t i = first; recycling && i < m_slots.size(); ++i) {
+            if (isFar(m_slots[i]))
+                thempRemoveLink(m_slots[i]);
+        }
     }
-    // Rows a long scroll passed over in this tick go at once.
-    if (madeAny && !m_dynamicHeight)
-        recycle();
-    if (reachedEnd)
+    if (!m_addingLinksOver && linksLeft() == 0 && (m_loadAllLinksInstantly || sensorBeyondArea() < 0))
         reachedTheEnd();
 }
 
-bool DynamicLinks::sensorInArea() const
+std::optional<DynamicLinks::Work> DynamicLinks::nearestWork(double margin) const
+{
+    std::optional<Work> nearest;
+    if (!m_addingLinksOver && linksLeft() > 0) {
+        double const beyond = m_loadAllLinksInstantly ? 0 : sensorBeyondArea();
+        if (m_loadAllLinksInstantly || beyond < margin)
+            nearest = Work { .distance = std::max(0.0, beyond), .slot = std::nullopt };
+    }
+    if (m_dynamicHeight)
+        return nearest;
+    double const containerAt = along(*m_linksContainer);
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        auto const& slot = m_slots[i];
+        if (slot.row)
+            continue;
+        double const start = (isVertical() ? slot.y : slot.x) + containerAt - areaStart();
+        double const end = start + slot.length;
+        if (end < -margin || start >= areaLength() + margin)
+            continue;
+        double const distance = std::max({ 0.0, start - areaLength(), -end });
+        if (!nearest || distance < nearest->distance)
+            nearest = Work { .distance = distance, .slot = i };
+    }
+    return nearest;
+}
+
+double DynamicLinks::sensorBeyondArea() const
 {
     rt::Rectangle const sensor = m_linksSensor->bounds(this);
     if (isVertical())
-        return m_revertedY ? sensor.y + sensor.height > m_areaRect.y
-                           : sensor.y < m_areaRect.y + m_areaRect.height;
-    return m_revertedX ? sensor.x + sensor.width > m_areaRect.x : sensor.x < m_areaRect.x + m_areaRect.width;
+        return m_revertedY ? m_areaRect.y - (sensor.y + sensor.height)
+                           : sensor.y - (m_areaRect.y + m_areaRect.height);
+    return m_revertedX ? m_areaRect.x - (sensor.x + sensor.width)
+                       : sensor.x - (m_areaRect.x + m_areaRect.width);
 }
 
-DynamicLinks::Step DynamicLinks::creatOneLink()
+std::size_t DynamicLinks::linksLeft() const
+{
+    return m_myPageData.links1.size()
+        - std::min<std::size_t>(m_lastGeneratedLinkIndes, m_myPageData.links1.size());
+}
+
+void DynamicLinks::creatOneLink()
 {
     auto const& links = m_myPageData.links1;
-    if (m_lastGeneratedLinkIndes >= links.size())
-        return Step::NoLinkLeft;
     unsigned const perLine = std::max(1u, howManyLinksGenerates());
     for (unsigned made = 0; made < perLine && m_lastGeneratedLinkIndes < links.size(); ++made) {
         unsigned const index = m_lastGeneratedLinkIndes;
@@ -302,7 +343,6 @@ DynamicLinks::Step DynamicLinks::creatOneLink()
     }
     DynamicLinksEvent added(DynamicLinksEvent::NEW_LINK_ITEM_ADDED);
     dispatchEvent(added);
-    return Step::Made;
 }
 
 void DynamicLinks::reachedTheEnd()
@@ -351,22 +391,18 @@ double DynamicLinks::rowLength(LinkItem const& row) const
 
 double DynamicLinks::sampleLength() const { return rowLength(*m_sampleLink); }
 
-void DynamicLinks::recycle()
+bool DynamicLinks::isFar(Slot const& slot) const
 {
-    double const containerAt = along(*m_linksContainer);
-    double const near = areaLength() * makeAgainWithin;
+    double const start = (isVertical() ? slot.y : slot.x) + along(*m_linksContainer) - areaStart();
     double const far = areaLength() * takeOutBeyond;
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        auto& slot = m_slots[i];
-        // The row's start relative to the area's start.
-        double const start = (isVertical() ? slot.y : slot.x) + containerAt - areaStart();
-        double const end = start + slot.length;
-        if (end >= -near && start < areaLength() + near) {
-            if (!slot.row)
-                showThempRemovedLink(static_cast<unsigned>(i));
-        } else if (end < -far || start > areaLength() + far) {
+    return start + slot.length < -far || start > areaLength() + far;
+}
+
+void DynamicLinks::takeOutFarRows()
+{
+    for (auto& slot : m_slots) {
+        if (slot.row && isFar(slot))
             thempRemoveLink(slot);
-        }
     }
 }
 
@@ -460,7 +496,7 @@ void DynamicLinks::restoreScrollPosition()
         m_linksContainer->setX(*stored);
         m_linkScroller->setAbsolutePose(*stored, m_areaRect.y);
     }
-    controllSensor();
+    controllSensor(Fill::TheView);
     m_linkScroller->lock(true);
     m_linkScroller->unLock();
 }

@@ -38,10 +38,12 @@ public:
     static constexpr double deltaY = 20;
     static constexpr double deltaX = 20;
     static constexpr unsigned menuFirstPosition = 1;
-    // Rows are let go beyond half the area past either end and made again within a quarter,
+    // Rows are let go beyond half the area past either end and made (again) within a quarter,
     // so the rows that exist cover the view and one more area's length.
     static constexpr double takeOutBeyond = 0.5;
     static constexpr double makeAgainWithin = 0.25;
+    // Rows of the margin ahead of the view a frame tick makes (the view's own rows come at once).
+    static constexpr unsigned rowsPerFrame = 1;
     static constexpr double mouseDeltaToSlide = 50;
     static constexpr char const* noListName = "no_link_mc";
 
@@ -113,14 +115,26 @@ private:
         double length = 0;
     };
 
+    // The rows still to make or make again, the nearest to the view first; the distance
+    // is 0 for a row in view or before it.
+    struct Work {
+        double distance = 0;
+        std::optional<std::size_t> slot;
+    };
+    // TheView: everything the view needs now; Spread (a frame tick): that and a row ahead.
+    enum class Fill { Spread, TheView };
+
     void readLayout();
     void buildTheList();
-    void controllSensor();
-    bool sensorInArea() const;
-    enum class Step { Made, NoLinkLeft };
-    Step creatOneLink();
+    void controllSensor(Fill fill);
+    std::optional<Work> nearestWork(double margin) const;
+    // How far the sensor lies past the area's end in the growing direction (< 0 inside).
+    double sensorBeyondArea() const;
+    std::size_t linksLeft() const;
+    void creatOneLink();
     void reachedTheEnd();
-    void recycle();
+    bool isFar(Slot const& slot) const;
+    void takeOutFarRows();
     void thempRemoveLink(Slot& slot);
     std::shared_ptr<LinkItem> makeRow() const;
     void updateDynamicLinsBackGround();

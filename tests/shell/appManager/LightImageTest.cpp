@@ -12,6 +12,7 @@
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestServer.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace app {
@@ -55,8 +56,11 @@ namespace {
             server.route(path, { .body = text(bytes), .contentType = "image/png" });
             return server.url(path);
         }
+        // Picture work starts on a frame tick after the ask, one picture a frame.
+        void frames(int count = 1) { m_loop.advanceTicks(count); }
         bool waitFor(std::size_t eventCount)
         {
+            frames();
             return runUntil([&] {
                 m_loop.runUntilIdle();
                 return events.lines().size() >= eventCount;
@@ -102,6 +106,7 @@ TEST_F(LightImageTest, sizesThePictureByFitFillRatioAndTheSizesGiven)
         widget->animated = false;
         stage().addChild(widget);
         widget->setUp(address, area);
+        frames();
         ASSERT_TRUE(runUntil([&] {
             m_loop.runUntilIdle();
             return widget->shownBitmapData() != nullptr;
@@ -133,6 +138,7 @@ TEST_F(LightImageTest, anInstanceNamedFullFitsAndAScaledClipShowsItsDrawnSizeAtS
     placed->animated = false;
     stage().addChild(placed);
     placed->setUp(serve("/photo.png", png(1024, 768)));
+    frames();
     ASSERT_TRUE(runUntil([&] {
         m_loop.runUntilIdle();
         return placed->shownBitmapData() != nullptr;
@@ -159,6 +165,7 @@ TEST_F(LightImageTest, theWatermarkIsDrawnOverPicturesWhoseSwitchIsOn)
         stage().addChild(widget);
         widget->setUp(address, { .imageW = 100, .imageH = 100 });
     }
+    frames(2);
     ASSERT_TRUE(runUntil([&] {
         m_loop.runUntilIdle();
         return image->shownBitmapData() && without->shownBitmapData();
@@ -187,6 +194,7 @@ TEST_F(LightImageTest, showsFadesInOnceAndIgnoresTheSameAddressAgain)
 TEST_F(LightImageTest, aMissingPictureWaitsForTheCacheAndAMissingFileRetriesEveryTenSeconds)
 {
     image->setUp(server.url("/missing.png"));
+    frames();
     settle();
     EXPECT_TRUE(events.lines().empty()) << "the cache retries the download by itself";
     EXPECT_TRUE(image->isLoading());
@@ -199,10 +207,12 @@ TEST_F(LightImageTest, aMissingPictureWaitsForTheCacheAndAMissingFileRetriesEver
     localEvents.listen(*local, LightImage::UNLOAD);
     stage().addChild(local);
     local->setUp((folder(rt::FileRoot::Temporary) / "later.png").string());
+    frames();
     m_loop.runUntilIdle();
     EXPECT_EQ(localEvents.lines().size(), 1u);
     writeFile(folder(rt::FileRoot::Temporary) / "later.png", png(10, 10));
     m_loop.advance(10'000);
+    frames();
     m_loop.runUntilIdle();
     EXPECT_TRUE(local->shownBitmapData()) << "the file the app wrote meanwhile shows";
 }
@@ -225,6 +235,7 @@ TEST_F(LightImageTest, aFailedDownloadIsRetriedAndThenShows)
 {
     server.route("/late.png", { .status = 500, .body = "busy" });
     image->setUp(server.url("/late.png"));
+    frames();
     settle();
     EXPECT_TRUE(events.lines().empty());
     serve("/late.png", png(20, 20));
@@ -238,6 +249,7 @@ TEST_F(LightImageTest, leavingTheStageCancelsTheDownloadAndReleasesThePixelsWith
 {
     server.route("/slow.png", { .body = text(png(20, 20)), .delivery = rt::test::Delivery::StallFirst });
     image->setUp(server.url("/slow.png"));
+    frames();
     ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
     stage().removeChild(*image);
     server.release();
@@ -250,6 +262,7 @@ TEST_F(LightImageTest, leavingTheStageCancelsTheDownloadAndReleasesThePixelsWith
     auto shown = std::make_shared<LightImage>();
     stage().addChild(shown);
     shown->setUp(serve("/b.png", png(20, 20)));
+    frames();
     ASSERT_TRUE(runUntil([&] {
         m_loop.runUntilIdle();
         return shown->shownBitmapData() != nullptr;
@@ -258,6 +271,7 @@ TEST_F(LightImageTest, leavingTheStageCancelsTheDownloadAndReleasesThePixelsWith
     stage().removeChild(*shown);
     EXPECT_TRUE(pixels.expired());
     stage().addChild(shown);
+    frames(2);
     m_loop.runUntilIdle();
     EXPECT_FALSE(shown->shownBitmapData()) << "set up on the stage: it stays empty when added back";
 }
@@ -266,10 +280,12 @@ TEST_F(LightImageTest, aWidgetSetUpOffTheStageLoadsAtEveryArrival)
 {
     auto offStage = std::make_shared<LightImage>();
     offStage->setUp(serve("/c.png", png(20, 20)), { .imageW = 20, .imageH = 20 });
+    frames(2);
     m_loop.runUntilIdle();
     EXPECT_EQ(server.requestCount(), 0u);
     for (int arrival = 0; arrival < 2; ++arrival) {
         stage().addChild(offStage);
+        frames();
         ASSERT_TRUE(runUntil([&] {
             m_loop.runUntilIdle();
             return offStage->shownBitmapData() != nullptr;
@@ -300,6 +316,7 @@ TEST_F(LightImageTest, bytesAndBitmapsShowWithoutTheCacheAndATapSendsTheAddress)
 {
     image->animated = false;
     image->setUpBytes(png(30, 20), { .imageW = -1, .imageH = -1 });
+    frames();
     m_loop.runUntilIdle();
     ASSERT_TRUE(image->shownBitmapData());
     EXPECT_EQ(image->shownBitmapData()->width(), 30);
@@ -307,6 +324,7 @@ TEST_F(LightImageTest, bytesAndBitmapsShowWithoutTheCacheAndATapSendsTheAddress)
 
     auto source = rt::BitmapData::create(10, 10, { .transparent = true, .fillColor = 0xFF00FF00 }).value();
     image->setUpBitmapData(source, { .imageW = 20, .imageH = 20 }, BitmapHandOver::Copy);
+    frames();
     m_loop.runUntilIdle();
     EXPECT_EQ(image->shownBitmapData()->pixel(10, 10), 0x00FF00u);
     EXPECT_EQ(events.lines(), (std::vector<std::string> { "complete", "complete" }));
@@ -322,11 +340,54 @@ TEST_F(LightImageTest, bytesAndBitmapsShowWithoutTheCacheAndATapSendsTheAddress)
     EXPECT_EQ(selected, std::vector<std::string> { address });
 }
 
+TEST_F(LightImageTest, picturesStartOnAFrameAfterTheAskOneAFrame)
+{
+    std::vector<std::shared_ptr<LightImage>> widgets;
+    for (char const* name : { "one.png", "two.png", "three.png" }) {
+        auto const file = folder(rt::FileRoot::Temporary) / name;
+        writeFile(file, png(20, 20));
+        auto widget = std::make_shared<LightImage>();
+        stage().addChild(widget);
+        widget->setUp(file.string());
+        widgets.push_back(widget);
+    }
+    auto shown = [&] {
+        return std::ranges::count_if(
+            widgets, [](auto const& widget) { return widget->shownBitmapData() != nullptr; });
+    };
+    m_loop.runUntilIdle();
+    EXPECT_EQ(shown(), 0) << "nothing is read outside a frame";
+    for (int frame = 1; frame <= 3; ++frame) {
+        frames();
+        m_loop.runUntilIdle();
+        EXPECT_EQ(shown(), frame);
+        EXPECT_EQ(widgets[static_cast<std::size_t>(frame - 1)]->alpha(), 0) << "fading in";
+    }
+
+    // A picture asked for inside a frame tick starts in the next one.
+    auto late = std::make_shared<LightImage>();
+    auto const file = folder(rt::FileRoot::Temporary) / "late.png";
+    writeFile(file, png(20, 20));
+    stage().addChild(late);
+    auto asking = stage().addEventListener(rt::EventType::EnterFrame, [&](rt::Event&) {
+        if (!late->isLoading() && !late->shownBitmapData())
+            late->setUp(file.string());
+    });
+    frames();
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(late->isLoading());
+    EXPECT_FALSE(late->shownBitmapData());
+    frames();
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(late->shownBitmapData());
+}
+
 TEST_F(LightImageTest, withTheFrameWatchRunningAnAnimatedPictureWaitsForAGoodFrame)
 {
     CPUController::setUp();
     std::string const address = serve("/d.png", png(20, 20));
     image->setUp(address);
+    frames();
     m_loop.runUntilIdle();
     EXPECT_EQ(server.requestCount(), 0u);
     m_loop.advanceTicks(1);
@@ -338,8 +399,9 @@ TEST_F(LightImageTest, withTheFrameWatchRunningAnAnimatedPictureWaitsForAGoodFra
     still->setUp2(false);
     stage().addChild(still);
     still->setUp(serve("/e.png", png(20, 20)));
+    frames();
     EXPECT_TRUE(runUntil([&] { return server.requestCount() == 2; }))
-        << "a picture without animation starts at once, without a frame";
+        << "a picture without animation starts at its frame, without waiting for a good one";
 }
 
 }

@@ -158,6 +158,75 @@ TEST_F(DynamicLinksTest, aFlingTowardTheEstimatedEndLoadsMoreAndLandsInRange)
     EXPECT_TRUE(rowsAreNearTheView(*list));
 }
 
+TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePicturesFollowOneAFrame)
+{
+    auto photo = (appData() / "photos" / "sample-1-upright.jpg").string();
+    auto list = placeList();
+    // How far each row made lies from the view (0: it shows some of it).
+    std::vector<double> added;
+    auto watching = list->addEventListener(DynamicLinksEvent::NEW_LINK_ITEM_ADDED, [&](rt::Event&) {
+        auto const& container = *list->linksContainer();
+        if (auto* row = dynamic_cast<LinkItem*>(container.childAt(container.numChildren() - 1).get())) {
+            double const top = row->y() + container.y();
+            added.push_back(std::max({ 0.0, top - 912, -(top + row->rowHeight()) }));
+        }
+    });
+    auto pictures = [&] {
+        return std::ranges::count_if(list->liveRows(), [](auto const& row) {
+            auto images = Obj::findAllClass<LightImage>(row.get());
+            return !images.empty() && images.front()->shownBitmapData() != nullptr;
+        });
+    };
+    // The rows that show some of the view, and whether together they cover it.
+    auto inView = [&] {
+        double const top = -list->linksContainer()->y();
+        return std::ranges::count_if(list->liveRows(),
+            [&](auto const& row) { return row->y() + row->rowHeight() > top && row->y() < top + 912; });
+    };
+    auto viewIsCovered = [&] {
+        double const top = -list->linksContainer()->y();
+        double covered = top;
+        for (auto const& row : list->liveRows()) {
+            if (row->y() <= covered + DynamicLinks::deltaY + 1 && row->y() + row->rowHeight() > covered)
+                covered = row->y() + row->rowHeight();
+        }
+        return covered >= top + 912 - DynamicLinks::deltaY;
+    };
+    list->setUp(pageOf(50, "", photo));
+    std::size_t const shown = list->liveRows().size();
+    EXPECT_TRUE(viewIsCovered());
+    EXPECT_EQ(pictures(), 0) << "the pictures wait for a frame";
+    for (std::size_t frame = 1; frame <= shown; ++frame) {
+        std::size_t const rows = list->liveRows().size();
+        frames(1);
+        m_loop.runUntilIdle();
+        EXPECT_EQ(pictures(), static_cast<std::ptrdiff_t>(frame)) << "one picture a frame";
+        EXPECT_LE(list->liveRows().size(), rows + 1) << "one row ahead a frame";
+    }
+    EXPECT_GT(list->liveRows().size(), shown) << "the margin ahead of the view is made";
+    EXPECT_TRUE(rowsAreNearTheView(*list));
+
+    // A jump of two screens: the view is covered in the next frame; the rows ahead follow one a
+    // frame, and the rows above it, taken out, come back nearest first when it scrolls back.
+    list->lockScroll(0, -2 * 912);
+    frames(1);
+    EXPECT_TRUE(viewIsCovered());
+    EXPECT_TRUE(rowsAreNearTheView(*list));
+    list->lockScroll(0, -912 - 200);
+    frames(1);
+    EXPECT_TRUE(viewIsCovered());
+    auto const visible = inView();
+    added.clear();
+    for (int frame = 1; frame <= 4; ++frame) {
+        frames(1);
+        EXPECT_LE(added.size(), static_cast<std::size_t>(frame)) << "one row ahead a frame";
+    }
+    ASSERT_FALSE(added.empty());
+    EXPECT_GT(added.front(), 0) << "made ahead, out of view";
+    EXPECT_TRUE(std::ranges::is_sorted(added)) << "the nearest first";
+    EXPECT_EQ(inView(), visible);
+}
+
 TEST_F(DynamicLinksTest, aRememberedPositionIsRestoredBeforeAnyTickAndAShorterPageOpensAtTheTop)
 {
     {
@@ -210,7 +279,9 @@ TEST_F(DynamicLinksTest, rowsThatLeaveTheViewReleaseTheirPicturesAndCancelTheirD
             made.push_back(row);
     });
     list->setUp(page);
-    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 5; }));
+    frames(5);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 5; }))
+        << "the first rows' pictures, one a frame";
     EXPECT_TRUE(http().hasPendingWork());
 
     for (int step = 1; step <= 30; ++step) {

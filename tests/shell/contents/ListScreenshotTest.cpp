@@ -17,11 +17,11 @@ namespace {
     protected:
         // The upright sample photo: the widget shows pictures as stored, without their EXIF turn.
         std::string photo() const { return (appData() / "photos" / "sample-1-upright.jpg").string(); }
-        // Every picture under the clip shown and faded in.
+        // Every picture under the clip shown and faded in (pictures start one a frame).
         void picturesIn(rt::DisplayObjectContainer const& clip)
         {
             ASSERT_TRUE(runUntil([&] {
-                m_loop.runUntilIdle();
+                frames(1);
                 auto pictures = Obj::findAllClass<LightImage>(&clip);
                 return !pictures.empty() && std::ranges::all_of(pictures, [](auto const& picture) {
                     return !picture->isLoading();

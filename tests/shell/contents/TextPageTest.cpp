@@ -25,10 +25,11 @@ namespace {
             return page;
         }
         std::string photo() const { return (appData() / "photos" / "sample-1-upright.jpg").string(); }
+        // Pictures start one a frame.
         bool picturesShown(DynamicPage const& page)
         {
             return runUntil([&] {
-                m_loop.runUntilIdle();
+                m_loop.advanceTicks(1);
                 return std::ranges::all_of(page.pictures(),
                     [](auto const& picture) { return picture->shownBitmapData() != nullptr; });
             });
@@ -118,7 +119,7 @@ TEST_F(TextPageTest, thePageShowsItsTitleTextAndPicturesWithoutWatermarksAfterTh
     stage().addChild(other);
     other->setUp(photo(), { .imageW = 200, .imageH = 150 });
     ASSERT_TRUE(runUntil([&] {
-        m_loop.runUntilIdle();
+        m_loop.advanceTicks(1);
         return other->shownBitmapData() != nullptr;
     }));
     EXPECT_EQ(other->shownBitmapData()->pixel(100, 75), 0xFF0000u) << "other pictures keep theirs";
