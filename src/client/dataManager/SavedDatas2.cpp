@@ -61,8 +61,18 @@ namespace {
         });
     }
 
+    // The snapshot is made again from the writing file at every start, so it needs neither a
+    // journal on disk nor flushes: the reads of a page then wait for no disk.
+    void skipDurability(rt::SqlConnection& snapshot)
+    {
+        (void)snapshot.execute("PRAGMA synchronous = OFF");
+        (void)snapshot.execute("PRAGMA journal_mode = MEMORY");
+    }
+
+    enum class Copy { Durable, Snapshot };
+
     // The SQLite online backup: a consistent copy even of a file a crashed run left mid-write.
-    bool copyDatabase(fs::path const& from, fs::path const& to)
+    bool copyDatabase(fs::path const& from, fs::path const& to, Copy kind)
     {
         auto source = rt::SqlConnection::open(from, rt::SqlOpenMode::ReadWrite);
         if (!source) {
@@ -76,6 +86,8 @@ namespace {
                 "to copy into it:", target.error().message);
             return false;
         }
+        if (kind == Copy::Snapshot)
+            skipDurability(*target.value());
         auto copied = source.value()->backupTo(*target.value());
         if (!copied) {
             rt::trace("Answer cache: copying", from.filename().string(), "failed:", copied.error().message);
@@ -161,17 +173,18 @@ namespace {
         fs::path const writeFile = folder / SavedDatas2::writeFileName;
         // 2. Last run's writes become this run's snapshot.
         if (fs::exists(writeFile, error))
-            copyDatabase(writeFile, readFile);
+            copyDatabase(writeFile, readFile, Copy::Snapshot);
         // 3. and 4. The reading connection and the table.
         auto reader = rt::SqlConnection::open(readFile);
-        if (reader)
+        if (reader) {
             s.reader = std::move(reader).value();
-        else
+            skipDurability(*s.reader);
+        } else
             rt::trace("Answer cache: cannot open", SavedDatas2::readFileName, ":", reader.error().message);
         createTable(s);
         // 5. The writing file starts as a copy of the snapshot.
         if (!fs::exists(writeFile, error) && s.reader)
-            copyDatabase(readFile, writeFile);
+            copyDatabase(readFile, writeFile, Copy::Durable);
         // 6. The writing connection; the queue waits until it has opened.
         s.writer = std::make_unique<rt::AsyncSqlConnection>(AppContext::current().loop());
         s.writerWork = s.writer->open(writeFile, [](rt::Result<void, rt::SqlError> const& opened) {
