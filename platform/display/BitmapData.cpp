@@ -67,9 +67,23 @@ std::string BitmapData::describe(BitmapError error)
 
 std::shared_ptr<BitmapData> BitmapData::clone() const
 {
-    auto copy = std::make_shared<BitmapData>(m_width, m_height, m_transparent);
+    // Made empty and then copied, so the pixels are written once.
+    auto copy = std::make_shared<BitmapData>(0, 0, m_transparent);
+    copy->m_width = m_width;
+    copy->m_height = m_height;
     copy->m_pixels = m_pixels;
     return copy;
+}
+
+void BitmapData::cloneInto(std::shared_ptr<BitmapData>& reused) const
+{
+    if (!reused || reused.use_count() > 1 || reused->m_width != m_width || reused->m_height != m_height
+        || reused->m_transparent != m_transparent) {
+        reused = clone();
+        return;
+    }
+    std::copy(m_pixels.begin(), m_pixels.end(), reused->m_pixels.begin());
+    reused->touch();
 }
 
 std::uint32_t BitmapData::toStored(std::uint32_t argb) const
