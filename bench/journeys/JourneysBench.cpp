@@ -450,7 +450,7 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
         run.hand().setFrame([&run, &all, &byJourney, &overBudget] {
             auto start = Clock::now();
             run.backend().runTicks(1);
-            benchmark::DoNotOptimize(run.backend().screenFrame());
+            benchmark::DoNotOptimize(run.backend().presentFrame());
             auto ms = msSince(start);
             auto& [journey, times] = byJourney.back();
             if (ms > frameBudgetMs) {

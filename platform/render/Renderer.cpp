@@ -185,8 +185,24 @@ bool Renderer::drawScaledBitmap(
     std::int64_t frameArea = m_frame ? static_cast<std::int64_t>(m_frame->width()) * m_frame->height() : 0;
     if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > frameArea / 4)
         return false;
-    ScaledBitmap& scaled = m_scaledBitmaps[ScaledKey { bitmap.get(), width, height, smoothing }];
-    if (scaled.source.lock() != bitmap || scaled.revision != bitmap->revision() || !scaled.surface) {
+    ScaledKey const key { bitmap.get(), width, height, smoothing };
+    auto found = m_scaledBitmaps.find(key);
+    bool const current = found != m_scaledBitmaps.end() && found->second.source.lock() == bitmap
+        && found->second.revision == bitmap->revision() && found->second.surface;
+    if (!current && !mayScaleNow(*bitmap, smoothing)) {
+        // Past the frame's budget: this frame shows it bilinear, a later one scales it.
+        cairo_save(cr);
+        setMatrix(cr, m);
+        BitmapSurface source(*bitmap);
+        cairo_set_source_surface(cr, source.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
+        cairo_restore(cr);
+        return true;
+    }
+    ScaledBitmap& scaled = found != m_scaledBitmaps.end() ? found->second : m_scaledBitmaps[key];
+    if (!current) {
         if (scaled.surface)
             cairo_surface_destroy(scaled.surface);
         scaled.surface = cairo_image_surface_create(
@@ -217,6 +233,20 @@ bool Renderer::drawScaledBitmap(
     return true;
 }
 
+bool Renderer::mayScaleNow(BitmapData const& bitmap, bool smoothing)
+{
+    if (!smoothing || m_scalingBudget <= 0)
+        return true;
+    std::int64_t const pixels = static_cast<std::int64_t>(bitmap.width()) * bitmap.height();
+    // The first picture of a frame is always scaled, however large, so every one gets its turn.
+    if (m_scaledThisFrame > 0 && m_scaledThisFrame + pixels > m_scalingBudget) {
+        m_scalingPending = true;
+        return false;
+    }
+    m_scaledThisFrame += pixels;
+    return true;
+}
+
 void Renderer::dropUnusedScaledBitmaps()
 {
     for (auto it = m_scaledBitmaps.begin(); it != m_scaledBitmaps.end();) {
@@ -238,7 +268,7 @@ bool Renderer::renderFrame(
         hash.add(value);
     hash.add(static_cast<std::uint64_t>(pixelWidth) << 32 | static_cast<std::uint32_t>(pixelHeight));
     hash.add(static_cast<std::uint64_t>(background));
-    if (m_lastSignature == hash.value && m_frame)
+    if (m_lastSignature == hash.value && m_frame && !m_scalingPending)
         return false;
     if (!m_frame || m_frame->width() != pixelWidth || m_frame->height() != pixelHeight) {
         auto created
@@ -252,6 +282,8 @@ bool Renderer::renderFrame(
     BitmapSurface surface(*m_frame, BitmapSurface::Use::Draw);
     cairo_t* cr = cairo_create(surface.surface());
     ++m_frameNumber;
+    m_scaledThisFrame = 0;
+    m_scalingPending = false;
     Pass pass { .cr = cr, .smoothing = false, .isMask = false, .usesScaledBitmaps = true };
     drawNode(pass, root, root.matrix().then(view), 1, false);
     cairo_destroy(cr);

@@ -49,6 +49,16 @@ public:
     std::shared_ptr<BitmapData> const& frame() const { return m_frame; }
     // Makes the next frame draw whatever changed.
     void invalidate() { m_lastSignature.reset(); }
+    // The source pixels of smoothed pictures a frame may scale to their on-screen size; 0 (the
+    // default) sets no limit. Past it, a picture shown for the first time draws straight from
+    // its buffer, bilinear, and is scaled in a following frame, so a page that shows many new
+    // pictures at once spreads their scaling over a few frames. A display sets
+    // `displayScalingBudget`; captures and goldens keep no limit.
+    static constexpr std::int64_t displayScalingBudget = 250'000;
+    void setScalingBudget(std::int64_t sourcePixels) { m_scalingBudget = sourcePixels; }
+    // Whether the last frame left pictures to scale (the next frame then draws even when
+    // nothing changed).
+    bool hasPendingScaling() const { return m_scalingPending; }
 
     void draw(BitmapData& target, DisplayObject const& source, DrawOptions const& = {});
     void draw(BitmapData& target, BitmapData const& source, DrawOptions const& = {});
@@ -96,6 +106,8 @@ private:
     void drawTurned(Pass&, DisplayObject const&, Matrix const& parentMatrix, double alpha);
     bool drawScaledBitmap(
         cairo_t*, std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing, double alpha);
+    // Whether the frame's budget lets a smoothed picture of that many pixels be scaled now.
+    bool mayScaleNow(BitmapData const&, bool smoothing);
     void dropUnusedScaledBitmaps();
 
     TextPainter m_textPainter;
@@ -103,6 +115,9 @@ private:
     std::optional<std::uint64_t> m_lastSignature;
     std::map<ScaledKey, ScaledBitmap> m_scaledBitmaps;
     std::uint64_t m_frameNumber = 0;
+    std::int64_t m_scalingBudget = 0;
+    std::int64_t m_scaledThisFrame = 0;
+    bool m_scalingPending = false;
 };
 
 }

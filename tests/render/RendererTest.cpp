@@ -328,6 +328,57 @@ TEST(Renderer, bitmapsDrawInPlaceWhetherPreScaledOrNot)
     }
 }
 
+TEST(Renderer, aScalingBudgetSpreadsNewPicturesOverFramesAndEndsExact)
+{
+    // Fine stripes, so that a box filter and a bilinear one give different pixels.
+    auto striped = [](std::uint32_t colour) {
+        auto pixels = BitmapData::create(100, 100, { .transparent = true, .fillColor = 0 }).value();
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; x += 2)
+                pixels->setPixel32(x + y % 2, y, colour);
+        }
+        return pixels;
+    };
+    auto root = std::make_shared<Sprite>();
+    std::uint32_t const colours[] = { 0xFFFF0000, 0xFF00A000, 0xFF0000FF };
+    for (int n = 0; n < 3; ++n) {
+        auto bitmap = std::make_shared<Bitmap>(striped(colours[n]), true);
+        bitmap->setX(n * 110);
+        root->addChild(bitmap);
+    }
+    Matrix const view(0.7, 0, 0, 0.7, 0, 0);
+    Renderer exact;
+    ASSERT_TRUE(exact.renderFrame(*root, 240, 100, view));
+    EXPECT_FALSE(exact.hasPendingScaling()) << "no budget, no frame left to finish";
+
+    // Room for one picture a frame beside the first, which always gets its turn.
+    Renderer budgeted;
+    budgeted.setScalingBudget(15'000);
+    ASSERT_TRUE(budgeted.renderFrame(*root, 240, 100, view));
+    EXPECT_TRUE(budgeted.hasPendingScaling());
+    auto const first = budgeted.frame()->clone();
+    for (int n = 0; n < 3; ++n) {
+        int const centre = static_cast<int>((n * 110 + 50) * 0.7);
+        EXPECT_EQ(first->pixel32(centre, 35) == 0xFFFFFFFF, false) << "picture " << n << " shows at once";
+    }
+    ASSERT_TRUE(budgeted.renderFrame(*root, 240, 100, view)) << "an unchanged tree still draws what is left";
+    EXPECT_TRUE(budgeted.hasPendingScaling());
+    ASSERT_TRUE(budgeted.renderFrame(*root, 240, 100, view));
+    EXPECT_FALSE(budgeted.hasPendingScaling());
+    EXPECT_FALSE(budgeted.renderFrame(*root, 240, 100, view)) << "then frames are skipped again";
+
+    auto differing = [](BitmapData const& a, BitmapData const& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel32(x, y) != b.pixel32(x, y);
+        }
+        return count;
+    };
+    EXPECT_GT(differing(*first, *exact.frame()), 0) << "the first frame shows the later pictures bilinear";
+    EXPECT_EQ(differing(*budgeted.frame(), *exact.frame()), 0);
+}
+
 TEST(Renderer, anObjectTurnedInSpaceIsDrawnInPerspective)
 {
     auto root = std::make_shared<Sprite>();

@@ -121,15 +121,24 @@ void HeadlessBackend::deactivate()
     m_device.lifecycle().notifyDeactivated();
 }
 
-Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame()
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame() { return composeFrame(0); }
+
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::presentFrame()
+{
+    return composeFrame(Renderer::displayScalingBudget);
+}
+
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(std::int64_t scalingBudget)
 {
     auto screen = m_stage->screenSize();
+    m_renderer.setScalingBudget(scalingBudget);
     m_renderer.renderFrame(
         *m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
     auto const& frame = m_renderer.frame();
     if (!frame)
         return fail(std::string("The stage could not be drawn: the screen size is empty or too large"));
-    auto composed = frame->clone();
+    frame->cloneInto(m_composed);
+    auto composed = m_composed;
     std::vector<std::shared_ptr<WebView>> views;
     for (auto& view : m_device.webViews())
         views.push_back(view);

@@ -55,14 +55,22 @@ public:
 
     // The screen as a device would show it: the stage, then web views and text overlays.
     Result<std::shared_ptr<BitmapData>> screenFrame();
+    // The frame a display shows at this tick, as the desktop window draws it: pictures past
+    // the frame's scaling budget show bilinear until a following frame has scaled them.
+    Result<std::shared_ptr<BitmapData>> presentFrame();
     // Writes screenFrame() as a PNG file.
     Result<void> screenshot(std::filesystem::path const& file);
 
 private:
+    // The stage drawn with that scaling budget (0: none), then the overlays.
+    Result<std::shared_ptr<BitmapData>> composeFrame(std::int64_t scalingBudget);
+
     VirtualEventLoop m_loop;
     HeadlessDevice m_device;
     std::shared_ptr<Stage> m_stage;
     Renderer m_renderer;
+    // The last composed screen, drawn into again once no caller holds it.
+    std::shared_ptr<BitmapData> m_composed;
 };
 
 }

@@ -89,6 +89,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
 {
     // SDL starts with text input on; it runs only while an overlay has the focus.
     SDL_StopTextInput();
+    m_renderer.setScalingBudget(Renderer::displayScalingBudget);
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
     m_stage->setLinkOpener([this](std::string const& url) { (void)m_device.urlOpener().open(url); });
@@ -250,9 +251,9 @@ void SdlBackend::render()
     auto const& frame = m_renderer.frame();
     if (!frame)
         return;
-    auto composed = frame->clone();
-    OverlayPainter::paint(m_renderer, *composed, m_device.webViews(), m_device.textInput());
-    m_window->show(*composed);
+    frame->cloneInto(m_composed);
+    OverlayPainter::paint(m_renderer, *m_composed, m_device.webViews(), m_device.textInput());
+    m_window->show(*m_composed);
 }
 
 }

@@ -55,6 +55,8 @@ private:
     std::unique_ptr<SdlWindow> m_window;
     std::shared_ptr<Stage> m_stage;
     Renderer m_renderer;
+    // The window's last picture, drawn into again each frame.
+    std::shared_ptr<BitmapData> m_composed;
     SdlAudio m_audio;
     WebViewInput m_webInput;
     bool m_textInputActive { false };
