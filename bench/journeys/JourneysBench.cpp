@@ -446,7 +446,12 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
     double residentKb = 0;
     for (auto _ : state) {
         AppRun run;
-        run.untilHome();
+        if (!run.untilHome()) {
+            state.SkipWithError("home never showed");
+            break;
+        }
+        // The journeys start from home as the user sees it; its first drawing is the cold start's.
+        benchmark::DoNotOptimize(run.backend().screenFrame());
         run.hand().setFrame([&run, &all, &byJourney, &overBudget] {
             auto start = Clock::now();
             run.backend().runTicks(1);
