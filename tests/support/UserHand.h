@@ -86,8 +86,8 @@ public:
     bool isShown(std::string_view path) const { return find(path) != nullptr; }
 
     // Where a finger lands to hit the object: the first point of a grid over the part of it
-    // that is on the screen whose press reaches the object or one of its children. None when
-    // it is off the screen or covered.
+    // that is on the screen whose press reaches it (reaches()). None when it is off the screen
+    // or covered.
     std::optional<rt::Point> aimAt(rt::DisplayObject const& object) const
     {
         auto screen = stage().screenSize();
@@ -182,6 +182,22 @@ public:
         return { screen.width / 2, screen.height / 2 };
     }
 
+    // Whether a press at that stage point reaches the object as a user sees it: the press goes
+    // to the object or one of its children, or to the clip that holds it (a drawing inside a
+    // button) while the object is what is drawn on top there. A drawing of that clip over the
+    // object (a cover) takes the press.
+    bool reaches(rt::Point stagePoint, rt::DisplayObject const& object) const
+    {
+        if (!object.hitTestPoint(stagePoint, rt::HitTest::Shape))
+            return false;
+        auto target = stage().input().pointerTargetAt(stagePoint);
+        if (!target || target.get() == &stage())
+            return false;
+        if (holds(object, target.get()))
+            return true;
+        return holds(*target, &object) && holds(object, topmostDrawnAt(stagePoint).get());
+    }
+
 private:
     // The pointer finger is 0; pinches use two others.
     static constexpr int firstPinchFinger = 1;
@@ -205,20 +221,14 @@ private:
         }
         return nullptr;
     }
-    // Whether a press there goes to the object, one of its children, or the clip that holds
-    // it (a drawing inside a button), rather than to something over it.
-    bool reaches(rt::Point stagePoint, rt::DisplayObject const& object) const
+    std::shared_ptr<rt::DisplayObject> topmostDrawnAt(rt::Point stagePoint) const
     {
-        if (!object.hitTestPoint(stagePoint, rt::HitTest::Shape))
-            return false;
-        auto target = stage().input().pointerTargetAt(stagePoint);
-        if (!target || target.get() == &stage())
-            return false;
-        return holds(*target, object) || holds(object, *target);
+        auto under = stage().objectsUnderPoint(stagePoint);
+        return under.empty() ? nullptr : under.back();
     }
-    static bool holds(rt::DisplayObject const& outer, rt::DisplayObject const& inner)
+    static bool holds(rt::DisplayObject const& outer, rt::DisplayObject const* inner)
     {
-        for (rt::DisplayObject const* step = &inner; step; step = step->parent()) {
+        for (rt::DisplayObject const* step = inner; step; step = step->parent()) {
             if (step == &outer)
                 return true;
         }
