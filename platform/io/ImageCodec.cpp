@@ -1,10 +1,12 @@
 #include "platform/io/ImageCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <jerror.h>
@@ -154,54 +156,85 @@ std::optional<RasterImage> ImageCodec::decode(
     return std::nullopt;
 }
 
+namespace {
+
+    // Decodes into the rows `target` gives for the output size (row after row, no gaps, in
+    // `space`); false for corrupt, truncated or oversized input, or when `target` gives none.
+    bool decodeJpegRows(std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover,
+        J_COLOR_SPACE space, std::function<std::uint8_t*(int width, int height)> const& target)
+    {
+        if (bytes.empty())
+            return false;
+        auto errors = std::make_unique<JpegErrors>();
+        auto info = std::make_unique<jpeg_decompress_struct>();
+        info->err = routeErrors(*errors);
+        if (setjmp(errors->jump)) {
+            jpeg_destroy_decompress(info.get());
+            return false;
+        }
+        jpeg_create_decompress(info.get());
+        errors->maxScans = limits.maxJpegScans;
+        errors->progress.progress_monitor = jpegProgress;
+        info->progress = &errors->progress;
+        jpeg_mem_src(info.get(), bytes.data(), bytes.size());
+        jpeg_read_header(info.get(), TRUE);
+        if (exceedsLimits(info->image_width, info->image_height, limits)) {
+            jpeg_destroy_decompress(info.get());
+            return false;
+        }
+        if (cover.width > 0 && cover.height > 0) {
+            for (unsigned denominator : { 8u, 4u, 2u }) {
+                if ((info->image_width + denominator - 1) / denominator >= unsigned(cover.width)
+                    && (info->image_height + denominator - 1) / denominator >= unsigned(cover.height)) {
+                    info->scale_num = 1;
+                    info->scale_denom = denominator;
+                    break;
+                }
+            }
+        }
+        info->out_color_space = space;
+        jpeg_start_decompress(info.get());
+        auto const width = static_cast<int>(info->output_width);
+        auto const height = static_cast<int>(info->output_height);
+        std::uint8_t* const rows = width > 0 && height > 0 ? target(width, height) : nullptr;
+        if (!rows) {
+            jpeg_destroy_decompress(info.get());
+            return false;
+        }
+        while (info->output_scanline < info->output_height) {
+            JSAMPROW row = rows + static_cast<std::size_t>(info->output_scanline) * width * 4;
+            jpeg_read_scanlines(info.get(), &row, 1);
+        }
+        jpeg_finish_decompress(info.get());
+        jpeg_destroy_decompress(info.get());
+        return !errors->isTruncated;
+    }
+
+}
+
 std::optional<RasterImage> ImageCodec::decodeJpeg(
     std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
-    if (bytes.empty())
-        return std::nullopt;
     auto image = std::make_unique<RasterImage>();
-    auto errors = std::make_unique<JpegErrors>();
-    auto info = std::make_unique<jpeg_decompress_struct>();
-    info->err = routeErrors(*errors);
-    if (setjmp(errors->jump)) {
-        jpeg_destroy_decompress(info.get());
-        return std::nullopt;
-    }
-    jpeg_create_decompress(info.get());
-    errors->maxScans = limits.maxJpegScans;
-    errors->progress.progress_monitor = jpegProgress;
-    info->progress = &errors->progress;
-    jpeg_mem_src(info.get(), bytes.data(), bytes.size());
-    jpeg_read_header(info.get(), TRUE);
-    if (exceedsLimits(info->image_width, info->image_height, limits)) {
-        jpeg_destroy_decompress(info.get());
-        return std::nullopt;
-    }
-    if (cover.width > 0 && cover.height > 0) {
-        for (unsigned denominator : { 8u, 4u, 2u }) {
-            if ((info->image_width + denominator - 1) / denominator >= unsigned(cover.width)
-                && (info->image_height + denominator - 1) / denominator >= unsigned(cover.height)) {
-                info->scale_num = 1;
-                info->scale_denom = denominator;
-                break;
-            }
-        }
-    }
-    info->out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(info.get());
-    image->width = static_cast<int>(info->output_width);
-    image->height = static_cast<int>(info->output_height);
-    image->rgba.resize(static_cast<std::size_t>(image->width) * image->height * 4);
-    while (info->output_scanline < info->output_height) {
-        JSAMPROW row
-            = image->rgba.data() + static_cast<std::size_t>(info->output_scanline) * image->width * 4;
-        jpeg_read_scanlines(info.get(), &row, 1);
-    }
-    jpeg_finish_decompress(info.get());
-    jpeg_destroy_decompress(info.get());
-    if (errors->isTruncated || !isValidImage(*image))
+    bool const decoded = decodeJpegRows(bytes, limits, cover, JCS_EXT_RGBA, [&image](int width, int height) {
+        image->width = width;
+        image->height = height;
+        image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        return image->rgba.data();
+    });
+    if (!decoded || !isValidImage(*image))
         return std::nullopt;
     return std::move(*image);
+}
+
+bool ImageCodec::decodeJpegPixels(std::span<std::uint8_t const> bytes,
+    std::function<std::uint32_t*(int width, int height)> const& pixels, DecodeLimits limits,
+    PictureSize cover)
+{
+    // Bytes B, G, R, A make 0xAARRGGBB in a little-endian word; A, R, G, B in a big-endian one.
+    J_COLOR_SPACE const space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    return decodeJpegRows(bytes, limits, cover, space,
+        [&pixels](int width, int height) { return reinterpret_cast<std::uint8_t*>(pixels(width, height)); });
 }
 
 std::optional<RasterImage> ImageCodec::decodePng(std::span<std::uint8_t const> bytes, DecodeLimits limits)

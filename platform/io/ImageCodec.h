@@ -3,6 +3,7 @@
 #include "platform/io/RasterImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,6 +36,12 @@ public:
         std::span<std::uint8_t const> bytes, DecodeLimits limits = {}, PictureSize cover = {});
     static std::optional<RasterImage> decodeJpeg(
         std::span<std::uint8_t const> bytes, DecodeLimits limits = {}, PictureSize cover = {});
+    // A JPEG straight into opaque 32-bit pixels 0xAARRGGBB (what bitmaps hold), without an RGBA
+    // copy: `pixels` gets the output size and gives room for width * height of them, or null to
+    // stop. False where decodeJpeg gives nullopt.
+    static bool decodeJpegPixels(std::span<std::uint8_t const> bytes,
+        std::function<std::uint32_t*(int width, int height)> const& pixels, DecodeLimits limits = {},
+        PictureSize cover = {});
     static std::optional<RasterImage> decodePng(
         std::span<std::uint8_t const> bytes, DecodeLimits limits = {});
 

@@ -47,11 +47,34 @@ std::shared_ptr<BitmapData> BitmapCodec::decode(
     std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
     limits.maxPixels = std::min<std::uint64_t>(limits.maxPixels, BitmapData::s_maxPixels);
+    if (ImageCodec::sniff(bytes) == ImageFormat::Jpeg)
+        return decodeJpeg(bytes, limits, cover);
     auto image = ImageCodec::decode(bytes, limits, cover);
     if (!image)
         return nullptr;
     auto bitmap = fromRaster(*image);
     return bitmap ? bitmap.value() : nullptr;
+}
+
+// A JPEG is opaque: its pixels go straight into the bitmap, with no RGBA copy to convert.
+std::shared_ptr<BitmapData> BitmapCodec::decodeJpeg(
+    std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
+{
+    std::shared_ptr<BitmapData> bitmap;
+    bool const decoded = ImageCodec::decodeJpegPixels(
+        bytes,
+        [&bitmap](int width, int height) -> std::uint32_t* {
+            auto created = BitmapData::create(width, height);
+            if (!created)
+                return nullptr;
+            bitmap = created.value();
+            return bitmap->data();
+        },
+        limits, cover);
+    if (!decoded)
+        return nullptr;
+    bitmap->touch();
+    return bitmap;
 }
 
 std::optional<std::vector<std::uint8_t>> BitmapCodec::encodeJpeg(BitmapData const& bitmap, int quality)

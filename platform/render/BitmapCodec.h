@@ -34,6 +34,10 @@ public:
     // Quality runs from 0 to 100; transparency is dropped.
     static std::optional<std::vector<std::uint8_t>> encodeJpeg(BitmapData const&, int quality);
     static std::optional<std::vector<std::uint8_t>> encodePng(BitmapData const&);
+
+private:
+    static std::shared_ptr<BitmapData> decodeJpeg(
+        std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover);
 };
 
 }
