@@ -38,7 +38,7 @@ TEST(Homography, composesAndInvertsLikeTheAffineMatrices)
     EXPECT_FALSE(Homography::fromMatrix(Matrix(0, 0, 0, 0, 1, 1)).inverted());
 }
 
-TEST(Perspective, aFlatObjectHasNoPlaneAndAZTurnAloneStaysFlat)
+TEST(DepthProjection, aFlatObjectHasNoPlaneAndAZTurnAloneStaysFlat)
 {
     auto clip = std::make_shared<Sprite>();
     clip->setRotationZ(30);
@@ -48,7 +48,7 @@ TEST(Perspective, aFlatObjectHasNoPlaneAndAZTurnAloneStaysFlat)
     EXPECT_FALSE(clip->isTurnedInSpace());
 }
 
-TEST(Perspective, aTurnAboutYNarrowsAndTheNearEdgeGrows)
+TEST(DepthProjection, aTurnAboutYNarrowsAndTheNearEdgeGrows)
 {
     StageFixture f;
     auto holder = std::make_shared<Sprite>();
@@ -72,7 +72,7 @@ TEST(Perspective, aTurnAboutYNarrowsAndTheNearEdgeGrows)
     EXPECT_NEAR(seen(*card, { 0, 40 }).y, 40, 1e-9);
 }
 
-TEST(Perspective, theVanishingPointOfAnAncestorIsCarriedIntoTheParent)
+TEST(DepthProjection, theVanishingPointOfAnAncestorIsCarriedIntoTheParent)
 {
     StageFixture f;
     auto holder = std::make_shared<Sprite>();

@@ -379,7 +379,7 @@ TEST(Renderer, aScalingBudgetSpreadsNewPicturesOverFramesAndEndsExact)
     EXPECT_EQ(differing(*budgeted.frame(), *exact.frame()), 0);
 }
 
-TEST(Renderer, anObjectTurnedInSpaceIsDrawnInPerspective)
+TEST(Renderer, anObjectTurnedInSpaceIsDrawnWithDepth)
 {
     auto root = std::make_shared<Sprite>();
     auto holder = std::make_shared<Sprite>();

@@ -81,7 +81,7 @@ namespace {
         }
     }
 
-    TEST_F(DeviceImageTest, aTurnedPhotoIsFittedIntoTheBoxKeepingItsAspect)
+    TEST_F(DeviceImageTest, aTurnedPhotoIsFittedIntoTheBoxKeepingItsProportions)
     {
         auto input = withOrientation(jpeg(2000, 1500), 6);
         ASSERT_EQ(run([&input](auto done) { DeviceImage::resizeLoadedImage(done, 1024, 768, input); }), 1);
