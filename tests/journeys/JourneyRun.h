@@ -109,6 +109,11 @@ protected:
             return nullptr;
         tap(*row);
         EXPECT_TRUE(reachPage(id));
+        return detailsOnShow();
+    }
+    // The details page on show, once its answer and photos have come.
+    std::shared_ptr<FileInformation> detailsOnShow()
+    {
         auto details = page<FileInformation>();
         EXPECT_TRUE(details);
         if (!details)

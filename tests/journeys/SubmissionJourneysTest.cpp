@@ -228,13 +228,9 @@ namespace {
         // The listing on the details page, once its answer and photo have come.
         std::shared_ptr<GetFileInformationResult> shownListing()
         {
-            auto details = page<FileInformation>();
-            EXPECT_TRUE(details);
+            auto details = detailsOnShow();
             if (!details)
                 return nullptr;
-            EXPECT_TRUE(hand().waitUntil([&details] { return details->list()->length() > 10; }));
-            EXPECT_TRUE(hand().waitUntil([this] { return hand().isShown("image_mc"); }));
-            hand().wait(60);
             auto const& data = details->caller()->data;
             return data && !data->empty() ? data->front() : nullptr;
         }
