@@ -3,6 +3,7 @@
 #include "src/host/AppContext.h"
 #include "src/persian/StringFunctions.h"
 #include "src/persian/UnicodeStatic.h"
+#include "src/persian/support/BidiResolution.h"
 #include "src/toolkit/DevicePrefrence.h"
 #include "src/toolkit/Obj.h"
 
@@ -39,31 +40,16 @@ namespace {
 
     rt::StageTextLayer& textInput() { return AppContext::current().device().textInput(); }
 
-    // Hebrew and Arabic letters, leaving out the Arabic-script signs, punctuation and digits.
-    bool isRightToLeftLetter(char32_t c)
-    {
-        bool signOrDigit
-            = (c >= 0x0600 && c <= 0x061F) || (c >= 0x0660 && c <= 0x066C) || (c >= 0x06F0 && c <= 0x06F9);
-        bool script
-            = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-        return script && !signOrDigit;
-    }
-
-    bool isLeftToRightLetter(char32_t c)
-    {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
-            || (c >= 0xC0 && c < 0x0590 && c != 0xD7 && c != 0xF7);
-    }
-
-    // The way the end of a typed text runs is that of its last letter; digits and punctuation
-    // go with the letters around them, and a text of neither runs left to right.
+    // The way the end of a typed text runs is that of its last strong character; digits and
+    // punctuation go with the letters around them, and a text of neither runs left to right.
     rt::TextDirection endDirection(std::string_view text)
     {
         std::u32string characters = rt::Utf8::decode(text);
         for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
-            if (isRightToLeftLetter(*it))
+            auto kind = support::unicodeBidiClass(*it);
+            if (kind == support::BidiClass::R)
                 return rt::TextDirection::RightToLeft;
-            if (isLeftToRightLetter(*it))
+            if (kind == support::BidiClass::L)
                 return rt::TextDirection::LeftToRight;
         }
         return rt::TextDirection::LeftToRight;
