@@ -1,14 +1,18 @@
-// From the tap on a result row to the listing's details page fully drawn, its answer cached:
-// the whole app on the headless backend at an android phone's screen, against the sample
-// listing service on a loopback port.
+// From the tap on a result row to the listing's details page fully drawn, its answer and photo
+// cached: the whole app on the headless backend at an android phone's screen, against the
+// sample listing service on a loopback port. Every frame is a tick and a drawing as the display
+// makes it; the slowest of them is a counter of its own.
 #include "src/client/StaticVar.h"
 #include "src/client/webservice/restServices/GetFileInformation.h"
 #include "src/screens/ui/FileInformation.h"
+#include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/appManager/App.h"
+#include "src/shell/appManager/LightImage.h"
 #include "src/shell/appManager/PageManager.h"
 #include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/contents/LinkItem.h"
+#include "src/toolkit/Obj.h"
 
 #include "platform/core/Trace.h"
 #include "platform/display/Stage.h"
@@ -19,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -36,6 +42,16 @@ bool detailsDrawn(app::App& shell)
     auto details = findIn<app::FileInformation>(area);
     return details && details->list() && details->list()->length() > 0
         && area.currentFrame() == area.totalFrames();
+}
+
+// The details are drawn and the media box's photo has faded in.
+bool photoShown(app::App& shell)
+{
+    if (!detailsDrawn(shell))
+        return false;
+    auto details = findIn<app::FileInformation>(*shell.pageManagerObject());
+    auto pictures = app::Obj::findAllClass<app::LightImage>(details->mediaBox().get());
+    return !pictures.empty() && pictures.front()->shownBitmapData() && pictures.front()->alpha() >= 1;
 }
 
 void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
@@ -57,7 +73,7 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     // One visit from the service fills the answer cache.
     app::StaticVar::contentInformation() = row->clone();
     openPage(*shell, "page_fileInformation", 4);
-    backend->runTicksUntil([&shell] { return detailsDrawn(*shell); }, 600);
+    backend->runTicksUntil([&shell] { return photoShown(*shell); }, 600);
     backend->loop().runUntil(
         [&shell] {
             auto details = findIn<app::FileInformation>(*shell->pageManagerObject());
@@ -67,6 +83,7 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
     backend->runTicks(60);
 
     std::uint64_t frames = 0;
+    double slowestFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         openPage(*shell, "page_contentSearch", 3);
@@ -82,15 +99,19 @@ void BM_ResultRowToDetailsDrawnFromTheCache(benchmark::State& state)
 
         backend->tap(screen);
         std::uint64_t ticks = 0;
-        while (!detailsDrawn(*shell) && ticks < 600) {
+        while (!photoShown(*shell) && ticks < 600) {
+            auto start = std::chrono::steady_clock::now();
             backend->runTicks(1);
+            benchmark::DoNotOptimize(backend->presentFrame());
+            slowestFrameMs = std::max(slowestFrameMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             ++ticks;
         }
-        benchmark::DoNotOptimize(backend->screenFrame());
         frames += ticks;
     }
     state.counters["frames"] = benchmark::Counter(double(frames) / double(state.iterations()));
-    state.SetLabel("1080x2340, answer cached");
+    state.counters["slowest_frame_ms"] = slowestFrameMs;
+    state.SetLabel("1080x2340, answer and photo cached");
     shell->parent()->removeChild(*shell);
     shell.reset();
     context.reset();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace app {
@@ -80,29 +81,60 @@ std::shared_ptr<rt::BitmapData> BitmapEffects::setGrayScale(
 std::shared_ptr<rt::BitmapData> BitmapEffects::changeSize(
     rt::BitmapData const& bitmap, double newWidth, double newHeight, ChangeSizeOptions options)
 {
-    double scaleX = newWidth / bitmap.width();
-    double scaleY = newHeight / bitmap.height();
+    // The source outlives this call: a share that owns nothing.
+    BandedChangeSize sizing(std::shared_ptr<rt::BitmapData const>(std::shared_ptr<void>(), &bitmap), newWidth,
+        newHeight, options);
+    sizing.drawNext(std::numeric_limits<std::int64_t>::max());
+    return sizing.result();
+}
+
+BitmapEffects::BandedChangeSize::BandedChangeSize(std::shared_ptr<rt::BitmapData const> source,
+    double newWidth, double newHeight, ChangeSizeOptions options)
+    : m_source(std::move(source))
+{
+    m_scaleX = newWidth / m_source->width();
+    m_scaleY = newHeight / m_source->height();
     if (options.keepRatio) {
-        double scale = options.keepAllImageInFrame ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
-        scaleX = scale;
-        scaleY = scale;
+        double scale
+            = options.keepAllImageInFrame ? std::min(m_scaleX, m_scaleY) : std::max(m_scaleX, m_scaleY);
+        m_scaleX = scale;
+        m_scaleY = scale;
     }
-    double offsetX = 0;
-    double offsetY = 0;
-    double canvasWidth = bitmap.width() * scaleX;
-    double canvasHeight = bitmap.height() * scaleY;
+    double canvasWidth = m_source->width() * m_scaleX;
+    double canvasHeight = m_source->height() * m_scaleY;
     if (options.changePhotoDymention) {
-        offsetX = (newWidth - canvasWidth) / 2;
-        offsetY = (newHeight - canvasHeight) / 2;
+        m_offsetX = (newWidth - canvasWidth) / 2;
+        m_offsetY = (newHeight - canvasHeight) / 2;
         canvasWidth = newWidth;
         canvasHeight = newHeight;
     }
-    auto result = canvas(canvasWidth, canvasHeight, { .transparent = true, .fillColor = backGroundColor });
-    if (!result)
-        return nullptr;
-    Drawing::renderer().draw(
-        *result, bitmap, { .matrix = rt::Matrix(scaleX, 0, 0, scaleY, offsetX, offsetY), .smoothing = true });
-    return result;
+    m_canvas = canvas(canvasWidth, canvasHeight, { .transparent = true, .fillColor = backGroundColor });
+    if (!m_canvas)
+        m_source.reset();
+}
+
+void BitmapEffects::BandedChangeSize::drawNext(std::int64_t sourcePixels)
+{
+    if (isDone())
+        return;
+    int const height = m_canvas->height();
+    double const sourcePixelsPerRow = double(m_source->width()) * m_source->height() / height;
+    double const rows
+        = std::clamp(std::floor(double(sourcePixels) / sourcePixelsPerRow), 1.0, double(height));
+    int const endRow = std::min(height, m_nextRow + static_cast<int>(rows));
+    // The whole canvas at once draws without a clip. A band is cut on whole rows and sampled
+    // from the whole source; Cairo places its sampling grid from the band's first row, so a
+    // channel may come out a rounding step or two off the whole draw.
+    std::optional<rt::Rectangle> band;
+    if (m_nextRow > 0 || endRow < height)
+        band = rt::Rectangle { 0, double(m_nextRow), double(m_canvas->width()), double(endRow - m_nextRow) };
+    Drawing::renderer().draw(*m_canvas, *m_source,
+        { .matrix = rt::Matrix(m_scaleX, 0, 0, m_scaleY, m_offsetX, m_offsetY),
+            .clipRect = band,
+            .smoothing = true });
+    m_nextRow = endRow;
+    if (isDone())
+        m_source.reset();
 }
 
 std::shared_ptr<rt::BitmapData> BitmapEffects::rotateBitmapData(rt::BitmapData const& bitmap, double rad)

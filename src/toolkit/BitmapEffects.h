@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -34,6 +35,33 @@ public:
         double RedPercent = 1, double GreenPercent = 1, double BluePercent = 1);
     static std::shared_ptr<rt::BitmapData> changeSize(
         rt::BitmapData const& bitmap, double newWidth, double newHeight, ChangeSizeOptions options = {});
+
+    // changeSize made a band of rows at a time, so that a large picture can be sized over
+    // several frames; the finished canvas is what changeSize gives but for rounding (a channel
+    // a step or two off where neighbouring pixels differ sharply).
+    class BandedChangeSize {
+    public:
+        // The canvas is null when the result cannot be a bitmap.
+        BandedChangeSize(std::shared_ptr<rt::BitmapData const> source, double newWidth, double newHeight,
+            ChangeSizeOptions options = {});
+
+        bool isValid() const { return m_canvas != nullptr; }
+        bool isDone() const { return !m_canvas || m_nextRow >= m_canvas->height(); }
+        // Draws the next rows, covering about `sourcePixels` pixels of the source (one row at
+        // least); the rest of the canvas stays transparent until its turn.
+        void drawNext(std::int64_t sourcePixels);
+        // The canvas; complete once isDone().
+        std::shared_ptr<rt::BitmapData> const& result() const { return m_canvas; }
+
+    private:
+        std::shared_ptr<rt::BitmapData const> m_source;
+        std::shared_ptr<rt::BitmapData> m_canvas;
+        double m_scaleX = 1;
+        double m_scaleY = 1;
+        double m_offsetX = 0;
+        double m_offsetY = 0;
+        int m_nextRow = 0;
+    };
     // Turns by `rad` degrees, clockwise on the screen, onto a canvas of the turned bounds.
     static std::shared_ptr<rt::BitmapData> rotateBitmapData(rt::BitmapData const& bitmap, double rad = 90);
 

@@ -80,6 +80,78 @@ namespace {
         EXPECT_EQ(result->pixel(90, 50), 0x0000FFu);
     }
 
+    // Every pixel different, so a band that samples a row off shows.
+    std::shared_ptr<rt::BitmapData> noise(int width, int height)
+    {
+        auto picture = filled(width, height, 0);
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture->setPixel32(x, y, 0xFF000000u | (seed >> 8));
+            }
+        }
+        return picture;
+    }
+
+    TEST(BitmapEffects, aChangeSizeDrawnInBandsIsTheWholeOneWithinARoundingStep)
+    {
+        auto picture = noise(1024, 768);
+        struct Case {
+            char const* what;
+            double width;
+            double height;
+            ChangeSizeOptions options;
+            // Source pixels a band may cover.
+            std::int64_t band;
+        };
+        const Case cases[] = {
+            { "halved, filled and cropped", 528, 396, {}, 250'000 },
+            { "fitted whole, odd bands", 300, 300, { .keepAllImageInFrame = true }, 77'777 },
+            { "stretched", 640, 200, { .keepRatio = false }, 100'000 },
+            { "enlarged", 1500, 1100, {}, 300'000 },
+            { "one row a band", 90, 60, {}, 1 },
+        };
+        for (auto const& c : cases) {
+            auto whole = BitmapEffects::changeSize(*picture, c.width, c.height, c.options);
+            ASSERT_TRUE(whole) << c.what;
+            BitmapEffects::BandedChangeSize banded(picture, c.width, c.height, c.options);
+            ASSERT_TRUE(banded.isValid()) << c.what;
+            int bands = 0;
+            while (!banded.isDone()) {
+                banded.drawNext(c.band);
+                ++bands;
+            }
+            EXPECT_GT(bands, 1) << c.what;
+            auto const& result = *banded.result();
+            ASSERT_EQ(result.width(), whole->width()) << c.what;
+            ASSERT_EQ(result.height(), whole->height()) << c.what;
+            int farthest = 0;
+            for (int y = 0; y < result.height(); ++y) {
+                for (int x = 0; x < result.width(); ++x) {
+                    for (int shift : { 0, 8, 16, 24 })
+                        farthest = std::max(farthest,
+                            std::abs(
+                                channel(result.pixel32(x, y), shift) - channel(whole->pixel32(x, y), shift)));
+                }
+            }
+            // Rounding of the band's sampling grid on noise; a band one source row off would
+            // be about a hundred steps away.
+            EXPECT_LE(farthest, 3) << c.what;
+        }
+    }
+
+    TEST(BitmapEffects, aBandedChangeSizeShowsOnlyTheRowsDrawnSoFar)
+    {
+        BitmapEffects::BandedChangeSize banded(filled(400, 300, 0xFF00FF00), 200, 150);
+        banded.drawNext(400 * 100);
+        ASSERT_FALSE(banded.isDone());
+        auto const& canvas = *banded.result();
+        EXPECT_EQ(channel(canvas.pixel32(100, 10), 24), 255);
+        EXPECT_EQ(channel(canvas.pixel32(100, 140), 24), 0);
+        EXPECT_FALSE(BitmapEffects::BandedChangeSize(filled(400, 300, 0), 0.2, 0.2).isValid());
+    }
+
     TEST(BitmapEffects, quarterTurnsMoveTheTopLeftCornerExactly)
     {
         auto picture = filled(400, 300, 0xFFFFFFFF, false);

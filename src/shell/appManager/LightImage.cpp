@@ -296,30 +296,47 @@ void LightImage::imageNotFound()
     m_retryTimer = AppContext::current().loop().setTimeout(retryDelayMs, [this] { startWork(); });
 }
 
-std::shared_ptr<rt::BitmapData> LightImage::sized(rt::BitmapData const& source)
+bool LightImage::startSizing(std::shared_ptr<rt::BitmapData const> source)
 {
     ChangeSizeOptions const options {
         .keepRatio = m_keepImageRatio, .keepAllImageInFrame = m_loadInThisArea, .changePhotoDymention = true
     };
-    double const pictureW = source.width();
-    double const pictureH = source.height();
-    if (m_W > 0 && m_H > 0)
-        return BitmapEffects::changeSize(source, m_W, m_H, options);
-    if (m_W > 0) {
-        auto result = BitmapEffects::changeSize(source, m_W, pictureH * m_W / pictureW, options);
-        if (result)
-            m_H = result->height();
-        return result;
-    }
-    if (m_H > 0) {
-        auto result = BitmapEffects::changeSize(source, pictureW * m_H / pictureH, m_H, options);
-        if (result)
-            m_W = result->width();
-        return result;
-    }
-    m_W = pictureW;
-    m_H = pictureH;
-    return source.clone();
+    double const pictureW = source->width();
+    double const pictureH = source->height();
+    double width = m_W;
+    double height = m_H;
+    if (m_W > 0 && m_H <= 0)
+        height = pictureH * m_W / pictureW;
+    else if (m_H > 0 && m_W <= 0)
+        width = pictureW * m_H / pictureH;
+    m_sizing.emplace(std::move(source), width, height, options);
+    if (!m_sizing->isValid())
+        return false;
+    // The side taken from the picture is the canvas's.
+    if (m_H <= 0)
+        m_H = m_sizing->result()->height();
+    if (m_W <= 0)
+        m_W = m_sizing->result()->width();
+    return true;
+}
+
+void LightImage::sizeOverFrames()
+{
+    // One band a frame, in a frame no other picture works in.
+    auto& loop = AppContext::current().loop();
+    m_sizingTurn = addEventListener(rt::EventType::EnterFrame, [this, &loop](rt::Event&) {
+        std::uint64_t const frame = loop.frameCount();
+        if (state().pictureFrame == frame)
+            return;
+        state().pictureFrame = frame;
+        m_sizing->drawNext(sizingPixelsPerFrame);
+        if (!m_sizing->isDone())
+            return;
+        m_sizingTurn.cancel();
+        auto picture = m_sizing->result();
+        m_sizing.reset();
+        showPicture(std::move(picture));
+    });
 }
 
 void LightImage::drawWatermark(rt::BitmapData& picture) const
@@ -338,16 +355,35 @@ void LightImage::imageLoaded(std::shared_ptr<rt::BitmapData> decoded)
     m_decoder.cancel();
     // 1. The picture shown before goes.
     clearTheBitmap();
-    // 2-4. The source, sized; the decoded picture is let go at the end of this call.
-    auto const& source = m_loadedBitmap ? m_loadedBitmap : decoded;
+    // 2. The source; the decoded picture is let go once it is sized.
+    std::shared_ptr<rt::BitmapData const> source = m_loadedBitmap ? m_loadedBitmap : std::move(decoded);
     if (!source)
         return;
-    auto picture = sized(*source);
-    decoded.reset();
-    if (!picture) {
+    // 3-4. Neither side known: a copy at the picture's own size.
+    if (m_W <= 0 && m_H <= 0) {
+        m_W = source->width();
+        m_H = source->height();
+        showPicture(source->clone());
+        return;
+    }
+    std::int64_t const pixels = std::int64_t(source->width()) * source->height();
+    if (!startSizing(std::move(source))) {
+        m_sizing.reset();
         imageNotFound();
         return;
     }
+    if (pixels > sizingPixelsPerFrame) {
+        sizeOverFrames();
+        return;
+    }
+    m_sizing->drawNext(pixels);
+    auto picture = m_sizing->result();
+    m_sizing.reset();
+    showPicture(std::move(picture));
+}
+
+void LightImage::showPicture(std::shared_ptr<rt::BitmapData> picture)
+{
     // 5-6.
     drawWatermark(*picture);
     if (grayScaledImage)
@@ -393,6 +429,8 @@ void LightImage::stopWork()
         m_cacheRequest->cansel();
     m_cacheRequest.reset();
     m_decoder.cancel();
+    m_sizingTurn.cancel();
+    m_sizing.reset();
 }
 
 void LightImage::unLoaded()

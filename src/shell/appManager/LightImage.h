@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/shell/appManager/Image.h"
+#include "src/toolkit/BitmapEffects.h"
 
 #include "platform/core/Subscription.h"
 #include "platform/core/SubscriptionBag.h"
@@ -30,8 +31,9 @@ enum class BitmapHandOver { Share, Copy };
 // wrote, bytes or a bitmap, fetched once through the download cache, read and decoded on later
 // turns, sized to its area, watermarked, optionally greyed and faded in; "complete" when it
 // shows, "unload" on a failure followed by a new attempt 10 s later. Work starts on a frame
-// tick after the ask, one picture a frame. Leaving the display tree releases the pixels and
-// cancels the download, the read and the decoding.
+// tick after the ask, one picture a frame; a large picture is sized over the frames after its
+// decoding. Leaving the display tree releases the pixels and cancels the download, the read,
+// the decoding and the sizing.
 class LightImage : public Image {
 public:
     static constexpr char const* UNLOAD = "unload";
@@ -39,6 +41,9 @@ public:
     static constexpr double retryDelayMs = 10'000;
     static constexpr double maximomImageLoadingDelay = 8000;
     static constexpr double minimomImageLoadingDelay = 4000;
+    // A decoded picture of more pixels than this is sized over the next frames, this many of
+    // its pixels a frame (a few milliseconds of smoothing); a smaller one at once.
+    static constexpr std::int64_t sizingPixelsPerFrame = 250'000;
 
     explicit LightImage(std::uint32_t backColor = 0, double backAlpha = 0);
     ~LightImage() override;
@@ -87,7 +92,9 @@ private:
     static AddressKind kindOf(std::string const& address);
 
     void decode(rt::Bytes bytes);
-    std::shared_ptr<rt::BitmapData> sized(rt::BitmapData const& source);
+    bool startSizing(std::shared_ptr<rt::BitmapData const> source);
+    void sizeOverFrames();
+    void showPicture(std::shared_ptr<rt::BitmapData> picture);
     void drawWatermark(rt::BitmapData& picture) const;
     void startWhenIdle();
     void stopWork();
@@ -107,11 +114,13 @@ private:
     std::shared_ptr<rt::Bitmap> m_newBitmap;
     std::shared_ptr<URLSaver> m_cacheRequest;
     std::shared_ptr<rt::AsyncFile> m_fileReader;
+    std::optional<BitmapEffects::BandedChangeSize> m_sizing;
 
     rt::SubscriptionBag m_cacheListeners;
     rt::SubscriptionBag m_readerListeners;
     rt::Subscription m_decoder;
     rt::Subscription m_pictureTurn;
+    rt::Subscription m_sizingTurn;
     rt::Subscription m_retryTimer;
     rt::Subscription m_idleTimer;
     rt::Subscription m_watchListener;

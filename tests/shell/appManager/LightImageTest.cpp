@@ -139,10 +139,11 @@ TEST_F(LightImageTest, anInstanceNamedFullFitsAndAScaledClipShowsItsDrawnSizeAtS
     stage().addChild(placed);
     placed->setUp(serve("/photo.png", png(1024, 768)));
     frames();
-    ASSERT_TRUE(runUntil([&] {
-        m_loop.runUntilIdle();
-        return placed->shownBitmapData() != nullptr;
-    }));
+    settle();
+    // 786,432 pixels: sized in four bands, one a frame.
+    frames(4);
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(placed->shownBitmapData());
     EXPECT_EQ(placed->shownBitmapData()->width(), 400);
     EXPECT_EQ(placed->shownBitmapData()->height(), 300);
     EXPECT_EQ(placed->scaleX(), 1);
@@ -380,6 +381,57 @@ TEST_F(LightImageTest, picturesStartOnAFrameAfterTheAskOneAFrame)
     frames();
     m_loop.runUntilIdle();
     EXPECT_TRUE(late->shownBitmapData());
+}
+
+TEST_F(LightImageTest, aLargePictureIsSizedOverTheFramesAfterItsDecodingOnePictureAFrame)
+{
+    // 1000 by 600 is 600,000 pixels: decoded in one frame, sized in three bands.
+    auto const large = folder(rt::FileRoot::Temporary) / "large.png";
+    writeFile(large, png(1000, 600));
+    image->animated = false;
+    image->setUp(large.string(), { .imageW = 500, .imageH = 300 });
+    auto small = std::make_shared<LightImage>();
+    stage().addChild(small);
+    auto const smallFile = folder(rt::FileRoot::Temporary) / "small.png";
+    writeFile(smallFile, png(20, 20));
+    small->setUp(smallFile.string());
+    for (int frame = 1; frame <= 3; ++frame) {
+        frames();
+        m_loop.runUntilIdle();
+        EXPECT_FALSE(image->shownBitmapData()) << frame;
+        EXPECT_TRUE(image->isLoading()) << frame;
+        EXPECT_TRUE(events.lines().empty()) << frame;
+        EXPECT_FALSE(small->shownBitmapData()) << "no other picture works in a band's frame " << frame;
+    }
+    frames();
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(image->shownBitmapData());
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "complete" });
+    EXPECT_FALSE(image->isLoading());
+    auto const& shown = *image->shownBitmapData();
+    EXPECT_EQ(shown.width(), 500);
+    EXPECT_EQ(shown.height(), 300);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 250, 150 }, { 499, 299 } })
+        EXPECT_EQ(shown.pixel32(x, y), 0xFF2060A0u) << x << "," << y;
+    EXPECT_FALSE(small->shownBitmapData());
+    frames();
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(small->shownBitmapData()) << "the next picture starts once the sizing is done";
+
+    // Leaving the stage halfway through the bands ends the sizing: no event, nothing shown.
+    auto leaving = std::make_shared<LightImage>();
+    rt::test::EventRecorder leavingEvents;
+    leavingEvents.listen(*leaving, rt::EventType::Complete);
+    stage().addChild(leaving);
+    leaving->setUp(large.string(), { .imageW = 500, .imageH = 300 });
+    frames(2);
+    m_loop.runUntilIdle();
+    stage().removeChild(*leaving);
+    frames(5);
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(leavingEvents.lines().empty());
+    EXPECT_FALSE(leaving->shownBitmapData());
+    EXPECT_FALSE(leaving->hasEventListener(rt::EventType::EnterFrame)) << "no frame listener is left";
 }
 
 TEST_F(LightImageTest, withTheFrameWatchRunningAnAnimatedPictureWaitsForAGoodFrame)
