@@ -10,6 +10,8 @@
 #include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/SearchListEstate.h"
 #include "src/shell/PopMenu2.h"
+#include "src/shell/appManager/LightImage.h"
+#include "src/shell/appManager/PageManager.h"
 #include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/contents/LinkItem.h"
 #include "src/shell/popForm/PopMenuContent.h"
@@ -142,6 +144,48 @@ TEST_F(DetailsJourney, aFavouriteIsAddedListedOpenedAndRemoved)
     EXPECT_EQ(favouriteFrame(*details), "false");
     EXPECT_EQ(FavoritList::getIndex(1005), -1);
     EXPECT_TRUE(FavoritList::favoritList()->empty());
+}
+
+TEST_F(DetailsJourney, aKeptAnswerHoldsThePhotoUntilThePageAreaIsOpenThenItLoads)
+{
+    startHome();
+    ASSERT_TRUE(openDetails(listingWithThreePhotos));
+    navigate("page_1", 1);
+    settle(60);
+    // The kept answer arrives while the area plays open: the photo list is made, the photo waits.
+    navigate("page_fileInformation", 4);
+    auto& area = *m_shell->pageManagerObject();
+    int heldFrames = 0;
+    for (int tick = 0; tick < 60 && !(page<FileInformation>() && area.currentFrame() == area.totalFrames());
+         ++tick) {
+        m_backend->runTicks(1);
+        auto details = page<FileInformation>();
+        if (!details || details->mediaBox()->photos().empty() || area.currentFrame() == area.totalFrames())
+            continue;
+        ++heldFrames;
+        auto picture = findIn<LightImage>(*details->mediaBox());
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->Url()) << "no photo is asked for while the area opens";
+        EXPECT_TRUE(Obj::get("preLoader_mc", details->mediaBox().get())->isVisible());
+    }
+    EXPECT_GT(heldFrames, 0) << "the answer came before the area was open";
+    auto details = page<FileInformation>();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(area.currentFrame(), area.totalFrames());
+    auto picture = findIn<LightImage>(*details->mediaBox());
+    ASSERT_TRUE(picture);
+    settle(1);
+    ASSERT_TRUE(picture->Url());
+    EXPECT_EQ(*picture->Url(), details->mediaBox()->photos().front());
+    // Its file is read, decoded and sized over the next frames.
+    auto shown = [&picture] { return picture->shownBitmapData() != nullptr; };
+    for (int tick = 0; tick < 200 && !shown(); ++tick) {
+        waitFor(shown, 20);
+        settle(1);
+    }
+    ASSERT_TRUE(shown());
+    settle(10);
+    EXPECT_FALSE(Obj::get("preLoader_mc", details->mediaBox().get())->isVisible());
 }
 
 TEST_F(DetailsJourney, aCodeTheServiceDoesNotKnowSaysSoAndGoesBack)

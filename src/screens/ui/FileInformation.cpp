@@ -9,6 +9,8 @@
 #include "src/screens/ui/FileInformationTabe.h"
 #include "src/screens/ui/Hints.h"
 #include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/PageControllEvent.h"
+#include "src/shell/appManager/PageManager.h"
 #include "src/shell/contents/DynamicLinks.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/toolkit/Obj.h"
@@ -49,6 +51,16 @@ void FileInformation::setUp(PageData const&)
         background->setHeight(background->height() + extra);
     if (m_list)
         m_list->chageHeight(m_list->listHeight() + extra);
+    // The photo waits while the page area opens: its decoding and sizing would land in the
+    // opening's frames, which draw the whole new page.
+    if (m_mediaBox && isInOpeningPageArea()) {
+        m_mediaBox->holdPhotos(true);
+        m_subscriptions.add(
+            addEventListener(PageControllEvent::PAGE_ANIMATION_READY, [this](rt::Event& event) {
+                if (event.target() == this)
+                    m_mediaBox->holdPhotos(false);
+            }));
+    }
     // 6. A cached copy shows at once; the service is asked every time.
     m_caller = std::make_shared<GetFileInformation>(
         CallerOptions { .offlineDataIsOK = true, .instantOfflineData = true });
@@ -61,6 +73,15 @@ void FileInformation::setUp(PageData const&)
     auto request = std::make_shared<GetFileInformationRequest>();
     request->a1 = selected ? selected->IdCase : rt::NaN;
     m_caller->load(request);
+}
+
+bool FileInformation::isInOpeningPageArea() const
+{
+    for (auto* ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
+        if (auto* area = dynamic_cast<PageManager const*>(ancestor))
+            return area->currentFrame() < area->totalFrames();
+    }
+    return false;
 }
 
 void FileInformation::answered(RestZorvEvent&)

@@ -109,13 +109,22 @@ void FileInformationTabe::showCurrentPhoto()
     auto const& photo = m_photos[index];
     if (photo == m_shownPhoto)
         return;
-    m_shownPhoto = photo;
     if (auto preLoader = Obj::get("preLoader_mc", this))
         preLoader->setVisible(true);
+    if (m_photosHeld)
+        return;
+    m_shownPhoto = photo;
     m_pictureListeners.clear();
     m_pictureListeners.add(
         m_picture->addEventListener(rt::EventType::Complete, [this](rt::Event&) { photoShown(); }));
     m_picture->setUp(photo);
+}
+
+void FileInformationTabe::holdPhotos(bool held)
+{
+    m_photosHeld = held;
+    if (!held)
+        showCurrentPhoto();
 }
 
 void FileInformationTabe::photoShown()

@@ -32,6 +32,9 @@ public:
     void image();
     // The media viewer's close callback.
     void onClosed();
+    // While held, the photo area shows its busy clip and loads no photo; releasing it loads
+    // the current one.
+    void holdPhotos(bool held);
 
     std::vector<std::string> const& photos() const { return m_photos; }
     int currentIndex() const { return m_paging.current(); }
@@ -54,6 +57,7 @@ private:
     SetButton m_paging;
     Tab m_tab = Tab::Photo;
     bool m_mapAllowed = false;
+    bool m_photosHeld = false;
 
     std::shared_ptr<rt::MovieClip> m_imageArea;
     std::shared_ptr<LightImage> m_picture;
