@@ -5,8 +5,8 @@
 //    a favourite added, listed and removed, a search alert, an inquiry, near me, news and
 //    articles paged, searched and opened, the about page and its link, the submission's steps,
 //    back home after each) with every frame timed as tick plus drawing, the slowest frame of
-//    each journey (a counter each and a table on stderr), and the resident memory of this
-//    process after them.
+//    each journey (a counter each and a table on stderr), the ten slowest frames with their
+//    journey, frame and page, and the resident memory of this process after them.
 #include "src/client/localData/FavoritList.h"
 #include "src/screens/support/OutsideLink.h"
 #include "src/screens/ui/About.h"
@@ -42,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <span>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -425,6 +426,8 @@ BENCHMARK(BM_ColdStartToFirstHomeFrame)->UseManualTime()->Unit(benchmark::kMilli
 
 // A frame of a display refreshed 60 times a second.
 constexpr double frameBudgetMs = 16;
+// How many of the slowest frames are listed with where they fell.
+constexpr std::size_t slowestListed = 10;
 
 // Frame times in milliseconds, sorted.
 struct FrameTimes {
@@ -435,14 +438,46 @@ struct FrameTimes {
     }
 };
 
+// One timed frame and where it fell: the journey, its frame number in that journey and the page shown.
+struct TimedFrame {
+    std::size_t journey;
+    std::size_t number;
+    std::string page;
+    // Seconds on the monotonic clock at the frame's start, to cut a profile taken with
+    // `perf record -k mono` to that frame (`perf script --time start,end`).
+    double startS;
+    double tickMs;
+    double drawMs;
+    double ms() const { return tickMs + drawMs; }
+};
+
+void printSlowestFrames(std::vector<TimedFrame> const& frames, std::vector<std::string> const& journeyNames)
+{
+    auto slowest = frames;
+    auto listed = std::min(slowestListed, slowest.size());
+    std::ranges::partial_sort(slowest, slowest.begin() + std::ptrdiff_t(listed),
+        [](TimedFrame const& a, TimedFrame const& b) { return a.ms() > b.ms(); });
+    std::fprintf(stderr, "slowest frames:\n%-14s %7s %-24s %9s %9s %9s %16s\n", "journey", "frame", "page",
+        "ms", "tick ms", "draw ms", "at s");
+    for (auto const& frame : std::span(slowest).first(listed)) {
+        std::fprintf(stderr, "%-14s %7zu %-24s %9.2f %9.2f %9.2f %16.6f\n",
+            journeyNames[frame.journey].c_str(), frame.number, frame.page.c_str(), frame.ms(), frame.tickMs,
+            frame.drawMs, frame.startS);
+    }
+    for (auto const& frame : frames) {
+        if (frame.ms() > frameBudgetMs) {
+            std::fprintf(stderr, "over %.0f ms: %s frame %zu on %s: %.2f ms\n", frameBudgetMs,
+                journeyNames[frame.journey].c_str(), frame.number, frame.page.c_str(), frame.ms());
+        }
+    }
+}
+
 void BM_JourneysAt1080x1920(benchmark::State& state)
 {
     rt::TraceCapture quiet;
     service();
-    FrameTimes all;
-    std::vector<std::pair<std::string, FrameTimes>> byJourney;
-    // The frames over the budget, where they fell.
-    std::vector<std::string> overBudget;
+    std::vector<TimedFrame> frames;
+    std::vector<std::string> journeyNames;
     double residentKb = 0;
     for (auto _ : state) {
         AppRun run;
@@ -452,35 +487,43 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
         }
         // The journeys start from home as the user sees it; its first drawing is the cold start's.
         benchmark::DoNotOptimize(run.backend().screenFrame());
-        run.hand().setFrame([&run, &all, &byJourney, &overBudget] {
+        std::size_t journeyFrames = 0;
+        run.hand().setFrame([&run, &frames, &journeyNames, &journeyFrames] {
             auto start = Clock::now();
+            auto startS = std::chrono::duration<double>(start.time_since_epoch()).count();
             run.backend().runTicks(1);
+            auto tickMs = msSince(start);
+            start = Clock::now();
             benchmark::DoNotOptimize(run.backend().presentFrame());
-            auto ms = msSince(start);
-            auto& [journey, times] = byJourney.back();
-            if (ms > frameBudgetMs) {
-                char line[160];
-                std::snprintf(line, sizeof line, "%s frame %zu on %s: %.2f ms", journey.c_str(),
-                    times.ms.size() + 1, run.shownPageId().c_str(), ms);
-                overBudget.push_back(line);
-            }
-            all.ms.push_back(ms);
-            times.ms.push_back(ms);
+            auto drawMs = msSince(start);
+            frames.push_back({ .journey = journeyNames.size() - 1,
+                .number = ++journeyFrames,
+                .page = run.shownPageId(),
+                .startS = startS,
+                .tickMs = tickMs,
+                .drawMs = drawMs });
         });
         try {
             for (auto const& journey : journeys) {
-                byJourney.emplace_back(journey.name, FrameTimes {});
+                journeyNames.emplace_back(journey.name);
+                journeyFrames = 0;
                 (run.*journey.walk)();
             }
         } catch (std::exception const& problem) {
-            auto message = byJourney.back().first + ": " + problem.what();
+            auto message = journeyNames.back() + ": " + problem.what();
             state.SkipWithError(message.c_str());
             break;
         }
         residentKb = statusKilobytes("VmRSS:");
     }
-    if (all.ms.empty())
+    if (frames.empty())
         return;
+    FrameTimes all;
+    std::vector<FrameTimes> byJourney(journeyNames.size());
+    for (auto const& frame : frames) {
+        all.ms.push_back(frame.ms());
+        byJourney[frame.journey].ms.push_back(frame.ms());
+    }
     std::ranges::sort(all.ms);
     state.counters["frames"] = double(all.ms.size());
     state.counters["frame_ms_p50"] = all.at(0.5);
@@ -489,16 +532,16 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
     state.counters["resident_mb"] = residentKb / 1024;
     state.counters["resident_peak_mb"] = statusKilobytes("VmHWM:") / 1024;
     std::fprintf(stderr, "%-14s %7s %9s %9s %11s\n", "journey", "frames", "p50 ms", "p99 ms", "slowest ms");
-    for (auto& [name, times] : byJourney) {
+    for (std::size_t journey = 0; journey < journeyNames.size(); ++journey) {
+        auto& times = byJourney[journey];
         if (times.ms.empty())
             continue;
         std::ranges::sort(times.ms);
-        state.counters["slowest_ms_" + name] = times.ms.back();
-        std::fprintf(stderr, "%-14s %7zu %9.2f %9.2f %11.2f\n", name.c_str(), times.ms.size(), times.at(0.5),
-            times.at(0.99), times.ms.back());
+        state.counters["slowest_ms_" + journeyNames[journey]] = times.ms.back();
+        std::fprintf(stderr, "%-14s %7zu %9.2f %9.2f %11.2f\n", journeyNames[journey].c_str(),
+            times.ms.size(), times.at(0.5), times.at(0.99), times.ms.back());
     }
-    for (auto const& line : overBudget)
-        std::fprintf(stderr, "over %.0f ms: %s\n", frameBudgetMs, line.c_str());
+    printSlowestFrames(frames, journeyNames);
 }
 BENCHMARK(BM_JourneysAt1080x1920)->Unit(benchmark::kMillisecond)->Iterations(1);
 
