@@ -35,7 +35,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 namespace app::test {
 
@@ -188,6 +190,33 @@ namespace {
 
     class PutCaseLook : public PutCaseJourney, public ::testing::WithParamInterface<std::string> { };
 
+    // The wizard's steps placed so far (found by name below it, wrapped in a scroller or not),
+    // and which of them show.
+    struct PlacedSteps {
+        std::vector<int> placed;
+        std::vector<int> shown;
+    };
+    PlacedSteps placedSteps(rt::DisplayObjectContainer const& wizard)
+    {
+        PlacedSteps steps;
+        std::function<void(rt::DisplayObjectContainer const&)> walk = [&steps, &walk](auto const& container) {
+            for (auto const& child : container.children()) {
+                for (int n = 1; n <= PutCaseForm1::stepCount; ++n) {
+                    if (child->name() == "page_" + std::to_string(n) + "_mc") {
+                        steps.placed.push_back(n);
+                        if (child->isVisible())
+                            steps.shown.push_back(n);
+                    }
+                }
+                if (auto const* inner = dynamic_cast<rt::DisplayObjectContainer const*>(child.get()))
+                    walk(*inner);
+            }
+        };
+        walk(wizard);
+        std::ranges::sort(steps.placed);
+        return steps;
+    }
+
     std::string fileText(std::filesystem::path const& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -241,6 +270,35 @@ TEST_P(PutCaseLook, anAdvisorSeesTheAccountFieldsAndTheContactsDimmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PutCaseLook, ::testing::Values("desktop", "android"));
+
+TEST_F(PutCaseJourney, theStepsComeOneAFrameAfterThePageAndPagingAheadPlacesTheRestAtOnce)
+{
+    startHome();
+    std::vector<int> const all { 1, 2, 3, 4, 5, 6, 7, 8 };
+    navigate("page_2", 1);
+    ASSERT_TRUE(m_backend->runTicksUntil([this] { return page<PutCaseForm1>() != nullptr; }, 120));
+    auto first = placedSteps(*page<PutCaseForm1>());
+    EXPECT_LT(first.placed.size(), all.size());
+    EXPECT_EQ(first.shown, std::vector<int> { 1 });
+    settle(PutCaseForm1::stepCount);
+    auto later = placedSteps(*page<PutCaseForm1>());
+    EXPECT_EQ(later.placed, all);
+    EXPECT_EQ(later.shown, std::vector<int> { 1 });
+
+    // Paging ahead on the page's first frame shows the step asked for, with every step placed.
+    navigate("home", 0);
+    settle(60);
+    navigate("page_2", 1);
+    ASSERT_TRUE(m_backend->runTicksUntil([this] { return page<PutCaseForm1>() != nullptr; }, 120));
+    auto wizard = page<PutCaseForm1>();
+    ASSERT_LT(placedSteps(*wizard).placed.size(), all.size());
+    wizard->fram_fun(3);
+    auto paged = placedSteps(*wizard);
+    EXPECT_EQ(paged.placed, all);
+    EXPECT_EQ(paged.shown, std::vector<int> { 3 });
+    settle(PutCaseForm1::stepCount);
+    EXPECT_EQ(placedSteps(*wizard).shown, std::vector<int> { 3 });
+}
 
 TEST_F(PutCaseJourney, aPrivatePersonSendsAListingThatASearchThenFinds)
 {

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -117,24 +118,18 @@ PutCaseForm1::PutCaseForm1()
     // 3.
     makeForm();
     // 4.
-    placeSteps();
+    placeNextStep();
     // 5.
     m_pageListeners.add(
         addEventListener(rt::EventType::RemovedFromStage, [this](rt::Event&) { removeForamStage_fun(); }));
     // 6.
     findParts();
-    setActive(m_price2.get(), false);
-    if (m_priceTitle)
-        m_priceTitle->gotoAndStop(2);
     // 7. and 8.
     fram_fun(1);
     setUpPaging();
-    // 9.
-    setUpAdvisorSwitch();
-    // 10.
+    // 9. and 10. come with the last step.
     m_building = false;
-    setMoshavaerStatus();
-    chekcomboBox();
+    m_stepPlacer = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { placeNextStep(); });
 }
 
 PutCaseForm1::~PutCaseForm1() = default;
@@ -160,17 +155,45 @@ void PutCaseForm1::makeForm()
     m_form->setup(draft, rt::Value(draft));
 }
 
-void PutCaseForm1::placeSteps()
+void PutCaseForm1::placeNextStep()
 {
-    for (int n = 1; n <= stepCount; ++n) {
-        auto step = placeStep(n);
-        if (!step)
-            continue;
-        step->setName("page_" + std::to_string(n) + "_mc");
-        step->setY(stepTop);
-        m_steps[n - 1] = step;
-        addChildAt(step, std::min(1, numChildren()));
+    if (m_placedSteps == stepCount)
+        return;
+    int const n = ++m_placedSteps;
+    auto const building = std::exchange(m_building, true);
+    auto page = placeStep(n);
+    m_building = building;
+    if (page) {
+        page->setName("page_" + std::to_string(n) + "_mc");
+        page->setY(stepTop);
+        page->setVisible(n == m_paging.current());
+        m_steps[n - 1] = page;
+        addChildAt(page, std::min(1, numChildren()));
+        makeScroller(n);
     }
+    if (n == stepCount)
+        stepsPlaced();
+}
+
+void PutCaseForm1::placeRemainingSteps()
+{
+    while (m_placedSteps < stepCount)
+        placeNextStep();
+}
+
+void PutCaseForm1::stepsPlaced()
+{
+    m_stepPlacer = {};
+    // 6.
+    findStepParts();
+    setActive(m_price2.get(), false);
+    if (m_priceTitle)
+        m_priceTitle->gotoAndStop(2);
+    // 9.
+    setUpAdvisorSwitch();
+    // 10.
+    setMoshavaerStatus();
+    chekcomboBox();
 }
 
 void PutCaseForm1::findParts()
@@ -178,16 +201,28 @@ void PutCaseForm1::findParts()
     m_next = Obj::get<rt::MovieClip>("next_mc", this);
     m_prev = Obj::get<rt::MovieClip>("prev_mc", this);
     m_save = Obj::get<rt::MovieClip>("savePutCase_mc", this);
-    m_price2 = Obj::get("Price2", step(2).get());
-    m_priceTitle = Obj::get<rt::MovieClip>("priceTitle_mc", step(2).get());
-    m_radioButtom = Obj::get<rt::MovieClip>("radioButtom", step(8).get());
     m_stepTitle = Obj::get<rt::MovieClip>("stepTitle_mc", this);
 }
 
-std::shared_ptr<rt::MovieClip> PutCaseForm1::step(int number) const
+void PutCaseForm1::findStepParts()
 {
+    m_price2 = Obj::get("Price2", placed(2).get());
+    m_priceTitle = Obj::get<rt::MovieClip>("priceTitle_mc", placed(2).get());
+    m_radioButtom = Obj::get<rt::MovieClip>("radioButtom", placed(8).get());
+}
+
+std::shared_ptr<rt::MovieClip> PutCaseForm1::step(int number)
+{
+    if (number > m_placedSteps)
+        placeRemainingSteps();
+    return placed(number);
+}
+
+std::shared_ptr<rt::MovieClip> const& PutCaseForm1::placed(int number) const
+{
+    static std::shared_ptr<rt::MovieClip> const none;
     if (number < 1 || number > stepCount)
-        return nullptr;
+        return none;
     return m_steps[number - 1];
 }
 
@@ -209,22 +244,28 @@ void PutCaseForm1::makeScrollers()
         if (auto part = Obj::get(name, this))
             part->setY(part->y() + extra);
     }
-    double const room = stepHeight + extra;
-    for (int n = 1; n <= stepCount; ++n) {
-        // The photo list and the map lay themselves out; a map view never lies over a scroller.
-        auto const& page = step(n);
-        if (!page || n == photoStep || n == mapStep || page->height() <= room)
-            continue;
-        ScrollKivra::create(
-            page, { 0, stepTop, stepWidth, room }, rt::Rectangle { 0, 0, stepWidth, page->height() });
-    }
+    m_stepRoom = stepHeight + extra;
+    for (int n = 1; n <= m_placedSteps; ++n)
+        makeScroller(n);
+}
+
+void PutCaseForm1::makeScroller(int n)
+{
+    // The photo list and the map lay themselves out; a map view never lies over a scroller.
+    auto const& page = placed(n);
+    if (m_stepRoom <= 0 || !page || n == photoStep || n == mapStep || page->height() <= m_stepRoom)
+        return;
+    ScrollKivra::create(
+        page, { 0, stepTop, stepWidth, m_stepRoom }, rt::Rectangle { 0, 0, stepWidth, page->height() });
 }
 
 void PutCaseForm1::fram_fun(int n)
 {
+    if (n > m_placedSteps)
+        placeRemainingSteps();
     // 1.
     for (int i = 1; i <= stepCount; ++i)
-        setShown(step(i).get(), i == n);
+        setShown(placed(i).get(), i == n);
     // 2.
     if (n == 7) {
         showMap();
@@ -512,7 +553,7 @@ void PutCaseForm1::showMap()
 
 void PutCaseForm1::heideMap()
 {
-    if (auto map = std::dynamic_pointer_cast<GPS>(step(mapStep)))
+    if (auto map = std::dynamic_pointer_cast<GPS>(placed(mapStep)))
         map->heideMap();
 }
 

@@ -66,7 +66,8 @@ public:
 
     int currentStep() const { return m_paging.current(); }
     bool isAdvisor() const { return m_advisor; }
-    std::shared_ptr<rt::MovieClip> step(int number) const;
+    // Step n (1 to 8); the steps not placed yet are placed first.
+    std::shared_ptr<rt::MovieClip> step(int number);
     // The pending account check and sending, while there is one.
     std::shared_ptr<GetUserPass> const& accountCheck() const { return m_accountCheck; }
     std::shared_ptr<PutCase> const& sending() const { return m_sending; }
@@ -77,11 +78,19 @@ public:
 private:
     void readAccount();
     void makeForm();
-    void placeSteps();
+    // Step 1 is placed with the page, the others one a frame after it (each field reads the
+    // draft as it is placed), so that no frame builds all eight; whatever needs a later step
+    // places the rest at once.
+    void placeNextStep();
+    void placeRemainingSteps();
+    void stepsPlaced();
+    std::shared_ptr<rt::MovieClip> const& placed(int number) const;
     void findParts();
+    void findStepParts();
     void setUpPaging();
     void setUpAdvisorSwitch();
     void makeScrollers();
+    void makeScroller(int number);
 
     void setMoshavaerStatus();
     void chekcomboBox();
@@ -109,6 +118,9 @@ private:
 
     bool m_advisor = false;
     bool m_building = true;
+    int m_placedSteps = 0;
+    // The room of a step under the step title; 0 until the page is set up.
+    double m_stepRoom = 0;
     std::optional<std::string> m_advisorIgnore1;
     std::optional<std::string> m_advisorIgnore2;
     std::optional<std::string> m_priceIgnore;
@@ -128,6 +140,7 @@ private:
     std::shared_ptr<PutCase> m_sending;
     std::shared_ptr<ImageZorv> m_photoEncoder;
 
+    rt::Subscription m_stepPlacer;
     rt::SubscriptionBag m_accountListeners;
     rt::SubscriptionBag m_sendListeners;
     rt::Subscription m_photoListener;
