@@ -271,15 +271,18 @@ TEST_P(PutCaseLook, anAdvisorSeesTheAccountFieldsAndTheContactsDimmed)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PutCaseLook, ::testing::Values("desktop", "android"));
 
-TEST_F(PutCaseJourney, theStepsComeOneAFrameAfterThePageAndPagingAheadPlacesTheRestAtOnce)
+TEST_F(PutCaseJourney, theStepsComeOneAFrameOnceThePageIsOpenAndPagingAheadPlacesTheRestAtOnce)
 {
     startHome();
     std::vector<int> const all { 1, 2, 3, 4, 5, 6, 7, 8 };
     navigate("page_2", 1);
     ASSERT_TRUE(m_backend->runTicksUntil([this] { return page<PutCaseForm1>() != nullptr; }, 120));
-    auto first = placedSteps(*page<PutCaseForm1>());
-    EXPECT_LT(first.placed.size(), all.size());
-    EXPECT_EQ(first.shown, std::vector<int> { 1 });
+    auto const& area = *m_shell->pageManagerObject();
+    EXPECT_LT(area.currentFrame(), area.totalFrames());
+    EXPECT_EQ(placedSteps(*page<PutCaseForm1>()).placed, std::vector<int> { 1 });
+    // Nothing more while the area plays open, then a step a frame.
+    ASSERT_TRUE(m_backend->runTicksUntil([&area] { return area.currentFrame() == area.totalFrames(); }, 120));
+    EXPECT_LE(placedSteps(*page<PutCaseForm1>()).placed.size(), 2u);
     settle(PutCaseForm1::stepCount);
     auto later = placedSteps(*page<PutCaseForm1>());
     EXPECT_EQ(later.placed, all);

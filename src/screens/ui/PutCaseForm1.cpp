@@ -19,6 +19,8 @@
 #include "src/screens/ui/Hints.h"
 #include "src/screens/ui/ImageZorv.h"
 #include "src/shell/appManager/AppEventContent.h"
+#include "src/shell/appManager/PageControllEvent.h"
+#include "src/shell/appManager/PageManager.h"
 #include "src/shell/stageManager/StageManager.h"
 #include "src/shell/support/ShellArtwork.h"
 #include "src/toolkit/Obj.h"
@@ -129,7 +131,6 @@ PutCaseForm1::PutCaseForm1()
     setUpPaging();
     // 9. and 10. come with the last step.
     m_building = false;
-    m_stepPlacer = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { placeNextStep(); });
 }
 
 PutCaseForm1::~PutCaseForm1() = default;
@@ -153,6 +154,22 @@ void PutCaseForm1::makeForm()
     }));
     auto const& draft = putCaseRequest();
     m_form->setup(draft, rt::Value(draft));
+}
+
+void PutCaseForm1::placeStepsLater()
+{
+    auto placeEachFrame = [this] {
+        m_stepPlacer = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { placeNextStep(); });
+    };
+    if (!PageManager::isOpening(*this)) {
+        placeEachFrame();
+        return;
+    }
+    m_openWatch
+        = addEventListener(PageControllEvent::PAGE_ANIMATION_READY, [this, placeEachFrame](rt::Event& event) {
+              if (event.target() == this && m_placedSteps < stepCount)
+                  placeEachFrame();
+          });
 }
 
 void PutCaseForm1::placeNextStep()
@@ -184,6 +201,7 @@ void PutCaseForm1::placeRemainingSteps()
 void PutCaseForm1::stepsPlaced()
 {
     m_stepPlacer = {};
+    m_openWatch = {};
     // 6.
     findStepParts();
     setActive(m_price2.get(), false);
@@ -229,6 +247,7 @@ std::shared_ptr<rt::MovieClip> const& PutCaseForm1::placed(int number) const
 void PutCaseForm1::setUp(PageData const&)
 {
     makeScrollers();
+    placeStepsLater();
     if (!m_save)
         return;
     m_pageListeners.add(Obj::setButton(m_save.get(), this, &PutCaseForm1::onSave));

@@ -78,9 +78,11 @@ public:
 private:
     void readAccount();
     void makeForm();
-    // Step 1 is placed with the page, the others one a frame after it (each field reads the
-    // draft as it is placed), so that no frame builds all eight; whatever needs a later step
+    // Step 1 is placed with the page, the others one a frame once the page area is open (each
+    // field reads the draft as it is placed), so that no frame builds all eight and none lands
+    // in the opening's frames, which draw the whole new page; whatever needs a later step
     // places the rest at once.
+    void placeStepsLater();
     void placeNextStep();
     void placeRemainingSteps();
     void stepsPlaced();
@@ -140,6 +142,7 @@ private:
     std::shared_ptr<PutCase> m_sending;
     std::shared_ptr<ImageZorv> m_photoEncoder;
 
+    rt::Subscription m_openWatch;
     rt::Subscription m_stepPlacer;
     rt::SubscriptionBag m_accountListeners;
     rt::SubscriptionBag m_sendListeners;

@@ -31,6 +31,15 @@ void PageManager::activatePageAnimation() { AppContext::current().facadeState<Pa
 
 bool PageManager::animateInternalPages() { return AppContext::current().facadeState<PageAnimation>().on; }
 
+bool PageManager::isOpening(rt::DisplayObject const& object)
+{
+    for (auto const* ancestor = object.parent(); ancestor; ancestor = ancestor->parent()) {
+        if (auto const* area = dynamic_cast<PageManager const*>(ancestor))
+            return area->currentFrame() < area->totalFrames();
+    }
+    return false;
+}
+
 bool PageManager::isPending() const
 {
     return toEvent->myType == AppEvent::home || toEvent->myID != m_myCurrentEvent->myID

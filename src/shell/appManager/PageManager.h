@@ -20,6 +20,9 @@ public:
     // A page's own timeline opens and closes it, for the whole run.
     static void activatePageAnimation();
     static bool animateInternalPages();
+    // Whether the object stands in a page area that is still playing open; the page hears
+    // PageControllEvent::PAGE_ANIMATION_READY once it is open.
+    static bool isOpening(rt::DisplayObject const& object);
 
     void setUp(std::shared_ptr<AppEvent> event) { toEvent = std::move(event); }
     PageContainer& pageContainer() const { return *m_pageContainer; }
