@@ -74,9 +74,11 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
         page.links1.push_back(std::move(link));
     }
     list->setUp(page);
-    // The device's renderer keeps its frame buffer from frame to frame, and draws the frames
-    // before the scrolling too.
+    // The device's renderer keeps its frame buffer from frame to frame, draws as for a display,
+    // and draws the frames before the scrolling too.
     rt::Renderer renderer;
+    renderer.setScalingBudget(rt::Renderer::displayScalingBudget);
+    renderer.setCachesShapes(true);
     auto& stage = backend->stage();
     for (int frame = 0; frame < 60; ++frame) {
         backend->loop().advanceTicks(1);

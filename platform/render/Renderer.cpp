@@ -72,6 +72,81 @@ namespace {
 
     bool isInvertible(Matrix const& m) { return std::abs(m.a * m.d - m.b * m.c) > 1e-12; }
 
+    Rectangle widened(Rectangle const& box, double by)
+    {
+        return { box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by };
+    }
+
+    // Target pixels past an object's box that its drawing may still touch: antialiased edges
+    // and a smoothed picture's filter.
+    constexpr double s_edgeReach = 2;
+
+    // How far strokes reach past Graphics::bounds, which keeps half a line's width beyond the
+    // path: a miter tip up to its limit, a square cap's corner.
+    double strokeOvershoot(Graphics const& graphics)
+    {
+        double overshoot = 0;
+        for (auto const& command : graphics.commands()) {
+            auto* style = std::get_if<Graphics::LineStyle>(&command);
+            if (!style || !style->thickness)
+                continue;
+            double const half = std::max(*style->thickness, 1.0) / 2;
+            if (style->options.joints == JointStyle::Miter)
+                overshoot = std::max(overshoot, half * (std::max(style->options.miterLimit, 1.0) - 1));
+            if (style->options.caps == CapsStyle::Square)
+                overshoot = std::max(overshoot, half * (std::sqrt(2.0) - 1));
+        }
+        return overshoot;
+    }
+
+    // A solid drawing's commands as numbers, to find drawings alike; none when a bitmap paints
+    // any of it.
+    std::optional<std::vector<double>> solidFingerprint(Graphics const& graphics)
+    {
+        std::vector<double> numbers;
+        numbers.reserve(graphics.commands().size() * 4);
+        for (auto const& command : graphics.commands()) {
+            numbers.push_back(static_cast<double>(command.index()));
+            if (auto* fill = std::get_if<Graphics::SolidFill>(&command)) {
+                numbers.insert(numbers.end(), { static_cast<double>(fill->color), fill->alpha });
+            } else if (auto* style = std::get_if<Graphics::LineStyle>(&command)) {
+                auto const& o = style->options;
+                numbers.insert(numbers.end(),
+                    { style->thickness.value_or(-1), static_cast<double>(o.color), o.alpha,
+                        static_cast<double>(o.caps), static_cast<double>(o.joints), o.miterLimit });
+            } else if (auto* move = std::get_if<Graphics::MoveTo>(&command)) {
+                numbers.insert(numbers.end(), { move->to.x, move->to.y });
+            } else if (auto* line = std::get_if<Graphics::LineTo>(&command)) {
+                numbers.insert(numbers.end(), { line->to.x, line->to.y });
+            } else if (auto* curve = std::get_if<Graphics::CurveTo>(&command)) {
+                numbers.insert(
+                    numbers.end(), { curve->control.x, curve->control.y, curve->anchor.x, curve->anchor.y });
+            } else if (!std::holds_alternative<Graphics::EndFill>(command)) {
+                return std::nullopt;
+            }
+        }
+        return numbers;
+    }
+
+    PixelRect overlap(PixelRect const& a, PixelRect const& b)
+    {
+        int const left = std::max(a.x, b.x);
+        int const top = std::max(a.y, b.y);
+        int const right = std::min(a.x + a.width, b.x + b.width);
+        int const bottom = std::min(a.y + a.height, b.y + b.height);
+        if (right <= left || bottom <= top)
+            return {};
+        return { left, top, right - left, bottom - top };
+    }
+
+    // Whether content with these local bounds can touch the visible part of the target.
+    bool reaches(Rectangle const& visible, Rectangle const& local, Matrix const& m, double localReach = 0)
+    {
+        if (local.isEmpty())
+            return false;
+        return widened(m.transformBounds(widened(local, localReach)), s_edgeReach).intersects(visible);
+    }
+
     // Clips to the device-space box of `bounds` under `m`, so that a group stays small.
     void clipToBounds(cairo_t* cr, Rectangle const& bounds, Matrix const& m)
     {
@@ -123,6 +198,11 @@ namespace {
             std::memcpy(&bits, &number, sizeof bits);
             add(bits);
         }
+        void add(std::vector<double> const& numbers)
+        {
+            for (double number : numbers)
+                add(number);
+        }
         void add(void const* pointer)
         {
             add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
@@ -173,34 +253,29 @@ Renderer::~Renderer()
         cairo_surface_destroy(scaled.surface);
 }
 
-bool Renderer::drawScaledBitmap(
-    cairo_t* cr, std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing, double alpha)
+bool Renderer::keepsScaled(BitmapData const& bitmap, Matrix const& m) const
 {
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
         return false;
-    int width = static_cast<int>(std::lround(bitmap->width() * m.a));
-    int height = static_cast<int>(std::lround(bitmap->height() * m.d));
+    auto const width = std::lround(bitmap.width() * m.a);
+    auto const height = std::lround(bitmap.height() * m.d);
     // Large pictures (a zoomed photo) draw directly: scaling all of one would cost more than the
     // part a frame shows, and a pinch changes its scale every frame.
     std::int64_t frameArea = m_frame ? static_cast<std::int64_t>(m_frame->width()) * m_frame->height() : 0;
-    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > frameArea / 4)
-        return false;
+    return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height <= frameArea / 4;
+}
+
+cairo_surface_t* Renderer::scaledSurface(
+    std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing)
+{
+    int width = static_cast<int>(std::lround(bitmap->width() * m.a));
+    int height = static_cast<int>(std::lround(bitmap->height() * m.d));
     ScaledKey const key { bitmap.get(), width, height, smoothing };
     auto found = m_scaledBitmaps.find(key);
     bool const current = found != m_scaledBitmaps.end() && found->second.source.lock() == bitmap
         && found->second.revision == bitmap->revision() && found->second.surface;
-    if (!current && !mayScaleNow(*bitmap, smoothing)) {
-        // Past the frame's budget: this frame shows it bilinear, a later one scales it.
-        cairo_save(cr);
-        setMatrix(cr, m);
-        BitmapSurface source(*bitmap);
-        cairo_set_source_surface(cr, source.surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
-        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
-        cairo_restore(cr);
-        return true;
-    }
+    if (!current && !mayScaleNow(*bitmap, smoothing))
+        return nullptr;
     ScaledBitmap& scaled = found != m_scaledBitmaps.end() ? found->second : m_scaledBitmaps[key];
     if (!current) {
         if (scaled.surface)
@@ -222,9 +297,29 @@ bool Renderer::drawScaledBitmap(
         scaled.revision = bitmap->revision();
     }
     scaled.lastFrame = m_frameNumber;
+    return scaled.surface;
+}
+
+bool Renderer::drawScaledBitmap(
+    cairo_t* cr, std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing, double alpha)
+{
+    if (!keepsScaled(*bitmap, m))
+        return false;
+    cairo_surface_t* scaled = scaledSurface(bitmap, m, smoothing);
     cairo_save(cr);
+    if (!scaled) {
+        // Past the frame's budget: this frame shows it bilinear, a later one scales it.
+        setMatrix(cr, m);
+        BitmapSurface source(*bitmap);
+        cairo_set_source_surface(cr, source.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
+        cairo_restore(cr);
+        return true;
+    }
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, scaled.surface, std::round(m.tx), std::round(m.ty));
+    cairo_set_source_surface(cr, scaled, std::round(m.tx), std::round(m.ty));
     if (alpha >= 1)
         cairo_paint(cr);
     else
@@ -281,13 +376,20 @@ bool Renderer::renderFrame(
     }
     BitmapSurface surface(*m_frame, BitmapSurface::Use::Draw);
     cairo_t* cr = cairo_create(surface.surface());
+    m_frameSurface = surface.surface();
     ++m_frameNumber;
     m_scaledThisFrame = 0;
     m_scalingPending = false;
-    Pass pass { .cr = cr, .smoothing = false, .isMask = false, .usesScaledBitmaps = true };
+    Pass pass { .cr = cr,
+        .smoothing = false,
+        .isMask = false,
+        .usesScaledBitmaps = true,
+        .visible = Rectangle(0, 0, pixelWidth, pixelHeight) };
     drawNode(pass, root, root.matrix().then(view), 1, false);
     cairo_destroy(cr);
+    m_frameSurface = nullptr;
     dropUnusedScaledBitmaps();
+    dropUnusedShapes();
     m_lastSignature = hash.value;
     return true;
 }
@@ -311,9 +413,14 @@ void Renderer::drawNode(
         return;
     }
     cairo_t* cr = pass.cr;
+    // Both ways below draw only inside the object's box.
+    if (!reaches(pass.visible, object.localBounds(), matrix))
+        return;
+    Rectangle const visible = pass.visible;
     if (!erases && clipToPlainMask(pass, object, matrix)) {
         drawContent(pass, object, matrix, alpha);
         cairo_restore(cr);
+        pass.visible = visible;
         return;
     }
     cairo_save(cr);
@@ -357,6 +464,7 @@ bool Renderer::clipToPlainMask(Pass& pass, DisplayObject const& owner, Matrix co
     cairo_identity_matrix(pass.cr);
     cairo_rectangle(pass.cr, box.x, box.y, box.width, box.height);
     cairo_clip(pass.cr);
+    pass.visible = pass.visible.intersection(box);
     return true;
 }
 
@@ -373,34 +481,135 @@ void Renderer::drawMask(Pass& pass, DisplayObject const& owner, Matrix const& ow
 {
     DisplayObject const& mask = *owner.mask();
     Matrix maskMatrix = maskMatrixOf(owner, ownerMatrix);
-    Pass maskPass { pass.cr, pass.smoothing, true };
+    Pass maskPass { .cr = pass.cr,
+        .smoothing = pass.smoothing,
+        .isMask = true,
+        .usesScaledBitmaps = false,
+        .visible = pass.visible };
     drawNode(maskPass, mask, maskMatrix, 1, true);
+}
+
+bool Renderer::drawCachedShape(
+    Pass& pass, Graphics const& graphics, Matrix const& m, double alpha, double reach)
+{
+    if (!m_cachesShapes || !pass.usesScaledBitmaps || pass.isMask || alpha < 1 || m.b != 0 || m.c != 0
+        || m.a <= 0 || m.d <= 0 || !m_frame)
+        return false;
+    auto fingerprint = solidFingerprint(graphics);
+    if (!fingerprint)
+        return false;
+    fingerprint->insert(fingerprint->end(), { m.a, m.d });
+    Hasher hash;
+    hash.add(*fingerprint);
+    auto [found, isNew] = m_shapes.try_emplace(hash.value);
+    CachedShape& shape = found->second;
+    if (isNew)
+        shape.fingerprint = std::move(*fingerprint);
+    else if (shape.fingerprint != *fingerprint)
+        return false;
+    bool const seenBefore = !isNew;
+    shape.lastFrame = m_frameNumber;
+    if (!shape.raster && seenBefore && !shape.tooLarge) {
+        std::int64_t const frameArea = static_cast<std::int64_t>(m_frame->width()) * m_frame->height();
+        shape.raster = ShapeRaster::rasterize(
+            graphics, m.a, m.d, reach, std::min(frameArea, 2 * frameArea - m_shapePixels));
+        shape.tooLarge = !shape.raster;
+        m_shapePixels += shape.raster ? shape.raster->pixelCount() : 0;
+    }
+    return shape.raster
+        && layRaster(
+            pass, *shape.raster, static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)));
+}
+
+bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
+{
+    cairo_t* cr = pass.cr;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (target != m_frameSurface || cairo_get_group_target(cr) != target)
+        return false;
+    PixelRect const box = raster.box();
+    PixelRect const placed { x + box.x, y + box.y, box.width, box.height };
+    Rectangle const& visible = pass.visible;
+    // The clip's whole pixels, and those it covers at all: the runs go straight onto the frame
+    // when no pixel they touch is cut by a soft clip edge (there, clipping the fill and the
+    // stroke one by one blends otherwise than clipping their pixels once).
+    PixelRect const frame { 0, 0, m_frame->width(), m_frame->height() };
+    auto pixels = [&](double left, double top, double right, double bottom) {
+        return overlap(frame,
+            { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                static_cast<int>(bottom - top) });
+    };
+    PixelRect const whole = overlap(placed,
+        pixels(std::ceil(visible.x), std::ceil(visible.y), std::floor(visible.right()),
+            std::floor(visible.bottom())));
+    PixelRect const touched = overlap(placed,
+        pixels(std::floor(visible.x), std::floor(visible.y), std::ceil(visible.right()),
+            std::ceil(visible.bottom())));
+    if (whole != touched)
+        return false;
+    if (whole.width > 0) {
+        cairo_surface_flush(target);
+        raster.blit(m_frame->data(), m_frame->width(), whole, x, y);
+        cairo_surface_mark_dirty_rectangle(target, whole.x, whole.y, whole.width, whole.height);
+    }
+    return true;
+}
+
+void Renderer::dropUnusedShapes()
+{
+    for (auto it = m_shapes.begin(); it != m_shapes.end();) {
+        if (it->second.lastFrame == m_frameNumber) {
+            ++it;
+            continue;
+        }
+        m_shapePixels -= it->second.raster ? it->second.raster->pixelCount() : 0;
+        it = m_shapes.erase(it);
+    }
+}
+
+void Renderer::drawBitmapContent(
+    Pass& pass, std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing, double alpha)
+{
+    bool const keepsCopy = pass.usesScaledBitmaps && !pass.isMask && keepsScaled(*bitmap, m);
+    Rectangle const local(0, 0, bitmap->width(), bitmap->height());
+    if (!reaches(pass.visible, local, m)) {
+        // Near the visible part (a row made ahead of the scrolling): its scaled copy is made
+        // now, so the frame it scrolls in has nothing more to do.
+        Rectangle const nearby = widened(pass.visible, std::max(pass.visible.width, pass.visible.height) / 2);
+        if (keepsCopy && reaches(nearby, local, m))
+            scaledSurface(bitmap, m, smoothing);
+        return;
+    }
+    if (keepsCopy && drawScaledBitmap(pass.cr, bitmap, m, smoothing, alpha))
+        return;
+    cairo_save(pass.cr);
+    setMatrix(pass.cr, m);
+    paintBitmap(pass.cr, *bitmap, smoothing, pass.isMask ? 1 : alpha);
+    cairo_restore(pass.cr);
 }
 
 void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const& matrix, double alpha)
 {
     cairo_t* cr = pass.cr;
     if (Graphics const* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
-        setMatrix(cr, matrix);
-        GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
+        double const reach = strokeOvershoot(*graphics);
+        if (reaches(pass.visible, graphics->bounds(), matrix, reach)
+            && !drawCachedShape(pass, *graphics, matrix, alpha, reach)) {
+            setMatrix(cr, matrix);
+            GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
+        }
     } else if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
-        bool smoothing = bitmap->smoothing() || pass.smoothing;
-        if (pass.usesScaledBitmaps && !pass.isMask
-            && drawScaledBitmap(cr, bitmap->bitmapData(), matrix, smoothing, alpha))
-            return;
-        cairo_save(cr);
-        setMatrix(cr, matrix);
-        paintBitmap(
-            cr, *bitmap->bitmapData(), bitmap->smoothing() || pass.smoothing, pass.isMask ? 1 : alpha);
-        cairo_restore(cr);
+        drawBitmapContent(pass, bitmap->bitmapData(), matrix, bitmap->smoothing() || pass.smoothing, alpha);
     } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
-        setMatrix(cr, matrix);
-        if (pass.isMask) {
-            cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_fill(cr);
-        } else {
-            m_textPainter.paint(cr, *field, alpha);
+        if (reaches(pass.visible, field->contentBounds(), matrix)) {
+            setMatrix(cr, matrix);
+            if (pass.isMask) {
+                cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_fill(cr);
+            } else {
+                m_textPainter.paint(cr, *field, alpha);
+            }
         }
     }
     if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
@@ -468,9 +677,11 @@ void Renderer::drawTurned(Pass& pass, DisplayObject const& object, Matrix const&
     {
         BitmapSurface surface(*flat.value(), BitmapSurface::Use::Draw);
         cairo_t* cr = cairo_create(surface.surface());
-        Pass flatPass {
-            .cr = cr, .smoothing = pass.smoothing, .isMask = pass.isMask, .usesScaledBitmaps = false
-        };
+        Pass flatPass { .cr = cr,
+            .smoothing = pass.smoothing,
+            .isMask = pass.isMask,
+            .usesScaledBitmaps = false,
+            .visible = Rectangle(0, 0, flat.value()->width(), flat.value()->height()) };
         drawNode(flatPass, object,
             Matrix(resolution, 0, 0, resolution, -bounds.x * resolution, -bounds.y * resolution), 1, true);
         cairo_destroy(cr);
@@ -532,7 +743,14 @@ void Renderer::drawInto(
             cr, options.clipRect->x, options.clipRect->y, options.clipRect->width, options.clipRect->height);
         cairo_clip(cr);
     }
-    Pass pass { cr, options.smoothing };
+    Rectangle visible(0, 0, target.width(), target.height());
+    if (options.clipRect)
+        visible = visible.intersection(*options.clipRect);
+    Pass pass { .cr = cr,
+        .smoothing = options.smoothing,
+        .isMask = false,
+        .usesScaledBitmaps = false,
+        .visible = visible };
     double alpha = options.colorTransform ? options.colorTransform->alphaMultiplier : 1;
     if (options.blendMode == BlendMode::Erase) {
         cairo_push_group(cr);

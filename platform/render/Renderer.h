@@ -6,6 +6,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
+#include "platform/render/ShapeRaster.h"
 #include "platform/render/TextPainter.h"
 
 #include <cairo.h>
@@ -56,6 +57,10 @@ public:
     // `displayScalingBudget`; captures and goldens keep no limit.
     static constexpr std::int64_t displayScalingBudget = 250'000;
     void setScalingBudget(std::int64_t sourcePixels) { m_scalingBudget = sourcePixels; }
+    // Frames for a display keep the pixels of solid vector drawings that show again and again
+    // (every row background of a list) and lay them at whole pixels; a drawing at a fraction of
+    // a pixel moves to the nearest whole one. Captures and goldens keep it off (the default).
+    void setCachesShapes(bool caches) { m_cachesShapes = caches; }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
     bool hasPendingScaling() const { return m_scalingPending; }
@@ -83,6 +88,9 @@ private:
         bool smoothing = false;
         bool isMask = false;
         bool usesScaledBitmaps = false;
+        // The part of the target the clip leaves, in its pixels: content wholly outside it
+        // is not drawn.
+        Rectangle visible {};
     };
     // A bitmap already scaled to the pixels it covers on screen, kept while frames show it.
     struct ScaledBitmap {
@@ -92,6 +100,13 @@ private:
         std::uint64_t lastFrame = 0;
     };
     using ScaledKey = std::tuple<BitmapData const*, int, int, bool>;
+    // A solid drawing at one scale, found by its commands; rasterized when seen a second time.
+    struct CachedShape {
+        std::vector<double> fingerprint;
+        std::unique_ptr<ShapeRaster> raster;
+        bool tooLarge = false;
+        std::uint64_t lastFrame = 0;
+    };
 
     void drawInto(
         BitmapData& target, DrawOptions const&, std::function<void(Pass&, double alpha)> const& content);
@@ -106,9 +121,23 @@ private:
     void drawTurned(Pass&, DisplayObject const&, Matrix const& parentMatrix, double alpha);
     bool drawScaledBitmap(
         cairo_t*, std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing, double alpha);
+    // The cached copy of a bitmap at the size `m` shows it at, made now unless the frame's
+    // budget is spent (then null and the frame is left pending).
+    cairo_surface_t* scaledSurface(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing);
+    // Whether a bitmap under `m` is scaled once and kept (a plain scale, not too large).
+    bool keepsScaled(BitmapData const&, Matrix const&) const;
+    // Draws a bitmap's content, or only readies its scaled copy when it lies near the
+    // visible part but outside it (a row about to scroll in).
+    void drawBitmapContent(
+        Pass&, std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing, double alpha);
     // Whether the frame's budget lets a smoothed picture of that many pixels be scaled now.
     bool mayScaleNow(BitmapData const&, bool smoothing);
     void dropUnusedScaledBitmaps();
+    // Draws a solid drawing from its kept pixels; false when it is not one to keep (yet) or
+    // they cannot go straight onto the frame here.
+    bool drawCachedShape(Pass&, Graphics const&, Matrix const&, double alpha, double reach);
+    bool layRaster(Pass&, ShapeRaster const&, int x, int y);
+    void dropUnusedShapes();
 
     TextPainter m_textPainter;
     std::shared_ptr<BitmapData> m_frame;
@@ -118,6 +147,11 @@ private:
     std::int64_t m_scalingBudget = 0;
     std::int64_t m_scaledThisFrame = 0;
     bool m_scalingPending = false;
+    bool m_cachesShapes = false;
+    std::map<std::uint64_t, CachedShape> m_shapes;
+    std::int64_t m_shapePixels = 0;
+    // The frame's own surface while renderFrame draws.
+    cairo_surface_t* m_frameSurface = nullptr;
 };
 
 }

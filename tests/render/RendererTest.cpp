@@ -8,6 +8,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +411,116 @@ TEST(Renderer, anObjectTurnedInSpaceIsDrawnWithDepth)
     ASSERT_TRUE(renderer.renderFrame(*root, 160, 160, Matrix()));
     std::uint32_t blended = renderer.frame()->pixel32(20 + 30, 20 + 50);
     EXPECT_NEAR(static_cast<int>((blended >> 8) & 0xFF), 128, 2);
+}
+
+namespace {
+
+int differingPixels(BitmapData const& a, BitmapData const& b, int offsetX = 0, int offsetY = 0)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel32(x, y) != b.pixel32(x + offsetX, y + offsetY);
+    }
+    return count;
+}
+
+}
+
+// Cairo clips a path at the frame's edge before it scan-converts it, which moves a few edge
+// pixels' coverage a little.
+GoldenTolerance const s_frameEdge { .channel = 16, .pixelShare = 0, .reason = "paths cut at the frame edge" };
+
+// Content wholly outside the frame is skipped; content that reaches it only by a miter tip, a
+// square cap's corner or an edge must still draw exactly as in a larger frame.
+TEST(RendererCulling, contentReachingTheFrameOnlyByItsEdgeStillDraws)
+{
+    auto stroke = [](LineStyleOptions options, std::vector<Point> points) {
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().lineStyle(20, options);
+        shape->graphics().moveTo(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            shape->graphics().lineTo(points[i].x, points[i].y);
+        return std::shared_ptr<DisplayObject>(shape);
+    };
+    auto picture = [] {
+        auto pixels = BitmapData::create(10, 10, { .transparent = false, .fillColor = 0xFFFF0000 }).value();
+        auto bitmap = std::make_shared<Bitmap>(pixels, true);
+        bitmap->setX(-9.4);
+        bitmap->setY(5);
+        return std::shared_ptr<DisplayObject>(bitmap);
+    };
+    auto field = [] {
+        auto text = std::make_shared<TextField>();
+        text->setFieldWidth(30);
+        text->setFieldHeight(20);
+        text->setBackground(true);
+        text->setBackgroundColor(0x0000FF);
+        text->setText("x");
+        text->setX(-29.4);
+        return std::shared_ptr<DisplayObject>(text);
+    };
+    struct Case {
+        char const* what;
+        std::shared_ptr<DisplayObject> object;
+    };
+    Case const cases[] = {
+        { "miter tip", stroke({ .joints = JointStyle::Miter }, { { -60, 0 }, { -14, 20 }, { -60, 40 } }) },
+        { "square cap corner",
+            stroke(
+                { .caps = CapsStyle::Square, .joints = JointStyle::Round }, { { -40, -8 }, { -12, 20 } }) },
+        { "picture edge", picture() },
+        { "field edge", field() },
+    };
+    for (Case const& c : cases) {
+        auto root = std::make_shared<Sprite>();
+        root->addChild(c.object);
+        Renderer small;
+        small.renderFrame(*root, 40, 40, Matrix());
+        Renderer large;
+        large.renderFrame(*root, 120, 120, Matrix(1, 0, 0, 1, 80, 40));
+        auto const white
+            = BitmapData::create(40, 40, { .transparent = false, .fillColor = 0xFFFFFFFF }).value();
+        EXPECT_GT(differingPixels(*white, *small.frame()), 0) << c.what << " shows in the frame";
+        auto seen = BitmapData::create(40, 40, { .transparent = false, .fillColor = 0 }).value();
+        seen->copyPixels(*large.frame(), { 80, 40, 40, 40 }, 0, 0);
+        EXPECT_TRUE(imagesMatch(*seen, *small.frame(), s_frameEdge)) << c.what;
+    }
+}
+
+// A picture near the view (a row made ahead of the scrolling) is scaled before it scrolls in,
+// within the frame's budget, so the frame that shows it has no scaling left.
+TEST(RendererCulling, picturesNearTheViewAreScaledBeforeTheyScrollIn)
+{
+    auto root = std::make_shared<Sprite>();
+    auto content = std::make_shared<Sprite>();
+    root->addChild(content);
+    double const places[] = { 0, 220, 300 };
+    for (int n = 0; n < 3; ++n) {
+        auto pixels = BitmapData::create(100, 100, { .transparent = false, .fillColor = 0xFF000000 }).value();
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; x += 2)
+                pixels->setPixel32(x + y % 2, y, 0xFFFF0000 >> (8 * n));
+        }
+        auto bitmap = std::make_shared<Bitmap>(pixels, true);
+        bitmap->setY(places[n]);
+        content->addChild(bitmap);
+    }
+    Matrix const view(0.7, 0, 0, 0.7, 0, 0);
+    Renderer renderer;
+    renderer.setScalingBudget(15'000);
+    // The first picture shows; the other two wait below the frame, one scaled a frame.
+    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+    EXPECT_TRUE(renderer.hasPendingScaling());
+    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+    EXPECT_TRUE(renderer.hasPendingScaling());
+    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+    EXPECT_FALSE(renderer.hasPendingScaling());
+
+    content->setY(-220);
+    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+    EXPECT_FALSE(renderer.hasPendingScaling()) << "both pictures scrolled in come scaled";
+    Renderer exact;
+    exact.renderFrame(*root, 200, 150, view);
+    EXPECT_EQ(differingPixels(*renderer.frame(), *exact.frame()), 0);
 }

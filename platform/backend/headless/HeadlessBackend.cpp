@@ -121,17 +121,15 @@ void HeadlessBackend::deactivate()
     m_device.lifecycle().notifyDeactivated();
 }
 
-Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame() { return composeFrame(0); }
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::screenFrame() { return composeFrame(false); }
 
-Result<std::shared_ptr<BitmapData>> HeadlessBackend::presentFrame()
-{
-    return composeFrame(Renderer::displayScalingBudget);
-}
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::presentFrame() { return composeFrame(true); }
 
-Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(std::int64_t scalingBudget)
+Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(bool forDisplay)
 {
     auto screen = m_stage->screenSize();
-    m_renderer.setScalingBudget(scalingBudget);
+    m_renderer.setScalingBudget(forDisplay ? Renderer::displayScalingBudget : 0);
+    m_renderer.setCachesShapes(forDisplay);
     m_renderer.renderFrame(
         *m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
     auto const& frame = m_renderer.frame();

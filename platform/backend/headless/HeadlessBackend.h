@@ -56,14 +56,15 @@ public:
     // The screen as a device would show it: the stage, then web views and text overlays.
     Result<std::shared_ptr<BitmapData>> screenFrame();
     // The frame a display shows at this tick, as the desktop window draws it: pictures past
-    // the frame's scaling budget show bilinear until a following frame has scaled them.
+    // the frame's scaling budget show bilinear until a following frame has scaled them, and
+    // solid drawings shown again and again come from kept pixels, at whole pixels.
     Result<std::shared_ptr<BitmapData>> presentFrame();
     // Writes screenFrame() as a PNG file.
     Result<void> screenshot(std::filesystem::path const& file);
 
 private:
     // The stage drawn with that scaling budget (0: none), then the overlays.
-    Result<std::shared_ptr<BitmapData>> composeFrame(std::int64_t scalingBudget);
+    Result<std::shared_ptr<BitmapData>> composeFrame(bool forDisplay);
 
     VirtualEventLoop m_loop;
     HeadlessDevice m_device;
