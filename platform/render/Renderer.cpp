@@ -99,6 +99,22 @@ namespace {
         return overshoot;
     }
 
+    // Whether every fill and line of a drawing is wholly transparent (a hit area).
+    bool drawsNothing(Graphics const& graphics)
+    {
+        for (auto const& command : graphics.commands()) {
+            if (auto* fill = std::get_if<Graphics::SolidFill>(&command); fill && fill->alpha > 0)
+                return false;
+            if (auto* style = std::get_if<Graphics::LineStyle>(&command);
+                style && style->thickness && style->options.alpha > 0)
+                return false;
+            if (std::holds_alternative<Graphics::BitmapFill>(command)
+                || std::holds_alternative<Graphics::LineBitmapStyle>(command))
+                return false;
+        }
+        return true;
+    }
+
     // A solid drawing's commands as numbers, to find drawings alike; none when a bitmap paints
     // any of it.
     std::optional<std::vector<double>> solidFingerprint(Graphics const& graphics)
@@ -371,6 +387,9 @@ bool Renderer::renderFrame(
         if (!created)
             return false;
         m_frame = std::move(created.value());
+    } else if (m_cachesShapes) {
+        m_background.start(*m_frame, background | 0xFF000000);
+        m_laysBackground = true;
     } else {
         m_frame->fillRect(m_frame->rect(), background | 0xFF000000);
     }
@@ -387,6 +406,9 @@ bool Renderer::renderFrame(
         .visible = Rectangle(0, 0, pixelWidth, pixelHeight) };
     drawNode(pass, root, root.matrix().then(view), 1, false);
     cairo_destroy(cr);
+    if (m_laysBackground)
+        m_background.finish();
+    m_laysBackground = false;
     m_frameSurface = nullptr;
     dropUnusedScaledBitmaps();
     dropUnusedShapes();
@@ -423,6 +445,7 @@ void Renderer::drawNode(
         pass.visible = visible;
         return;
     }
+    prepareFrame(pass, matrix.transformBounds(object.localBounds()));
     cairo_save(cr);
     clipToBounds(cr, object.localBounds(), matrix);
     // Nothing outside the mask shows: the groups need no more room than it covers (a long
@@ -489,11 +512,18 @@ void Renderer::drawMask(Pass& pass, DisplayObject const& owner, Matrix const& ow
     drawNode(maskPass, mask, maskMatrix, 1, true);
 }
 
-bool Renderer::drawCachedShape(
-    Pass& pass, Graphics const& graphics, Matrix const& m, double alpha, double reach)
+bool Renderer::drawCachedShape(Pass& pass, DisplayObject const& object, Graphics const& graphics,
+    Matrix const& m, double alpha, double reach)
 {
     if (!m_cachesShapes || !pass.usesScaledBitmaps || pass.isMask || alpha < 1 || m.b != 0 || m.c != 0
         || m.a <= 0 || m.d <= 0 || !m_frame)
+        return false;
+    // Only a moving drawing (a list scrolling) goes to whole pixels; one standing still draws
+    // exactly where it stands.
+    Point const place { m.tx, m.ty };
+    m_shapePlaces.emplace(&object, place);
+    auto before = m_lastShapePlaces.find(&object);
+    if (before == m_lastShapePlaces.end() || (before->second.x == place.x && before->second.y == place.y))
         return false;
     auto fingerprint = solidFingerprint(graphics);
     if (!fingerprint)
@@ -549,14 +579,39 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
         return false;
     if (whole.width > 0) {
         cairo_surface_flush(target);
+        if (m_laysBackground) {
+            for (int line = whole.y; line < whole.y + whole.height; ++line) {
+                auto const [from, to] = raster.opaqueSpan(line - placed.y);
+                m_background.prepareLine(
+                    line, whole.x, whole.x + whole.width, placed.x + from, placed.x + to);
+            }
+        }
         raster.blit(m_frame->data(), m_frame->width(), whole, x, y);
         cairo_surface_mark_dirty_rectangle(target, whole.x, whole.y, whole.width, whole.height);
     }
     return true;
 }
 
+void Renderer::prepareFrame(Pass const& pass, Rectangle const& box)
+{
+    if (!m_laysBackground || cairo_get_group_target(pass.cr) != m_frameSurface)
+        return;
+    Rectangle const touched = widened(box, s_edgeReach + 1).intersection(pass.visible);
+    if (touched.isEmpty())
+        return;
+    int const left = static_cast<int>(std::floor(touched.x));
+    int const top = static_cast<int>(std::floor(touched.y));
+    PixelRect const pixels { left, top, static_cast<int>(std::ceil(touched.right())) - left,
+        static_cast<int>(std::ceil(touched.bottom())) - top };
+    cairo_surface_flush(m_frameSurface);
+    m_background.prepare(pixels);
+    cairo_surface_mark_dirty_rectangle(m_frameSurface, pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
 void Renderer::dropUnusedShapes()
 {
+    m_lastShapePlaces.swap(m_shapePlaces);
+    m_shapePlaces.clear();
     for (auto it = m_shapes.begin(); it != m_shapes.end();) {
         if (it->second.lastFrame == m_frameNumber) {
             ++it;
@@ -580,6 +635,7 @@ void Renderer::drawBitmapContent(
             scaledSurface(bitmap, m, smoothing);
         return;
     }
+    prepareFrame(pass, m.transformBounds(local));
     if (keepsCopy && drawScaledBitmap(pass.cr, bitmap, m, smoothing, alpha))
         return;
     cairo_save(pass.cr);
@@ -593,8 +649,10 @@ void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const
     cairo_t* cr = pass.cr;
     if (Graphics const* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
         double const reach = strokeOvershoot(*graphics);
-        if (reaches(pass.visible, graphics->bounds(), matrix, reach)
-            && !drawCachedShape(pass, *graphics, matrix, alpha, reach)) {
+        if ((pass.isMask || !drawsNothing(*graphics))
+            && reaches(pass.visible, graphics->bounds(), matrix, reach)
+            && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach)) {
+            prepareFrame(pass, matrix.transformBounds(widened(graphics->bounds(), reach)));
             setMatrix(cr, matrix);
             GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
         }
@@ -602,6 +660,7 @@ void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const
         drawBitmapContent(pass, bitmap->bitmapData(), matrix, bitmap->smoothing() || pass.smoothing, alpha);
     } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
         if (reaches(pass.visible, field->contentBounds(), matrix)) {
+            prepareFrame(pass, matrix.transformBounds(field->contentBounds()));
             setMatrix(cr, matrix);
             if (pass.isMask) {
                 cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
@@ -720,6 +779,7 @@ void Renderer::drawTurned(Pass& pass, DisplayObject const& object, Matrix const&
     target.touch();
 
     BitmapSurface picture(target);
+    prepareFrame(pass, Rectangle(boxLeft, boxTop, target.width(), target.height()));
     cairo_save(pass.cr);
     cairo_identity_matrix(pass.cr);
     cairo_set_source_surface(pass.cr, picture.surface(), boxLeft, boxTop);

@@ -6,6 +6,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
+#include "platform/render/FrameBackground.h"
 #include "platform/render/ShapeRaster.h"
 #include "platform/render/TextPainter.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -58,8 +60,10 @@ public:
     static constexpr std::int64_t displayScalingBudget = 250'000;
     void setScalingBudget(std::int64_t sourcePixels) { m_scalingBudget = sourcePixels; }
     // Frames for a display keep the pixels of solid vector drawings that show again and again
-    // (every row background of a list) and lay them at whole pixels; a drawing at a fraction of
-    // a pixel moves to the nearest whole one. Captures and goldens keep it off (the default).
+    // (every row background of a list) and lay them at whole pixels while they move: a moving
+    // drawing stands on the nearest whole pixel, one standing still draws exactly. They lay
+    // the background only where nothing opaque covers it. Captures and goldens keep it off (the
+    // default).
     void setCachesShapes(bool caches) { m_cachesShapes = caches; }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
@@ -135,8 +139,12 @@ private:
     void dropUnusedScaledBitmaps();
     // Draws a solid drawing from its kept pixels; false when it is not one to keep (yet) or
     // they cannot go straight onto the frame here.
-    bool drawCachedShape(Pass&, Graphics const&, Matrix const&, double alpha, double reach);
+    bool drawCachedShape(
+        Pass&, DisplayObject const&, Graphics const&, Matrix const&, double alpha, double reach);
     bool layRaster(Pass&, ShapeRaster const&, int x, int y);
+    // Before drawing straight onto the frame within `box` (its pixels): lays the background
+    // there where nothing has drawn yet, when frames lay it lazily.
+    void prepareFrame(Pass const&, Rectangle const& box);
     void dropUnusedShapes();
 
     TextPainter m_textPainter;
@@ -150,8 +158,13 @@ private:
     bool m_cachesShapes = false;
     std::map<std::uint64_t, CachedShape> m_shapes;
     std::int64_t m_shapePixels = 0;
+    // Where each solid drawing stood in this frame and in the last one.
+    std::unordered_map<DisplayObject const*, Point> m_shapePlaces;
+    std::unordered_map<DisplayObject const*, Point> m_lastShapePlaces;
     // The frame's own surface while renderFrame draws.
     cairo_surface_t* m_frameSurface = nullptr;
+    FrameBackground m_background;
+    bool m_laysBackground = false;
 };
 
 }

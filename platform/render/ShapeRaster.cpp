@@ -119,8 +119,28 @@ void ShapeRaster::findRuns()
             }
             x = end;
         }
+        m_opaque.push_back(longestOpaqueStretch(m_rowStarts.back(), m_runs.size()));
         m_rowStarts.push_back(m_runs.size());
     }
+}
+
+std::pair<int, int> ShapeRaster::longestOpaqueStretch(std::size_t begin, std::size_t end) const
+{
+    std::pair<int, int> longest { 0, 0 };
+    std::pair<int, int> current { 0, 0 };
+    for (std::size_t i = begin; i < end; ++i) {
+        Run const& run = m_runs[i];
+        if (run.kind == Kind::Blend) {
+            current = { 0, 0 };
+            continue;
+        }
+        if (current.second != run.x)
+            current = { run.x, run.x };
+        current.second = run.x + run.length;
+        if (current.second - current.first > longest.second - longest.first)
+            longest = current;
+    }
+    return longest;
 }
 
 void ShapeRaster::blit(std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y) const

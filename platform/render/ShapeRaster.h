@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -29,6 +30,9 @@ public:
     // The raster's box in pixels, from the drawing's origin.
     PixelRect box() const { return m_box; }
     std::int64_t pixelCount() const { return static_cast<std::int64_t>(m_box.width) * m_box.height; }
+    // The longest stretch of a row (from, one past to) the raster covers with opaque pixels.
+    std::pair<int, int> opaqueSpan(int row) const { return m_opaque[static_cast<std::size_t>(row)]; }
+
     // Lays the drawing with its origin at pixel (x, y) on opaque pixels of `stride` pixels a
     // row, only inside `clip`, as Cairo's OVER would.
     void blit(std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y) const;
@@ -48,6 +52,7 @@ private:
 
     ShapeRaster(cairo_surface_t*, PixelRect box);
     void findRuns();
+    std::pair<int, int> longestOpaqueStretch(std::size_t begin, std::size_t end) const;
     std::uint32_t const* row(int y) const;
 
     cairo_surface_t* m_surface;
@@ -55,6 +60,7 @@ private:
     std::vector<Run> m_runs;
     // Where each row's runs begin in m_runs, and one past the last row's.
     std::vector<std::size_t> m_rowStarts;
+    std::vector<std::pair<int, int>> m_opaque;
 };
 
 }
