@@ -281,15 +281,27 @@ bool Renderer::keepsScaled(BitmapData const& bitmap, Matrix const& m) const
     return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height <= frameArea / 4;
 }
 
+Renderer::ScaledKey Renderer::scaledKey(BitmapData const& bitmap, Matrix const& m, bool smoothing)
+{
+    return { &bitmap, static_cast<int>(std::lround(bitmap.width() * m.a)),
+        static_cast<int>(std::lround(bitmap.height() * m.d)), smoothing };
+}
+
+bool Renderer::hasScaledCopy(std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing) const
+{
+    auto found = m_scaledBitmaps.find(scaledKey(*bitmap, m, smoothing));
+    return found != m_scaledBitmaps.end() && found->second.source.lock() == bitmap
+        && found->second.revision == bitmap->revision() && found->second.surface;
+}
+
 cairo_surface_t* Renderer::scaledSurface(
     std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing)
 {
-    int width = static_cast<int>(std::lround(bitmap->width() * m.a));
-    int height = static_cast<int>(std::lround(bitmap->height() * m.d));
-    ScaledKey const key { bitmap.get(), width, height, smoothing };
+    ScaledKey const key = scaledKey(*bitmap, m, smoothing);
+    int const width = std::get<1>(key);
+    int const height = std::get<2>(key);
     auto found = m_scaledBitmaps.find(key);
-    bool const current = found != m_scaledBitmaps.end() && found->second.source.lock() == bitmap
-        && found->second.revision == bitmap->revision() && found->second.surface;
+    bool const current = hasScaledCopy(bitmap, m, smoothing);
     if (!current && !mayScaleNow(*bitmap, smoothing))
         return nullptr;
     ScaledBitmap& scaled = found != m_scaledBitmaps.end() ? found->second : m_scaledBitmaps[key];
@@ -314,6 +326,22 @@ cairo_surface_t* Renderer::scaledSurface(
     }
     scaled.lastFrame = m_frameNumber;
     return scaled.surface;
+}
+
+void Renderer::readyAhead(std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing)
+{
+    auto [found, isNew] = m_nearbyBitmaps.try_emplace(bitmap.get());
+    NearbyBitmap& nearby = found->second;
+    if (isNew || nearby.bitmap.lock() != bitmap)
+        nearby = { bitmap, m_frameNumber, 0 };
+    nearby.lastFrame = m_frameNumber;
+    // A new picture came with the tick that made it (a new row, a decoded photo): its copy
+    // waits for a later frame.
+    if (m_frameNumber - nearby.firstFrame < s_framesBeforeReadying && !hasScaledCopy(bitmap, m, smoothing)) {
+        m_scalingPending = true;
+        return;
+    }
+    scaledSurface(bitmap, m, smoothing);
 }
 
 bool Renderer::drawScaledBitmap(
@@ -412,6 +440,8 @@ bool Renderer::renderFrame(
     m_frameSurface = nullptr;
     dropUnusedScaledBitmaps();
     dropUnusedShapes();
+    std::erase_if(
+        m_nearbyBitmaps, [this](auto const& entry) { return entry.second.lastFrame != m_frameNumber; });
     m_lastSignature = hash.value;
     return true;
 }
@@ -629,10 +659,10 @@ void Renderer::drawBitmapContent(
     Rectangle const local(0, 0, bitmap->width(), bitmap->height());
     if (!reaches(pass.visible, local, m)) {
         // Near the visible part (a row made ahead of the scrolling): its scaled copy is made
-        // now, so the frame it scrolls in has nothing more to do.
+        // before it scrolls in.
         Rectangle const nearby = widened(pass.visible, std::max(pass.visible.width, pass.visible.height) / 2);
         if (keepsCopy && reaches(nearby, local, m))
-            scaledSurface(bitmap, m, smoothing);
+            readyAhead(bitmap, m, smoothing);
         return;
     }
     prepareFrame(pass, m.transformBounds(local));

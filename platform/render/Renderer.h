@@ -104,6 +104,13 @@ private:
         std::uint64_t lastFrame = 0;
     };
     using ScaledKey = std::tuple<BitmapData const*, int, int, bool>;
+    // A bitmap near the view, and since which frame.
+    struct NearbyBitmap {
+        std::weak_ptr<BitmapData> bitmap;
+        std::uint64_t firstFrame = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    static constexpr std::uint64_t s_framesBeforeReadying = 2;
     // A solid drawing at one scale, found by its commands; rasterized when seen a second time.
     struct CachedShape {
         std::vector<double> fingerprint;
@@ -128,8 +135,12 @@ private:
     // The cached copy of a bitmap at the size `m` shows it at, made now unless the frame's
     // budget is spent (then null and the frame is left pending).
     cairo_surface_t* scaledSurface(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing);
+    static ScaledKey scaledKey(BitmapData const&, Matrix const&, bool smoothing);
+    bool hasScaledCopy(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing) const;
     // Whether a bitmap under `m` is scaled once and kept (a plain scale, not too large).
     bool keepsScaled(BitmapData const&, Matrix const&) const;
+    // Makes the scaled copy of a bitmap near the view once it has been there a few frames.
+    void readyAhead(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing);
     // Draws a bitmap's content, or only readies its scaled copy when it lies near the
     // visible part but outside it (a row about to scroll in).
     void drawBitmapContent(
@@ -151,6 +162,7 @@ private:
     std::shared_ptr<BitmapData> m_frame;
     std::optional<std::uint64_t> m_lastSignature;
     std::map<ScaledKey, ScaledBitmap> m_scaledBitmaps;
+    std::unordered_map<BitmapData const*, NearbyBitmap> m_nearbyBitmaps;
     std::uint64_t m_frameNumber = 0;
     std::int64_t m_scalingBudget = 0;
     std::int64_t m_scaledThisFrame = 0;

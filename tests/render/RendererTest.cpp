@@ -489,7 +489,8 @@ TEST(RendererCulling, contentReachingTheFrameOnlyByItsEdgeStillDraws)
 }
 
 // A picture near the view (a row made ahead of the scrolling) is scaled before it scrolls in,
-// within the frame's budget, so the frame that shows it has no scaling left.
+// two frames after it came and within the frame's budget, so the frame that shows it has no
+// scaling left.
 TEST(RendererCulling, picturesNearTheViewAreScaledBeforeTheyScrollIn)
 {
     auto root = std::make_shared<Sprite>();
@@ -509,11 +510,12 @@ TEST(RendererCulling, picturesNearTheViewAreScaledBeforeTheyScrollIn)
     Matrix const view(0.7, 0, 0, 0.7, 0, 0);
     Renderer renderer;
     renderer.setScalingBudget(15'000);
-    // The first picture shows; the other two wait below the frame, one scaled a frame.
-    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
-    EXPECT_TRUE(renderer.hasPendingScaling());
-    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
-    EXPECT_TRUE(renderer.hasPendingScaling());
+    // The first picture shows; the other two wait below the frame two frames, then are
+    // scaled one a frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view)) << frame;
+        EXPECT_TRUE(renderer.hasPendingScaling()) << frame;
+    }
     ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
     EXPECT_FALSE(renderer.hasPendingScaling());
 
