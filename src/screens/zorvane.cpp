@@ -1,5 +1,6 @@
 #include "src/screens/zorvane.h"
 
+#include "src/client/dataManager/SavedDatas2.h"
 #include "src/client/localData/FavoritList.h"
 #include "src/client/notification/NotificationManager.h"
 #include "src/client/restZorvService/RestZorvService.h"
@@ -37,6 +38,9 @@ zorvane::zorvane()
     ShellDocument::startShell();
     if (auto const* config = Contents::config(); config && !config->domain.empty())
         RestZorvService::setUp(config->domain);
+    // The answer cache copies and syncs its files when it opens: done here, before the first
+    // frame, not inside the frame of the first page that reads it.
+    SavedDatas2::setUp();
     setUpMediaViewer();
     m_imageSelected = addEventListener(ImageEvent::IMAGE_SELECTED, [this](rt::Event& event) {
         if (auto* selected = dynamic_cast<ImageEvent*>(&event))
