@@ -15,9 +15,32 @@ void PictureLoader::load(std::string const& target, Loaded onLoaded)
     abort();
     m_onLoaded = std::move(onLoaded);
     m_loading = true;
-    auto& context = AppContext::current();
+    inLaterFrame(1, [this, target] { start(target); });
+}
+
+void PictureLoader::abort()
+{
+    m_frameTurn.cancel();
+    m_work.clear();
+}
+
+void PictureLoader::inLaterFrame(std::uint64_t skipped, std::function<void()> step)
+{
+    auto& loop = AppContext::current().loop();
+    std::uint64_t const last = loop.frameCount() + skipped;
+    m_frameTurn = loop.onFrame(rt::FramePhase::FrameTicks, [this, &loop, last, step = std::move(step)] {
+        if (loop.frameCount() <= last)
+            return;
+        // The loop keeps this hook alive while it runs.
+        m_frameTurn.cancel();
+        step();
+    });
+}
+
+void PictureLoader::start(std::string const& target)
+{
     if (target.starts_with("http://") || target.starts_with("https://")) {
-        m_work += context.http().send({ .url = target },
+        m_work += AppContext::current().http().send({ .url = target },
             { .onProgress = {},
                 .onComplete = [this](rt::HttpResponse& response) { decode(std::move(response.body)); },
                 .onError = [this](rt::HttpError const&) { finish(nullptr); } });
@@ -30,13 +53,19 @@ void PictureLoader::load(std::string const& target, Loaded onLoaded)
             return;
         }
     }
-    m_work += context.loop().post([this] { finish(nullptr); });
+    finish(nullptr);
 }
 
 void PictureLoader::decode(std::vector<std::uint8_t> bytes)
 {
-    m_work += rt::PictureDecoder::decode(AppContext::current().loop(), std::move(bytes),
-        [this](std::shared_ptr<rt::BitmapData> picture) { finish(std::move(picture)); });
+    m_work += rt::PictureDecoder::decode(
+        AppContext::current().loop(), std::move(bytes), [this](std::shared_ptr<rt::BitmapData> picture) {
+            if (!picture) {
+                finish(nullptr);
+                return;
+            }
+            inLaterFrame(0, [this, picture = std::move(picture)] { finish(picture); });
+        });
 }
 
 void PictureLoader::finish(std::shared_ptr<rt::BitmapData> picture)
