@@ -224,6 +224,28 @@ namespace {
         EXPECT_EQ(closed, 1);
     }
 
+    TEST_F(DarkBoxEdges, thePictureShowsAfterTheOpeningFramesAndGoesWithTheClose)
+    {
+        // Shown straight from its file, so that only the pane's frames count.
+        DarkBox::show({ std::make_shared<ImageFile>(
+                          picture("a.png", 40, 30, 0xFF336699), "", ImageFile::TYPE_FLAT, false) },
+            0);
+        auto shows = [this] {
+            auto const& container = m_viewer->flatPane()->container();
+            return container && container->numChildren() == 1;
+        };
+        m_loop.runUntilIdle();
+        for (int frame = 1; frame <= 2; ++frame) {
+            m_loop.advanceTicks(1);
+            EXPECT_FALSE(shows()) << "frame " << frame << " draws the opening or decodes";
+        }
+        m_loop.advanceTicks(1);
+        EXPECT_TRUE(shows());
+        DarkBox::hide();
+        EXPECT_FALSE(m_viewer->flatPane()->container()) << "a hidden pane keeps no picture";
+        EXPECT_EQ(m_viewer->flatPane()->numChildren(), 0);
+    }
+
     TEST_F(DarkBoxEdges, anItemSeenBeforeShowsAtOnceWithoutATransfer)
     {
         auto first = item(picture("a.png", 40, 30, 0xFF336699), ImageFile::TYPE_FLAT);

@@ -29,6 +29,9 @@ void PictureImage::hide()
 {
     DefaultImage::hide();
     m_loader.abort();
+    // A hidden pane keeps no picture: its memory and its zoom registration go with it.
+    removeChildren();
+    m_container.reset();
 }
 
 }
