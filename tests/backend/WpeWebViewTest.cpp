@@ -189,15 +189,15 @@ namespace {
             return false;
         })) << evaluate("JSON.stringify(log)");
         ASSERT_TRUE(pumpUntil([&] { return evaluate("log.length") != "2"; }));
-        auto const afterWheel = evaluate("log.length");
         for (bool pressed : { true, false })
             m_view->sendKey('A', 'a', pressed);
-        ASSERT_TRUE(pumpUntil([&] { return evaluate("log.length") != afterWheel; }))
+        // A wheel step sent again may still arrive after the key: they travel apart.
+        ASSERT_TRUE(pumpUntil([&] { return evaluate("log.includes('key a')") == "true"; }))
             << evaluate("JSON.stringify(log)");
         EXPECT_EQ(evaluate("log.slice(0, 3).join(',')"), "\"down 10 10,up 10 10,wheel 1\"");
-        EXPECT_EQ(evaluate("log[log.length - 1]"), "\"key a\"");
+        EXPECT_EQ(evaluate("log.filter(entry => entry.startsWith('key')).join(',')"), "\"key a\"");
         EXPECT_EQ(
-            evaluate("log.every((entry, i) => i < 2 || i == log.length - 1 || entry == 'wheel 1')"), "true");
+            evaluate("log.every((entry, i) => i < 2 || entry == 'wheel 1' || entry == 'key a')"), "true");
         EXPECT_EQ(evaluate("document.getElementById('field').value"), "\"a\"")
             << "the click focused the field";
         for (bool pressed : { true, false })
