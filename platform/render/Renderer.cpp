@@ -287,11 +287,15 @@ Renderer::ScaledKey Renderer::scaledKey(BitmapData const& bitmap, Matrix const& 
         static_cast<int>(std::lround(bitmap.height() * m.d)), smoothing };
 }
 
+bool Renderer::isCopyOf(ScaledBitmap const& scaled, std::shared_ptr<BitmapData> const& bitmap)
+{
+    return scaled.source.lock() == bitmap && scaled.revision == bitmap->revision() && scaled.surface;
+}
+
 bool Renderer::hasScaledCopy(std::shared_ptr<BitmapData> const& bitmap, Matrix const& m, bool smoothing) const
 {
     auto found = m_scaledBitmaps.find(scaledKey(*bitmap, m, smoothing));
-    return found != m_scaledBitmaps.end() && found->second.source.lock() == bitmap
-        && found->second.revision == bitmap->revision() && found->second.surface;
+    return found != m_scaledBitmaps.end() && isCopyOf(found->second, bitmap);
 }
 
 cairo_surface_t* Renderer::scaledSurface(
@@ -301,7 +305,7 @@ cairo_surface_t* Renderer::scaledSurface(
     int const width = std::get<1>(key);
     int const height = std::get<2>(key);
     auto found = m_scaledBitmaps.find(key);
-    bool const current = hasScaledCopy(bitmap, m, smoothing);
+    bool const current = found != m_scaledBitmaps.end() && isCopyOf(found->second, bitmap);
     if (!current && !mayScaleNow(*bitmap, smoothing))
         return nullptr;
     ScaledBitmap& scaled = found != m_scaledBitmaps.end() ? found->second : m_scaledBitmaps[key];

@@ -136,6 +136,8 @@ private:
     // budget is spent (then null and the frame is left pending).
     cairo_surface_t* scaledSurface(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing);
     static ScaledKey scaledKey(BitmapData const&, Matrix const&, bool smoothing);
+    // Whether the kept copy shows the bitmap as it is now.
+    static bool isCopyOf(ScaledBitmap const&, std::shared_ptr<BitmapData> const&);
     bool hasScaledCopy(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing) const;
     // Whether a bitmap under `m` is scaled once and kept (a plain scale, not too large).
     bool keepsScaled(BitmapData const&, Matrix const&) const;

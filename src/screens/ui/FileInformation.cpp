@@ -53,7 +53,7 @@ void FileInformation::setUp(PageData const&)
         m_list->chageHeight(m_list->listHeight() + extra);
     // The photo waits while the page area opens: its decoding and sizing would land in the
     // opening's frames, which draw the whole new page.
-    if (m_mediaBox && isInOpeningPageArea()) {
+    if (m_mediaBox && PageManager::isOpening(*this)) {
         m_mediaBox->holdPhotos(true);
         m_subscriptions.add(
             addEventListener(PageControllEvent::PAGE_ANIMATION_READY, [this](rt::Event& event) {
@@ -73,15 +73,6 @@ void FileInformation::setUp(PageData const&)
     auto request = std::make_shared<GetFileInformationRequest>();
     request->a1 = selected ? selected->IdCase : rt::NaN;
     m_caller->load(request);
-}
-
-bool FileInformation::isInOpeningPageArea() const
-{
-    for (auto* ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
-        if (auto* area = dynamic_cast<PageManager const*>(ancestor))
-            return area->currentFrame() < area->totalFrames();
-    }
-    return false;
 }
 
 void FileInformation::answered(RestZorvEvent&)

@@ -47,8 +47,6 @@ private:
     void showPreLoader(bool shown);
     void goBack();
     void unLoad();
-    // Set up in the page area while it plays open; it says when it is open.
-    bool isInOpeningPageArea() const;
 
     std::shared_ptr<DynamicLinks> m_list;
     std::shared_ptr<FileInformationTabe> m_mediaBox;

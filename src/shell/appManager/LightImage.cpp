@@ -187,10 +187,8 @@ void LightImage::startWork()
     auto& loop = AppContext::current().loop();
     std::uint64_t const askedOn = loop.frameCount();
     m_pictureTurn = addEventListener(rt::EventType::EnterFrame, [this, askedOn, &loop](rt::Event&) {
-        std::uint64_t const frame = loop.frameCount();
-        if (frame <= askedOn || state().pictureFrame == frame)
+        if (loop.frameCount() <= askedOn || !takeFramesPictureTurn())
             return;
-        state().pictureFrame = frame;
         m_pictureTurn.cancel();
         startWhenIdle();
     });
@@ -323,20 +321,31 @@ bool LightImage::startSizing(std::shared_ptr<rt::BitmapData const> source)
 void LightImage::sizeOverFrames()
 {
     // One band a frame, in a frame no other picture works in.
-    auto& loop = AppContext::current().loop();
-    m_sizingTurn = addEventListener(rt::EventType::EnterFrame, [this, &loop](rt::Event&) {
-        std::uint64_t const frame = loop.frameCount();
-        if (state().pictureFrame == frame)
+    m_sizingTurn = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) {
+        if (!takeFramesPictureTurn())
             return;
-        state().pictureFrame = frame;
         m_sizing->drawNext(sizingPixelsPerFrame);
         if (!m_sizing->isDone())
             return;
         m_sizingTurn.cancel();
-        auto picture = m_sizing->result();
-        m_sizing.reset();
-        showPicture(std::move(picture));
+        showSizedPicture();
     });
+}
+
+bool LightImage::takeFramesPictureTurn()
+{
+    std::uint64_t const frame = AppContext::current().loop().frameCount();
+    if (state().pictureFrame == frame)
+        return false;
+    state().pictureFrame = frame;
+    return true;
+}
+
+void LightImage::showSizedPicture()
+{
+    auto picture = m_sizing->result();
+    m_sizing.reset();
+    showPicture(std::move(picture));
 }
 
 void LightImage::drawWatermark(rt::BitmapData& picture) const
@@ -377,9 +386,7 @@ void LightImage::imageLoaded(std::shared_ptr<rt::BitmapData> decoded)
         return;
     }
     m_sizing->drawNext(pixels);
-    auto picture = m_sizing->result();
-    m_sizing.reset();
-    showPicture(std::move(picture));
+    showSizedPicture();
 }
 
 void LightImage::showPicture(std::shared_ptr<rt::BitmapData> picture)
