@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/render/BitmapSurface.h"
+#include "platform/render/BoxScaler.h"
 #include "platform/render/GraphicsPainter.h"
 
 #include <algorithm>
@@ -175,6 +176,8 @@ namespace {
 
     void paintBitmap(cairo_t* cr, BitmapData const& bitmap, bool smoothing, double alpha)
     {
+        if (smoothing && BoxScaler::paint(cr, bitmap, alpha))
+            return;
         BitmapSurface source(bitmap);
         cairo_set_source_surface(cr, source.surface(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -185,6 +188,25 @@ namespace {
             cairo_paint(cr);
         else
             cairo_paint_with_alpha(cr, alpha);
+    }
+
+    // A Cairo copy of the picture scaled to width by height, its edges padded.
+    cairo_surface_t* cairoScaledCopy(BitmapData const& bitmap, int width, int height, bool smoothing)
+    {
+        cairo_surface_t* copy = cairo_image_surface_create(
+            bitmap.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* scaler = cairo_create(copy);
+        cairo_scale(scaler, static_cast<double>(width) / bitmap.width(),
+            static_cast<double>(height) / bitmap.height());
+        BitmapSurface source(bitmap);
+        cairo_set_source_surface(scaler, source.surface(), 0, 0);
+        cairo_pattern_set_filter(
+            cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
+        cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(scaler);
+        cairo_destroy(scaler);
+        return copy;
     }
 
     bool isAlphaOnly(ColorTransform const& t)
@@ -312,19 +334,9 @@ cairo_surface_t* Renderer::scaledSurface(
     if (!current) {
         if (scaled.surface)
             cairo_surface_destroy(scaled.surface);
-        scaled.surface = cairo_image_surface_create(
-            bitmap->isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* scaler = cairo_create(scaled.surface);
-        cairo_scale(scaler, static_cast<double>(width) / bitmap->width(),
-            static_cast<double>(height) / bitmap->height());
-        BitmapSurface source(*bitmap, BitmapSurface::Use::Read);
-        cairo_set_source_surface(scaler, source.surface(), 0, 0);
-        cairo_pattern_set_filter(
-            cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
-        cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(scaler);
-        cairo_destroy(scaler);
+        scaled.surface = smoothing ? BoxScaler::scaledCopy(*bitmap, width, height) : nullptr;
+        if (!scaled.surface)
+            scaled.surface = cairoScaledCopy(*bitmap, width, height, smoothing);
         scaled.source = bitmap;
         scaled.revision = bitmap->revision();
     }
