@@ -30,25 +30,31 @@ namespace {
         return nullptr;
     }
 
-    // The rectangle a mask covers when it is one filled axis-aligned rectangle and nothing else
-    // (every scroller's window): such a mask clips instead of compositing two groups.
-    std::optional<Rectangle> plainRectangle(DisplayObject const& mask)
+    struct FilledRectangle {
+        Rectangle box;
+        double alpha = 1;
+    };
+
+    // The rectangle a drawing fills when it is one solid fill of one axis-aligned rectangle and
+    // nothing else, drawing no line.
+    std::optional<FilledRectangle> filledRectangle(Graphics const& graphics)
     {
-        auto* container = dynamic_cast<DisplayObjectContainer const*>(&mask);
-        Graphics const* graphics = graphicsOf(mask);
-        if (!graphics || (container && container->numChildren() > 0))
-            return std::nullopt;
         std::vector<Point> corners;
         bool filled = false;
-        for (auto const& command : graphics->commands()) {
-            if (std::holds_alternative<Graphics::SolidFill>(command))
+        double alpha = 1;
+        for (auto const& command : graphics.commands()) {
+            if (auto* fill = std::get_if<Graphics::SolidFill>(&command)) {
                 filled = corners.empty() && !filled;
-            else if (auto* move = std::get_if<Graphics::MoveTo>(&command); move && corners.empty())
+                alpha = fill->alpha;
+            } else if (auto* move = std::get_if<Graphics::MoveTo>(&command); move && corners.empty()) {
                 corners.push_back(move->to);
-            else if (auto* line = std::get_if<Graphics::LineTo>(&command); line && !corners.empty())
+            } else if (auto* line = std::get_if<Graphics::LineTo>(&command); line && !corners.empty()) {
                 corners.push_back(line->to);
-            else if (!std::holds_alternative<Graphics::EndFill>(command))
+            } else if (auto* style = std::get_if<Graphics::LineStyle>(&command); style && !style->thickness) {
+                continue;
+            } else if (!std::holds_alternative<Graphics::EndFill>(command)) {
                 return std::nullopt;
+            }
         }
         if (!filled || corners.size() != 5 || corners[0].x != corners[4].x || corners[0].y != corners[4].y)
             return std::nullopt;
@@ -60,8 +66,41 @@ namespace {
             return std::nullopt;
         double const left = std::min(corners[0].x, corners[2].x);
         double const top = std::min(corners[0].y, corners[2].y);
-        return Rectangle { left, top, std::abs(corners[2].x - corners[0].x),
-            std::abs(corners[2].y - corners[0].y) };
+        return FilledRectangle { Rectangle { left, top, std::abs(corners[2].x - corners[0].x),
+                                     std::abs(corners[2].y - corners[0].y) },
+            alpha };
+    }
+
+    // The rectangle a mask covers when it is one filled axis-aligned rectangle and nothing else
+    // (every scroller's window): such a mask clips instead of compositing two groups.
+    std::optional<Rectangle> plainRectangle(DisplayObject const& mask)
+    {
+        auto* container = dynamic_cast<DisplayObjectContainer const*>(&mask);
+        Graphics const* graphics = graphicsOf(mask);
+        if (!graphics || (container && container->numChildren() > 0))
+            return std::nullopt;
+        auto filled = filledRectangle(*graphics);
+        return filled ? std::optional(filled->box) : std::nullopt;
+    }
+
+    // The whole pixels inside `visible` that a drawing under `m` paints opaque, when it is one
+    // opaque rectangle (a page's background); empty otherwise.
+    PixelRect opaqueInside(Graphics const& graphics, Matrix const& m, double alpha, Rectangle const& visible)
+    {
+        if (alpha < 1 || m.b != 0 || m.c != 0)
+            return {};
+        auto filled = filledRectangle(graphics);
+        if (!filled || filled->alpha < 1)
+            return {};
+        Rectangle const box = m.transformBounds(filled->box).intersection(visible);
+        double const left = std::ceil(box.x);
+        double const top = std::ceil(box.y);
+        double const right = std::floor(box.right());
+        double const bottom = std::floor(box.bottom());
+        if (box.isEmpty() || right <= left || bottom <= top)
+            return {};
+        return { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top) };
     }
 
     void setMatrix(cairo_t* cr, Matrix const& m)
@@ -423,7 +462,7 @@ bool Renderer::renderFrame(
         hash.add(value);
     hash.add(static_cast<std::uint64_t>(pixelWidth) << 32 | static_cast<std::uint32_t>(pixelHeight));
     hash.add(static_cast<std::uint64_t>(background));
-    if (m_lastSignature == hash.value && m_frame && !m_scalingPending)
+    if (m_lastSignature == hash.value && m_frame && !m_scalingPending && !m_laidRasters)
         return false;
     if (!m_frame || m_frame->width() != pixelWidth || m_frame->height() != pixelHeight) {
         auto created
@@ -443,6 +482,7 @@ bool Renderer::renderFrame(
     ++m_frameNumber;
     m_scaledThisFrame = 0;
     m_scalingPending = false;
+    m_laidRasters = false;
     Pass pass { .cr = cr,
         .smoothing = false,
         .isMask = false,
@@ -625,6 +665,7 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
         return false;
     if (whole.width > 0) {
         cairo_surface_flush(target);
+        m_laidRasters = true;
         if (m_laysBackground) {
             for (int line = whole.y; line < whole.y + whole.height; ++line) {
                 auto const [from, to] = raster.opaqueSpan(line - placed.y);
@@ -638,7 +679,7 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
     return true;
 }
 
-void Renderer::prepareFrame(Pass const& pass, Rectangle const& box)
+void Renderer::prepareFrame(Pass const& pass, Rectangle const& box, PixelRect const& covered)
 {
     if (!m_laysBackground || cairo_get_group_target(pass.cr) != m_frameSurface)
         return;
@@ -650,7 +691,11 @@ void Renderer::prepareFrame(Pass const& pass, Rectangle const& box)
     PixelRect const pixels { left, top, static_cast<int>(std::ceil(touched.right())) - left,
         static_cast<int>(std::ceil(touched.bottom())) - top };
     cairo_surface_flush(m_frameSurface);
-    m_background.prepare(pixels);
+    for (int line = pixels.y; line < pixels.y + pixels.height; ++line) {
+        bool const isCovered = line >= covered.y && line < covered.y + covered.height;
+        m_background.prepareLine(line, pixels.x, pixels.x + pixels.width, isCovered ? covered.x : 0,
+            isCovered ? covered.x + covered.width : 0);
+    }
     cairo_surface_mark_dirty_rectangle(m_frameSurface, pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
@@ -698,7 +743,8 @@ void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const
         if ((pass.isMask || !drawsNothing(*graphics))
             && reaches(pass.visible, graphics->bounds(), matrix, reach)
             && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach)) {
-            prepareFrame(pass, matrix.transformBounds(widened(graphics->bounds(), reach)));
+            prepareFrame(pass, matrix.transformBounds(widened(graphics->bounds(), reach)),
+                pass.isMask ? PixelRect {} : opaqueInside(*graphics, matrix, alpha, pass.visible));
             setMatrix(cr, matrix);
             GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
         }

@@ -61,9 +61,9 @@ public:
     void setScalingBudget(std::int64_t sourcePixels) { m_scalingBudget = sourcePixels; }
     // Frames for a display keep the pixels of solid vector drawings that show again and again
     // (every row background of a list) and lay them at whole pixels while they move: a moving
-    // drawing stands on the nearest whole pixel, one standing still draws exactly. They lay
-    // the background only where nothing opaque covers it. Captures and goldens keep it off (the
-    // default).
+    // drawing stands on the nearest whole pixel, one standing still draws exactly (the frame
+    // after one that laid kept pixels draws even when nothing changed). They lay the background
+    // only where nothing opaque covers it. Captures and goldens keep it off (the default).
     void setCachesShapes(bool caches) { m_cachesShapes = caches; }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
@@ -156,8 +156,9 @@ private:
         Pass&, DisplayObject const&, Graphics const&, Matrix const&, double alpha, double reach);
     bool layRaster(Pass&, ShapeRaster const&, int x, int y);
     // Before drawing straight onto the frame within `box` (its pixels): lays the background
-    // there where nothing has drawn yet, when frames lay it lazily.
-    void prepareFrame(Pass const&, Rectangle const& box);
+    // there where nothing has drawn yet, when frames lay it lazily, except on the `covered`
+    // pixels, which the drawing paints opaque.
+    void prepareFrame(Pass const&, Rectangle const& box, PixelRect const& covered = {});
     void dropUnusedShapes();
 
     TextPainter m_textPainter;
@@ -175,6 +176,8 @@ private:
     // Where each solid drawing stood in this frame and in the last one.
     std::unordered_map<DisplayObject const*, Point> m_shapePlaces;
     std::unordered_map<DisplayObject const*, Point> m_lastShapePlaces;
+    // Whether the last frame laid kept pixels at whole pixels: the next one draws them exactly.
+    bool m_laidRasters = false;
     // The frame's own surface while renderFrame draws.
     cairo_surface_t* m_frameSurface = nullptr;
     FrameBackground m_background;

@@ -82,6 +82,26 @@ TEST(RendererShapeCache, displayFramesMatchExactFramesAtWholePixels)
         << "0.28 pixels off goes to the whole pixel";
 }
 
+// The frame after the last move draws the rows exactly where they came to rest, though nothing
+// changed since: a list that stops between pixels does not stay on the nearest whole pixel.
+TEST(RendererShapeCache, theFrameAfterTheLastMoveDrawsExactly)
+{
+    ListFixture list;
+    Renderer renderer;
+    renderer.setCachesShapes(true);
+    Matrix const view(1.40625, 0, 0, 1.40625, 0, 0);
+    for (double at : { 34.0, 33.0, 32.2 }) {
+        list.content->setY(-at);
+        ASSERT_TRUE(renderer.renderFrame(*list.root, 225, 280, view, 0xF6F3EE));
+    }
+    auto const exact = list.frame(false, 32.2);
+    ASSERT_FALSE(imagesMatch(*exact, *renderer.frame(), s_rounding))
+        << "the moving frame stands on whole pixels";
+    EXPECT_TRUE(renderer.renderFrame(*list.root, 225, 280, view, 0xF6F3EE)) << "drawn again at rest";
+    EXPECT_TRUE(imagesMatch(*exact, *renderer.frame(), s_rounding));
+    EXPECT_FALSE(renderer.renderFrame(*list.root, 225, 280, view, 0xF6F3EE)) << "then nothing to draw";
+}
+
 TEST(RendererShapeCache, aChangedDrawingShowsAtOnce)
 {
     ListFixture list;
@@ -205,6 +225,27 @@ TEST(RendererDisplayFrames, aFrameShowsNothingOfTheFrameBefore)
                 text->setText("abc");
                 text->setY(60);
                 holder->addChild(text);
+                return holder;
+            } },
+        { "opaque rectangles over the view, between pixels and under a window",
+            [] {
+                auto holder = std::make_shared<Sprite>();
+                auto rectangle = [&holder](double x, double y, double width, double height, double alpha) {
+                    auto shape = std::make_shared<Shape>();
+                    shape->graphics().beginFill(0x336699, alpha);
+                    shape->graphics().drawRect(x, y, width, height);
+                    holder->addChild(shape);
+                    return shape;
+                };
+                rectangle(-30, -20, 200, 70, 1);
+                rectangle(10.4, 55.6, 50.3, 20.2, 1);
+                rectangle(70.5, 52, 30, 30, 0.5);
+                auto windowed = rectangle(0, 78, 120, 40, 1);
+                auto window = std::make_shared<Shape>();
+                window->graphics().beginFill(0);
+                window->graphics().drawRect(5.5, 80.3, 100.2, 6.4);
+                holder->addChild(window);
+                windowed->setMask(window);
                 return holder;
             } },
         { "a round mask and a turned clip",
