@@ -133,6 +133,67 @@ namespace {
         return t;
     }
 
+    using Floats4 = float __attribute__((vector_size(16)));
+    using Ints4 = std::int32_t __attribute__((vector_size(16)));
+    using Shorts8 = std::uint16_t __attribute__((vector_size(16)));
+    using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+    // Four pixels' bytes as four lanes each (interleaved with zeros twice), then floats.
+    void widen(Bytes16 chunk, Floats4 (&pixels)[4])
+    {
+        Bytes16 const noBytes = {};
+        Shorts8 const noShorts = {};
+        auto const low = reinterpret_cast<Shorts8>(__builtin_shuffle(
+            chunk, noBytes, Bytes16 { 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23 }));
+        auto const high = reinterpret_cast<Shorts8>(__builtin_shuffle(
+            chunk, noBytes, Bytes16 { 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31 }));
+        Shorts8 const first = { 0, 8, 1, 9, 2, 10, 3, 11 };
+        Shorts8 const second = { 4, 12, 5, 13, 6, 14, 7, 15 };
+        pixels[0] = __builtin_convertvector(
+            reinterpret_cast<Ints4>(__builtin_shuffle(low, noShorts, first)), Floats4);
+        pixels[1] = __builtin_convertvector(
+            reinterpret_cast<Ints4>(__builtin_shuffle(low, noShorts, second)), Floats4);
+        pixels[2] = __builtin_convertvector(
+            reinterpret_cast<Ints4>(__builtin_shuffle(high, noShorts, first)), Floats4);
+        pixels[3] = __builtin_convertvector(
+            reinterpret_cast<Ints4>(__builtin_shuffle(high, noShorts, second)), Floats4);
+    }
+
+    // sums[k] = the sum over the rows of weight * byte k, four pixels at a time.
+    void sumRows(float* sums, std::vector<std::uint8_t const*> const& rows, std::vector<float> const& weights,
+        int count)
+    {
+        int k = 0;
+        for (; k + 16 <= count; k += 16) {
+            Floats4 total[4] = {};
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                Bytes16 chunk;
+                std::memcpy(&chunk, rows[r] + k, sizeof chunk);
+                Floats4 pixels[4];
+                widen(chunk, pixels);
+                for (int p = 0; p < 4; ++p)
+                    total[p] += pixels[p] * weights[r];
+            }
+            std::memcpy(sums + k, total, sizeof total);
+        }
+        for (; k < count; ++k) {
+            sums[k] = 0;
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                sums[k] += weights[r] * rows[r][k];
+        }
+    }
+
+    // B, G, R, A sums in units of 2^-32 to a pixel, each rounded and at most 255.
+    std::uint32_t packed(Floats4 sum)
+    {
+        constexpr float unit = 1.0f / 4294967296.0f;
+        Floats4 const rounded = sum * unit + 0.5f;
+        Floats4 const largest = { 255, 255, 255, 255 };
+        Ints4 const channels = __builtin_convertvector(rounded < largest ? rounded : largest, Ints4);
+        return static_cast<std::uint32_t>(channels[0]) | static_cast<std::uint32_t>(channels[1]) << 8
+            | static_cast<std::uint32_t>(channels[2]) << 16 | static_cast<std::uint32_t>(channels[3]) << 24;
+    }
+
     // Cairo's rule for a row of the pattern matrix that its bilinear filter serves as well: a
     // scale above three quarters, or exactly a half along an axis at a whole-pixel offset.
     bool goesBilinear(double x, double y, double t)
@@ -355,7 +416,7 @@ BoxScaler::Axis BoxScaler::sampleAxis(
                 index = std::clamp<std::int64_t>(index, 0, sourceSize - 1);
             else if (index < 0 || index >= sourceSize)
                 continue;
-            axis.taps.push_back({ static_cast<int>(index), static_cast<std::uint32_t>(weight) });
+            axis.taps.push_back({ static_cast<int>(index), static_cast<float>(weight) });
         }
     }
     axis.firstTap.push_back(static_cast<int>(axis.taps.size()));
@@ -374,44 +435,41 @@ void BoxScaler::scale(
         lastColumn = std::max(lastColumn, tap.index);
     }
     int const span = std::max(0, lastColumn - firstColumn + 1) * 4;
-    // Channel sums of one target row over the source columns it reads: 16.16, then 8.8.
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(span));
-    std::vector<std::uint16_t> column(static_cast<std::size_t>(span));
+    // The channel sums of one target row over the source columns it reads. Floats hold them
+    // exactly: a byte times a 16.16 weight, summed to at most 255 * 65536, stays below 2^24.
+    std::vector<float> column(static_cast<std::size_t>(span));
+    std::vector<std::uint8_t const*> rows;
+    std::vector<float> weights;
     for (int row = 0; row < m_box.height; ++row) {
-        std::uint32_t* target = out + static_cast<std::ptrdiff_t>(row) * outStride;
         // 1. Down the columns: the weighted sum of the source rows this target row reads.
-        std::fill(sums.begin(), sums.end(), 0u);
-        std::uint32_t rowWeight = 0;
+        rows.clear();
+        weights.clear();
+        float rowWeight = 0;
         for (int t = m_rows.firstTap[row]; t < m_rows.firstTap[row + 1]; ++t) {
             Tap const tap = m_rows.taps[static_cast<std::size_t>(t)];
-            auto const* bytes = reinterpret_cast<std::uint8_t const*>(
-                source + static_cast<std::ptrdiff_t>(tap.index) * sourceStride + firstColumn);
-            for (int k = 0; k < span; ++k)
-                sums[static_cast<std::size_t>(k)] += tap.weight * bytes[k];
+            rows.push_back(reinterpret_cast<std::uint8_t const*>(
+                source + static_cast<std::ptrdiff_t>(tap.index) * sourceStride + firstColumn));
+            weights.push_back(tap.weight);
             rowWeight += tap.weight;
         }
-        for (int k = 0; k < span; ++k)
-            column[static_cast<std::size_t>(k)]
-                = static_cast<std::uint16_t>((sums[static_cast<std::size_t>(k)] + 128) >> 8);
+        sumRows(column.data(), rows, weights, span);
         if (opaque) {
-            auto const alpha = static_cast<std::uint16_t>((255 * rowWeight + 128) >> 8);
             for (int k = 3; k < span; k += 4)
-                column[static_cast<std::size_t>(k)] = alpha;
+                column[static_cast<std::size_t>(k)] = 255 * rowWeight;
         }
-        // 2. Across: the weighted sum of those columns for each target pixel.
+        // 2. Across: the weighted sum of those columns for each target pixel, all four channels at once.
+        std::uint32_t* target = out + static_cast<std::ptrdiff_t>(row) * outStride;
         for (int x = 0; x < m_box.width; ++x) {
-            std::uint32_t channel[4] = { 0, 0, 0, 0 };
+            Floats4 sum = {};
             for (int t = m_columns.firstTap[x]; t < m_columns.firstTap[x + 1]; ++t) {
                 Tap const tap = m_columns.taps[static_cast<std::size_t>(t)];
-                std::uint16_t const* p
-                    = column.data() + static_cast<std::ptrdiff_t>(tap.index - firstColumn) * 4;
-                for (int c = 0; c < 4; ++c)
-                    channel[c] += tap.weight * p[c];
+                Floats4 channels;
+                std::memcpy(&channels,
+                    column.data() + static_cast<std::ptrdiff_t>(tap.index - firstColumn) * 4,
+                    sizeof channels);
+                sum += channels * tap.weight;
             }
-            std::uint32_t pixel = 0;
-            for (int c = 0; c < 4; ++c)
-                pixel |= std::min<std::uint32_t>(255, (channel[c] + (1u << 23)) >> 24) << (8 * c);
-            target[x] = pixel;
+            target[x] = packed(sum);
         }
     }
 }

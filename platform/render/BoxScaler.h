@@ -63,7 +63,7 @@ public:
 private:
     struct Tap {
         int index;
-        std::uint32_t weight;
+        float weight; // 16.16, exact in a float
     };
     // The source pixels and weights of each target pixel along one axis.
     struct Axis {
