@@ -75,17 +75,6 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     return copy;
 }
 
-void BitmapData::cloneInto(std::shared_ptr<BitmapData>& reused) const
-{
-    if (!reused || reused.use_count() > 1 || reused->m_width != m_width || reused->m_height != m_height
-        || reused->m_transparent != m_transparent) {
-        reused = clone();
-        return;
-    }
-    std::copy(m_pixels.begin(), m_pixels.end(), reused->m_pixels.begin());
-    reused->touch();
-}
-
 std::uint32_t BitmapData::toStored(std::uint32_t argb) const
 {
     return m_transparent ? premultiply(argb) : (argb | 0xFF000000);

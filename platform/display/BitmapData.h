@@ -53,9 +53,6 @@ public:
     PixelRect rect() const { return { 0, 0, m_width, m_height }; }
 
     std::shared_ptr<BitmapData> clone() const;
-    // A copy in `reused` when nothing else holds that buffer and it has this size and kind
-    // (a frame composed again every tick needs no fresh allocation), else a new clone there.
-    void cloneInto(std::shared_ptr<BitmapData>& reused) const;
 
     // ARGB without premultiplication; outside the buffer reads 0 and writes are ignored.
     std::uint32_t pixel32(int x, int y) const;

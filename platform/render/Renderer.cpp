@@ -464,7 +464,9 @@ bool Renderer::renderFrame(
     hash.add(static_cast<std::uint64_t>(background));
     if (m_lastSignature == hash.value && m_frame && !m_scalingPending && !m_laidRasters)
         return false;
-    if (!m_frame || m_frame->width() != pixelWidth || m_frame->height() != pixelHeight) {
+    // A frame someone still holds stays as it was: the next one goes into a new buffer.
+    if (!m_frame || m_frame.use_count() > 1 || m_frame->width() != pixelWidth
+        || m_frame->height() != pixelHeight) {
         auto created
             = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = background });
         if (!created)

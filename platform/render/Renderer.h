@@ -46,7 +46,9 @@ public:
 
     // Draws `root` at `view` (design units to pixels) into a frame buffer of the given pixel
     // size over an opaque background. Gives false, and draws nothing, when the tree, the view
-    // and the size are what the last frame drew.
+    // and the size are what the last frame drew. Every pixel of a drawn frame is written. The
+    // buffer is drawn into again while only the renderer holds it; a frame held elsewhere
+    // keeps its pixels and the next frame gets a new buffer.
     bool renderFrame(DisplayObject const& root, int pixelWidth, int pixelHeight, Matrix const& view,
         std::uint32_t background = 0xFFFFFF);
     std::shared_ptr<BitmapData> const& frame() const { return m_frame; }

@@ -4,6 +4,7 @@
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "tests/support/GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,97 @@ namespace {
         std::filesystem::remove(file);
 
         EXPECT_FALSE(backend->screenshot("/nonexistent/folder/shot.png"));
+    }
+
+    GoldenTolerance const s_samePixels { .channel = 0, .pixelShare = 0, .reason = "the same frame" };
+
+    // A stage with a red band and, over it, a focused text field and a web view.
+    struct OverlaidScreen {
+        std::unique_ptr<HeadlessBackend> backend = makeBackend({ .screen = Size { 540, 960 } });
+        std::shared_ptr<Sprite> band = std::make_shared<Sprite>();
+        std::shared_ptr<StageText> field;
+        std::shared_ptr<WebView> view;
+
+        OverlaidScreen()
+        {
+            band->graphics().beginFill(0xFF0000);
+            band->graphics().drawRect(0, 0, 540, 300);
+            backend->stage().addChild(band);
+            field = backend->device().textInput().create({});
+            field->setViewPort({ 40.5, 100.25, 300, 40 });
+            field->attach();
+            field->assignFocus();
+            field->setText("abc");
+            view = backend->device().createWebView();
+            view->setViewPort({ 360.5, 50, 140, 200.5 });
+            view->attach();
+        }
+    };
+
+    using FrameOf = Result<std::shared_ptr<BitmapData>> (HeadlessBackend::*)();
+    struct FrameKind {
+        char const* name;
+        FrameOf frame;
+    };
+    FrameKind const s_frameKinds[] = {
+        { "display frame", &HeadlessBackend::presentFrame },
+        { "screen frame", &HeadlessBackend::screenFrame },
+    };
+
+    // The frames come without a copy of the screen, yet one a caller keeps is left as it was:
+    // by a frame that draws the same, a changed stage, and overlays that move or go.
+    TEST(HeadlessBackend, aHeldFrameStaysAsItWasAfterMoreFrames)
+    {
+        for (auto const& kind : s_frameKinds) {
+            OverlaidScreen screen;
+            auto& backend = *screen.backend;
+            auto held = (backend.*kind.frame)().value();
+            auto const seen = held->clone();
+            EXPECT_EQ(held->pixel(200, 120), 0xFFFFFFu) << kind.name << ": the field shows";
+
+            auto same = (backend.*kind.frame)().value();
+            EXPECT_TRUE(imagesMatch(*seen, *same, s_samePixels)) << kind.name;
+            screen.band->setY(20);
+            screen.field->setViewPort({ 40, 200, 300, 40 });
+            auto moved = (backend.*kind.frame)().value();
+            EXPECT_EQ(moved->pixel(200, 10), 0xFFFFFFu) << kind.name << ": the band moved";
+            screen.field->detach();
+            screen.view->detach();
+            auto bare = (backend.*kind.frame)().value();
+            EXPECT_EQ(bare->pixel(200, 210), 0xFF0000u) << kind.name << ": the field went";
+
+            EXPECT_TRUE(imagesMatch(*seen, *held, s_samePixels)) << kind.name;
+            EXPECT_TRUE(imagesMatch(*seen, *same, s_samePixels)) << kind.name;
+        }
+    }
+
+    // Overlays are painted onto the drawn frame itself: while they show they are on it, and
+    // once they go the next frame shows the stage alone, even when the stage drew nothing new.
+    TEST(HeadlessBackend, overlaysShowOnTheFrameAndLeaveNothingBehind)
+    {
+        for (auto const& kind : s_frameKinds) {
+            OverlaidScreen screen;
+            auto& backend = *screen.backend;
+            screen.field->detach();
+            screen.view->detach();
+            auto const stageOnly = (backend.*kind.frame)().value()->clone();
+            screen.field->attach();
+            screen.field->assignFocus();
+            screen.view->attach();
+            for (int frame = 0; frame < 3; ++frame) {
+                auto shown = (backend.*kind.frame)().value();
+                EXPECT_EQ(shown->pixel(200, 120), 0xFFFFFFu) << kind.name << ": the field, frame " << frame;
+                EXPECT_EQ(shown->pixel(430, 150), 0xFFFFFFu)
+                    << kind.name << ": the web view, frame " << frame;
+                EXPECT_FALSE(imagesMatch(*stageOnly, *shown, s_samePixels)) << kind.name;
+            }
+            screen.field->setText("abcdef");
+            EXPECT_FALSE(imagesMatch(*stageOnly, *(backend.*kind.frame)().value(), s_samePixels));
+            screen.field->detach();
+            screen.view->detach();
+            auto after = (backend.*kind.frame)().value();
+            EXPECT_TRUE(imagesMatch(*stageOnly, *after, s_samePixels)) << kind.name;
+        }
     }
 
 }

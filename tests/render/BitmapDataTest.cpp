@@ -82,41 +82,6 @@ TEST(BitmapData, copyAndFillAreClippedAndCloneIsIndependent)
     EXPECT_GT(target->revision(), 0u);
 }
 
-TEST(BitmapData, cloneIntoReusesOnlyABufferNoOneElseHolds)
-{
-    auto source = BitmapData::create(3, 2, { .fillColor = 0xFF102030 }).value();
-    struct Case {
-        char const* what;
-        std::shared_ptr<BitmapData> reused;
-        bool heldElsewhere;
-        bool sameBuffer;
-    };
-    Case cases[] = {
-        { "none yet", nullptr, false, false },
-        { "unheld, same size", BitmapData::create(3, 2).value(), false, true },
-        { "held by a caller", BitmapData::create(3, 2).value(), true, false },
-        { "another size", BitmapData::create(2, 3).value(), false, false },
-        { "opaque for a transparent source", BitmapData::create(3, 2, { .transparent = false }).value(),
-            false, false },
-    };
-    for (auto& c : cases) {
-        auto const* before = c.reused.get();
-        auto caller = c.heldElsewhere ? c.reused : nullptr;
-        auto const revision = c.reused ? c.reused->revision() : 0;
-        source->cloneInto(c.reused);
-        ASSERT_TRUE(c.reused) << c.what;
-        EXPECT_EQ(c.reused.get() == before, c.sameBuffer) << c.what;
-        EXPECT_EQ(c.reused->pixel32(2, 1), 0xFF102030) << c.what;
-        EXPECT_EQ(c.reused->width(), 3) << c.what;
-        if (c.sameBuffer) {
-            EXPECT_GT(c.reused->revision(), revision) << "a drawn-into buffer shows as changed";
-        }
-        if (caller) {
-            EXPECT_EQ(caller->pixel32(2, 1), 0xFFFFFFFFu) << "what a caller holds stays as it was";
-        }
-    }
-}
-
 TEST(ColorMatrixFilter, greyMatrixGivesEqualChannelsAndKeepsAlpha)
 {
     double const r = 0.2225, g = 0.7169, b = 0.0606;

@@ -288,3 +288,36 @@ TEST(RendererDisplayFrames, aFrameShowsNothingOfTheFrameBefore)
         }
     }
 }
+
+// A frame its caller still holds keeps its pixels while the next frames are drawn; once
+// nobody else holds it, the next frame is drawn into the same buffer.
+TEST(RendererDisplayFrames, aHeldFrameKeepsItsPixelsAndAFreedOneIsDrawnIntoAgain)
+{
+    auto root = std::make_shared<Sprite>();
+    auto square = std::make_shared<Shape>();
+    square->graphics().beginFill(0x3366CC);
+    square->graphics().drawRect(0, 0, 20, 20);
+    root->addChild(square);
+    for (bool display : { true, false }) {
+        Renderer renderer;
+        renderer.setCachesShapes(display);
+        renderer.renderFrame(*root, 60, 40, Matrix());
+        auto held = renderer.frame();
+        for (double x : { 10, 20, 30 }) {
+            square->setX(x);
+            renderer.renderFrame(*root, 60, 40, Matrix());
+        }
+        EXPECT_NE(renderer.frame(), held);
+        EXPECT_EQ(held->pixel32(5, 5), 0xFF3366CC) << display;
+        EXPECT_EQ(held->pixel32(35, 5), 0xFFFFFFFF) << display;
+        EXPECT_EQ(renderer.frame()->pixel32(35, 5), 0xFF3366CC) << display;
+        EXPECT_EQ(renderer.frame()->pixel32(5, 5), 0xFFFFFFFF) << display;
+
+        BitmapData const* buffer = renderer.frame().get();
+        square->setX(0);
+        renderer.renderFrame(*root, 60, 40, Matrix());
+        EXPECT_EQ(renderer.frame().get(), buffer) << display;
+        EXPECT_EQ(renderer.frame()->pixel32(5, 5), 0xFF3366CC) << display;
+        EXPECT_EQ(renderer.frame()->pixel32(35, 5), 0xFFFFFFFF) << display;
+    }
+}

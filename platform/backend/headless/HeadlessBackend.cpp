@@ -1,6 +1,5 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
-#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
 
@@ -128,6 +127,7 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::presentFrame() { return com
 Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(bool forDisplay)
 {
     auto screen = m_stage->screenSize();
+    m_overlays.takeOff(m_renderer);
     m_renderer.setScalingBudget(forDisplay ? Renderer::displayScalingBudget : 0);
     m_renderer.setCachesShapes(forDisplay);
     m_renderer.renderFrame(
@@ -135,13 +135,11 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(bool forDispla
     auto const& frame = m_renderer.frame();
     if (!frame)
         return fail(std::string("The stage could not be drawn: the screen size is empty or too large"));
-    frame->cloneInto(m_composed);
-    auto composed = m_composed;
     std::vector<std::shared_ptr<WebView>> views;
     for (auto& view : m_device.webViews())
         views.push_back(view);
-    OverlayPainter::paint(m_renderer, *composed, views, m_device.textInput());
-    return composed;
+    m_overlays.paintOnFrame(m_renderer, views, m_device.textInput());
+    return frame;
 }
 
 Result<void> HeadlessBackend::screenshot(std::filesystem::path const& file)

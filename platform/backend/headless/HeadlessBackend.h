@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend/headless/HeadlessDevice.h"
+#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/core/VirtualEventLoop.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
@@ -69,9 +70,10 @@ private:
     VirtualEventLoop m_loop;
     HeadlessDevice m_device;
     std::shared_ptr<Stage> m_stage;
+    // Its frame is the screen, overlays painted on: a caller may keep it, and the next frame
+    // then goes into a new buffer.
     Renderer m_renderer;
-    // The last composed screen, drawn into again once no caller holds it.
-    std::shared_ptr<BitmapData> m_composed;
+    OverlayPainter m_overlays;
 };
 
 }

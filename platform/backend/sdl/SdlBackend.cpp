@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
-#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceSetup.h"
 #include "platform/display/KeyboardEvent.h"
@@ -248,13 +247,13 @@ void SdlBackend::render()
 {
     int width = m_window->width();
     int height = m_window->height();
+    m_overlays.takeOff(m_renderer);
     m_renderer.renderFrame(*m_stage, width, height, m_stage->screenMatrix());
     auto const& frame = m_renderer.frame();
     if (!frame)
         return;
-    frame->cloneInto(m_composed);
-    OverlayPainter::paint(m_renderer, *m_composed, m_device.webViews(), m_device.textInput());
-    m_window->show(*m_composed);
+    m_overlays.paintOnFrame(m_renderer, m_device.webViews(), m_device.textInput());
+    m_window->show(*frame);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlDevice.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "platform/backend/shared/OverlayPainter.h"
 #include "platform/backend/shared/WebViewInput.h"
 #include "platform/core/RealEventLoop.h"
 #include "platform/device/ScreenRect.h"
@@ -54,9 +55,9 @@ private:
     SdlDevice m_device;
     std::unique_ptr<SdlWindow> m_window;
     std::shared_ptr<Stage> m_stage;
+    // Its frame, overlays painted on, is what the window shows.
     Renderer m_renderer;
-    // The window's last picture, drawn into again each frame.
-    std::shared_ptr<BitmapData> m_composed;
+    OverlayPainter m_overlays;
     SdlAudio m_audio;
     WebViewInput m_webInput;
     bool m_textInputActive { false };

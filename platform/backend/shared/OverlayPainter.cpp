@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <memory>
 
@@ -185,6 +186,83 @@ namespace {
         cairo_set_source_rgb(cairo, 0, 0, 0);
     }
 
+    // The frame's pixels a box may touch: its whole pixels and one more on each side.
+    PixelRect pixelsAround(ScreenRect const& box, BitmapData const& frame)
+    {
+        double const width = frame.width();
+        double const height = frame.height();
+        double left = std::floor(box.x) - 1;
+        double top = std::floor(box.y) - 1;
+        double right = std::ceil(box.x + box.width) + 1;
+        double bottom = std::ceil(box.y + box.height) + 1;
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+            return {};
+        left = std::clamp(left, 0.0, width);
+        top = std::clamp(top, 0.0, height);
+        right = std::clamp(right, left, width);
+        bottom = std::clamp(bottom, top, height);
+        return { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top) };
+    }
+
+}
+
+void OverlayPainter::paintOnFrame(Renderer& renderer, std::vector<std::shared_ptr<WebView>> const& webViews,
+    StageTextLayer const& textInput)
+{
+    assert(m_covered.empty() && "the last frame's overlays are taken off first");
+    auto const& frame = renderer.frame();
+    if (!frame)
+        return;
+    for (auto const& view : webViews) {
+        if (view->isAttached() && !view->viewPort().isEmpty())
+            m_covered.push_back(pixelsAround(view->viewPort(), *frame));
+    }
+    for (auto const& overlay : textInput.shownOverlays()) {
+        if (!overlay->viewPort().isEmpty())
+            m_covered.push_back(pixelsAround(overlay->viewPort(), *frame));
+    }
+    std::erase_if(m_covered, [](PixelRect const& box) { return box.width <= 0 || box.height <= 0; });
+    if (m_covered.empty())
+        return;
+    m_paintedOn = frame.get();
+    copyCovered(*frame, Copy::Out);
+    paint(renderer, *frame, webViews, textInput);
+}
+
+void OverlayPainter::takeOff(Renderer& renderer)
+{
+    if (m_covered.empty())
+        return;
+    auto const& frame = renderer.frame();
+    if (frame.get() == m_paintedOn && frame.use_count() == 1) {
+        copyCovered(*frame, Copy::In);
+        frame->touch();
+    } else {
+        renderer.invalidate();
+    }
+    m_covered.clear();
+    m_paintedOn = nullptr;
+}
+
+void OverlayPainter::copyCovered(BitmapData& frame, Copy direction)
+{
+    std::size_t size = 0;
+    for (auto const& box : m_covered)
+        size += static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+    if (direction == Copy::Out)
+        m_pixels.resize(size);
+    auto kept = m_pixels.begin();
+    for (auto const& box : m_covered) {
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            std::uint32_t* line = frame.data() + static_cast<std::ptrdiff_t>(y) * frame.width() + box.x;
+            if (direction == Copy::Out)
+                std::copy(line, line + box.width, kept);
+            else
+                std::copy(kept, kept + box.width, line);
+            kept += box.width;
+        }
+    }
 }
 
 void OverlayPainter::paint(Renderer& renderer, BitmapData& screenFrame,

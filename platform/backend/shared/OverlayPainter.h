@@ -5,6 +5,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,27 @@ class OverlayPainter {
 public:
     static void paint(Renderer& renderer, BitmapData& screenFrame,
         std::vector<std::shared_ptr<WebView>> const& webViews, StageTextLayer const& textInput);
+
+    // Paints the overlays onto the renderer's own last frame, which a display then shows as it
+    // is, keeping the pixels they cover; `takeOff` puts those back before the renderer draws
+    // again, so a frame it skips (nothing changed) shows no overlay that has gone since.
+    void paintOnFrame(Renderer& renderer, std::vector<std::shared_ptr<WebView>> const& webViews,
+        StageTextLayer const& textInput);
+    // A frame still held elsewhere is left as it is: the renderer then draws the next one anew.
+    void takeOff(Renderer& renderer);
+
+private:
+    // Copies the pixels of each box out of the frame, or back into it.
+    enum class Copy {
+        Out,
+        In,
+    };
+    void copyCovered(BitmapData& frame, Copy);
+
+    BitmapData const* m_paintedOn = nullptr;
+    std::vector<PixelRect> m_covered;
+    // The pixels of the covered boxes, box after box, line after line.
+    std::vector<std::uint32_t> m_pixels;
 };
 
 }
