@@ -71,7 +71,58 @@ void skipUnchangedFrame(benchmark::State& state)
         benchmark::DoNotOptimize(renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, view()));
 }
 
+// The app's background reaching past the screen, a page's opaque background over most of it,
+// and the page's rows and titles, as a display draws them.
+std::shared_ptr<rt::Sprite> pageStage(double pageAlpha)
+{
+    auto stage = std::make_shared<rt::Sprite>();
+    auto rectangle = [](std::uint32_t color, double x, double y, double width, double height) {
+        auto shape = std::make_shared<rt::Shape>();
+        shape->graphics().beginFill(color);
+        shape->graphics().drawRect(x, y, width, height);
+        return shape;
+    };
+    stage->addChild(rectangle(0xF6F3EE, -500, -700, 1768, 2424));
+    auto page = std::make_shared<rt::Sprite>();
+    page->setAlpha(pageAlpha);
+    page->addChild(rectangle(0xFFFFFF, 0, 112, s_designWidth, 1250));
+    for (int i = 0; i < 6; ++i) {
+        auto row = std::make_shared<rt::Shape>();
+        row->graphics().beginFill(0xFFFFFF);
+        row->graphics().lineStyle(2, { .color = 0xE3DED6 });
+        row->graphics().drawRoundRect(30, 130 + i * 200.5, 706, 180, 24);
+        page->addChild(row);
+        auto field = std::make_shared<rt::TextField>();
+        field->setFieldWidth(400);
+        field->setFieldHeight(30);
+        field->setDefaultTextFormat({ .size = 20, .color = 0x202020 });
+        field->setText("Listing 12345 price 2,500,000");
+        field->setX(300);
+        field->setY(150 + i * 200.5);
+        page->addChild(field);
+    }
+    stage->addChild(page);
+    return stage;
+}
+
+void drawDisplayFrame(benchmark::State& state, double pageAlpha)
+{
+    auto stage = pageStage(pageAlpha);
+    rt::Renderer renderer;
+    renderer.setCachesShapes(true);
+    rt::Matrix const pixels(s_pixelWidth / s_designWidth, 0, 0, s_pixelWidth / s_designWidth, 0, 0);
+    for (auto _ : state) {
+        renderer.invalidate();
+        benchmark::DoNotOptimize(renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, pixels));
+    }
+}
+
+void drawStandingPage(benchmark::State& state) { drawDisplayFrame(state, 1); }
+void drawFadingPage(benchmark::State& state) { drawDisplayFrame(state, 0.6); }
+
 }
 
 BENCHMARK(drawBusyStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawStandingPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawFadingPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(skipUnchangedFrame)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "platform/render/GraphicsPainter.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -193,6 +194,33 @@ namespace {
         if (right <= left || bottom <= top)
             return {};
         return { left, top, right - left, bottom - top };
+    }
+
+    PixelRect pixelsAround(Rectangle const& box)
+    {
+        int const left = static_cast<int>(std::floor(box.x));
+        int const top = static_cast<int>(std::floor(box.y));
+        return { left, top, static_cast<int>(std::ceil(box.right())) - left,
+            static_cast<int>(std::ceil(box.bottom())) - top };
+    }
+
+    std::int64_t area(PixelRect const& box) { return static_cast<std::int64_t>(box.width) * box.height; }
+
+    // What lies in `box` around `hole` (inside it), as up to four bands: above, below, left, right.
+    std::vector<PixelRect> around(PixelRect const& box, PixelRect const& hole)
+    {
+        int const right = box.x + box.width;
+        int const bottom = box.y + box.height;
+        int const holeRight = hole.x + hole.width;
+        int const holeBottom = hole.y + hole.height;
+        std::vector<PixelRect> bands {
+            { box.x, box.y, box.width, hole.y - box.y },
+            { box.x, holeBottom, box.width, bottom - holeBottom },
+            { box.x, hole.y, hole.x - box.x, hole.height },
+            { holeRight, hole.y, right - holeRight, hole.height },
+        };
+        std::erase_if(bands, [](PixelRect const& band) { return band.width <= 0 || band.height <= 0; });
+        return bands;
     }
 
     // Whether content with these local bounds can touch the visible part of the target.
@@ -490,7 +518,12 @@ bool Renderer::renderFrame(
         .isMask = false,
         .usesScaledBitmaps = true,
         .visible = Rectangle(0, 0, pixelWidth, pixelHeight) };
+    m_occluders.clear();
+    m_nextOccluder = 0;
+    if (m_cachesShapes)
+        findOccluders(root, root.matrix().then(view), 1, pass.visible);
     drawNode(pass, root, root.matrix().then(view), 1, false);
+    assert(m_nextOccluder == m_occluders.size() && "every occluder found was drawn");
     cairo_destroy(cr);
     if (m_laysBackground)
         m_background.finish();
@@ -701,6 +734,101 @@ void Renderer::prepareFrame(Pass const& pass, Rectangle const& box, PixelRect co
     cairo_surface_mark_dirty_rectangle(m_frameSurface, pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
+void Renderer::drawGraphics(Pass& pass, Graphics const& graphics, Matrix const& matrix, double alpha,
+    Rectangle const& box, PixelRect const& hidden)
+{
+    cairo_t* cr = pass.cr;
+    PixelRect const covered
+        = pass.isMask ? PixelRect {} : opaqueInside(graphics, matrix, alpha, pass.visible);
+    if (hidden.width == 0) {
+        prepareFrame(pass, box, covered);
+        setMatrix(cr, matrix);
+        GraphicsPainter::paint(cr, graphics, { .alpha = alpha, .isMask = pass.isMask });
+        return;
+    }
+    // Drawn around what an opaque rectangle drawn later covers: each band alone, cut at whole
+    // pixels, which leaves every pixel in it as drawing the whole would.
+    Rectangle const visible = pass.visible;
+    for (PixelRect const& band : around(touchedPixels(pass, box), hidden)) {
+        Rectangle const cut(band.x, band.y, band.width, band.height);
+        pass.visible = visible.intersection(cut);
+        if (pass.visible.isEmpty())
+            continue;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, cut.x, cut.y, cut.width, cut.height);
+        cairo_clip(cr);
+        prepareFrame(pass, box, covered);
+        setMatrix(cr, matrix);
+        GraphicsPainter::paint(cr, graphics, { .alpha = alpha, .isMask = pass.isMask });
+        cairo_restore(cr);
+    }
+    pass.visible = visible;
+}
+
+void Renderer::findOccluders(
+    DisplayObject const& object, Matrix const& matrix, double alpha, Rectangle const& visible)
+{
+    if (!object.isVisible() || object.isMask() || object.blendMode() == BlendMode::Erase)
+        return;
+    alpha *= object.alpha();
+    if (alpha <= 0 || !isInvertible(matrix))
+        return;
+    Rectangle clip = visible;
+    if (object.mask()) {
+        // Only a rectangle clips; any other mask draws its object in a group.
+        auto rectangle = plainRectangle(*object.mask());
+        Matrix const maskMatrix = maskMatrixOf(object, matrix);
+        if (!rectangle || object.mask()->isTurnedInSpace() || maskMatrix.b != 0 || maskMatrix.c != 0)
+            return;
+        clip = clip.intersection(maskMatrix.transformBounds(*rectangle));
+    }
+    if (Graphics const* graphics = graphicsOf(object)) {
+        // Less a pixel all round: one laid at the nearest whole pixel still covers it.
+        PixelRect const inside = opaqueInside(*graphics, matrix, alpha, clip);
+        PixelRect const sure { inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2 };
+        if (sure.width > 0 && sure.height > 0 && area(sure) >= s_smallestOccluder)
+            m_occluders.push_back({ &object, sure });
+    }
+    if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
+        for (auto const& child : container->children()) {
+            if (!child->isTurnedInSpace())
+                findOccluders(*child, child->matrix().then(matrix), alpha, clip);
+        }
+    }
+}
+
+void Renderer::passOccluder(DisplayObject const& object)
+{
+    for (std::size_t i = m_nextOccluder; i < m_occluders.size(); ++i) {
+        if (m_occluders[i].object == &object) {
+            m_nextOccluder = i + 1;
+            return;
+        }
+    }
+}
+
+PixelRect Renderer::touchedPixels(Pass const& pass, Rectangle const& box)
+{
+    return overlap(pixelsAround(widened(box, s_edgeReach)), pixelsAround(pass.visible));
+}
+
+PixelRect Renderer::hiddenPart(Pass const& pass, Rectangle const& box) const
+{
+    if (pass.isMask || m_nextOccluder >= m_occluders.size()
+        || cairo_get_group_target(pass.cr) != m_frameSurface)
+        return {};
+    PixelRect const touched = touchedPixels(pass, box);
+    PixelRect largest;
+    for (std::size_t i = m_nextOccluder; i < m_occluders.size(); ++i) {
+        PixelRect const part = overlap(touched, m_occluders[i].inside);
+        if (area(part) > area(largest))
+            largest = part;
+    }
+    // Worth cutting out only when it is a good part of what the content covers.
+    return area(largest) * 4 >= area(touched) ? largest : PixelRect {};
+}
+
 void Renderer::dropUnusedShapes()
 {
     m_lastShapePlaces.swap(m_shapePlaces);
@@ -741,19 +869,20 @@ void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const
 {
     cairo_t* cr = pass.cr;
     if (Graphics const* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
+        passOccluder(object);
         double const reach = strokeOvershoot(*graphics);
+        Rectangle const box = matrix.transformBounds(widened(graphics->bounds(), reach));
+        PixelRect const hidden = hiddenPart(pass, box);
         if ((pass.isMask || !drawsNothing(*graphics))
-            && reaches(pass.visible, graphics->bounds(), matrix, reach)
-            && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach)) {
-            prepareFrame(pass, matrix.transformBounds(widened(graphics->bounds(), reach)),
-                pass.isMask ? PixelRect {} : opaqueInside(*graphics, matrix, alpha, pass.visible));
-            setMatrix(cr, matrix);
-            GraphicsPainter::paint(cr, *graphics, { .alpha = alpha, .isMask = pass.isMask });
-        }
+            && reaches(pass.visible, graphics->bounds(), matrix, reach) && hidden != touchedPixels(pass, box)
+            && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach))
+            drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
     } else if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
         drawBitmapContent(pass, bitmap->bitmapData(), matrix, bitmap->smoothing() || pass.smoothing, alpha);
     } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
-        if (reaches(pass.visible, field->contentBounds(), matrix)) {
+        Rectangle const box = matrix.transformBounds(field->contentBounds());
+        if (reaches(pass.visible, field->contentBounds(), matrix)
+            && hiddenPart(pass, box) != touchedPixels(pass, box)) {
             prepareFrame(pass, matrix.transformBounds(field->contentBounds()));
             setMatrix(cr, matrix);
             if (pass.isMask) {

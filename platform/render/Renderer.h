@@ -162,6 +162,19 @@ private:
     // pixels, which the drawing paints opaque.
     void prepareFrame(Pass const&, Rectangle const& box, PixelRect const& covered = {});
     void dropUnusedShapes();
+    // Draws a drawing exactly, leaving out `hidden` (pixels an opaque rectangle drawn later covers).
+    void drawGraphics(
+        Pass&, Graphics const&, Matrix const&, double alpha, Rectangle const& box, PixelRect const& hidden);
+    // Lists, in drawing order, the opaque rectangles a display frame draws straight onto itself
+    // (a page's background): what lies under them before they draw need not be drawn.
+    void findOccluders(DisplayObject const&, Matrix const&, double alpha, Rectangle const& visible);
+    // Notes that drawing has reached `object`, when it is one of the occluders.
+    void passOccluder(DisplayObject const&);
+    // The part of `box` (frame pixels) an occluder not drawn yet covers, when it is large
+    // enough to leave out; empty otherwise.
+    PixelRect hiddenPart(Pass const&, Rectangle const& box) const;
+    // The pixels of the visible part that content within `box` may touch.
+    static PixelRect touchedPixels(Pass const&, Rectangle const& box);
 
     TextPainter m_textPainter;
     std::shared_ptr<BitmapData> m_frame;
@@ -178,6 +191,15 @@ private:
     // Where each solid drawing stood in this frame and in the last one.
     std::unordered_map<DisplayObject const*, Point> m_shapePlaces;
     std::unordered_map<DisplayObject const*, Point> m_lastShapePlaces;
+    struct Occluder {
+        DisplayObject const* object = nullptr;
+        // Frame pixels it paints opaque.
+        PixelRect inside;
+    };
+    // Occluders smaller than this many pixels are not worth cutting around.
+    static constexpr std::int64_t s_smallestOccluder = 16'384;
+    std::vector<Occluder> m_occluders;
+    std::size_t m_nextOccluder = 0;
     // Whether the last frame laid kept pixels at whole pixels: the next one draws them exactly.
     bool m_laidRasters = false;
     // The frame's own surface while renderFrame draws.

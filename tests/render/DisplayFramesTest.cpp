@@ -321,3 +321,84 @@ TEST(RendererDisplayFrames, aHeldFrameKeepsItsPixelsAndAFreedOneIsDrawnIntoAgain
         EXPECT_EQ(renderer.frame()->pixel32(35, 5), 0xFFFFFFFF) << display;
     }
 }
+
+namespace {
+
+// Content partly and wholly under an opaque rectangle drawn after it (a page over the app's
+// background), with the rectangle standing between pixels and a badge drawn on it.
+struct PageOverContent {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> page = std::make_shared<Shape>();
+    Matrix const view { 2, 0, 0, 2, 0, 0 };
+
+    PageOverContent()
+    {
+        auto backdrop = std::make_shared<Shape>();
+        backdrop->graphics().beginFill(0xF6F3EE);
+        backdrop->graphics().drawRect(-40, -40, 220, 200);
+        root->addChild(backdrop);
+        auto ring = std::make_shared<Shape>();
+        ring->graphics().beginFill(0x3366CC);
+        ring->graphics().lineStyle(3, { .color = 0x112233 });
+        ring->graphics().drawCircle(60, 45, 38);
+        root->addChild(ring);
+        auto text = std::make_shared<TextField>();
+        text->setFieldWidth(40);
+        text->setFieldHeight(16);
+        text->setText("abc");
+        text->setX(50);
+        text->setY(40);
+        root->addChild(text);
+        page->graphics().beginFill(0xFFFFFF);
+        // Two pixels a unit: at (40.3, 40.4) pixels, 181.8 by 121.7 pixels large.
+        page->graphics().drawRect(0, 0, 90.9, 60.85);
+        page->setX(20.15);
+        page->setY(20.2);
+        root->addChild(page);
+        auto badge = std::make_shared<Shape>();
+        badge->graphics().beginFill(0xCC3333);
+        badge->graphics().drawRoundRect(30, 30, 40, 20, 6);
+        root->addChild(badge);
+    }
+};
+
+}
+
+// What an opaque rectangle drawn later covers is left out of a display frame's drawing: the
+// frame is the exact frame pixel for pixel, the rectangle's soft edges over what lies below
+// included.
+TEST(RendererDisplayFrames, whatAnOpaqueRectangleCoversLaterIsLeftOutUnseen)
+{
+    PageOverContent scene;
+    Renderer exact;
+    exact.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    Renderer display;
+    display.setCachesShapes(true);
+    display.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    EXPECT_TRUE(imagesMatch(*exact.frame(), *display.frame(), { .channel = 0, .pixelShare = 0 }));
+    scene.page->setAlpha(0.9);
+    exact.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    display.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    EXPECT_TRUE(imagesMatch(*exact.frame(), *display.frame(), { .channel = 0, .pixelShare = 0 }))
+        << "a translucent page hides nothing";
+}
+
+// A moving page is laid from kept pixels at the nearest whole pixel; what it covers there is
+// still left out, and nothing of the frame before shows through.
+TEST(RendererDisplayFrames, aMovingOpaqueRectangleHidesOnlyWhatItCovers)
+{
+    PageOverContent scene;
+    Renderer display;
+    display.setCachesShapes(true);
+    // Up and to the left, so that what the page showed before lies where it leaves.
+    for (double shift : { 2, 1, 0 }) {
+        scene.page->setX(20.15 + shift);
+        scene.page->setY(20.2 + shift);
+        display.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    }
+    scene.page->setX(20);
+    scene.page->setY(20);
+    Renderer exact;
+    exact.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
+    EXPECT_TRUE(imagesMatch(*exact.frame(), *display.frame(), s_rounding)) << "the page laid at (20, 20)";
+}
