@@ -41,6 +41,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <spawn.h>
@@ -526,6 +527,8 @@ void BM_JourneysAt1080x1920(benchmark::State& state)
     }
     std::ranges::sort(all.ms);
     state.counters["frames"] = double(all.ms.size());
+    state.counters["frame_ms_mean"]
+        = std::accumulate(all.ms.begin(), all.ms.end(), 0.0) / double(all.ms.size());
     state.counters["frame_ms_p50"] = all.at(0.5);
     state.counters["frame_ms_p99"] = all.at(0.99);
     state.counters["frame_ms_slowest"] = all.ms.back();

@@ -210,38 +210,41 @@ namespace {
 void OverlayPainter::paintOnFrame(Renderer& renderer, std::vector<std::shared_ptr<WebView>> const& webViews,
     StageTextLayer const& textInput)
 {
-    assert(m_covered.empty() && "the last frame's overlays are taken off first");
+    assert(m_covered.empty() && !m_drawsAnew && "the last frame's overlays are taken off first");
     auto const& frame = renderer.frame();
     if (!frame)
         return;
-    for (auto const& view : webViews) {
-        if (view->isAttached() && !view->viewPort().isEmpty())
-            m_covered.push_back(pixelsAround(view->viewPort(), *frame));
+    // A web view's page covers much of the screen: copying the stage under it costs about as
+    // much as drawing the stage again, so the next frame is drawn anew instead.
+    m_drawsAnew = std::ranges::any_of(
+        webViews, [](auto const& view) { return view->isAttached() && !view->viewPort().isEmpty(); });
+    if (!m_drawsAnew) {
+        for (auto const& overlay : textInput.shownOverlays()) {
+            if (!overlay->viewPort().isEmpty())
+                m_covered.push_back(pixelsAround(overlay->viewPort(), *frame));
+        }
+        std::erase_if(m_covered, [](PixelRect const& box) { return box.width <= 0 || box.height <= 0; });
+        if (m_covered.empty())
+            return;
+        m_paintedOn = frame.get();
+        copyCovered(*frame, Copy::Out);
     }
-    for (auto const& overlay : textInput.shownOverlays()) {
-        if (!overlay->viewPort().isEmpty())
-            m_covered.push_back(pixelsAround(overlay->viewPort(), *frame));
-    }
-    std::erase_if(m_covered, [](PixelRect const& box) { return box.width <= 0 || box.height <= 0; });
-    if (m_covered.empty())
-        return;
-    m_paintedOn = frame.get();
-    copyCovered(*frame, Copy::Out);
     paint(renderer, *frame, webViews, textInput);
 }
 
 void OverlayPainter::takeOff(Renderer& renderer)
 {
-    if (m_covered.empty())
+    if (m_covered.empty() && !m_drawsAnew)
         return;
     auto const& frame = renderer.frame();
-    if (frame.get() == m_paintedOn && frame.use_count() == 1) {
+    if (!m_drawsAnew && frame.get() == m_paintedOn && frame.use_count() == 1) {
         copyCovered(*frame, Copy::In);
         frame->touch();
     } else {
         renderer.invalidate();
     }
     m_covered.clear();
+    m_drawsAnew = false;
     m_paintedOn = nullptr;
 }
 

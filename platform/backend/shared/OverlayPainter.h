@@ -21,8 +21,9 @@ public:
         std::vector<std::shared_ptr<WebView>> const& webViews, StageTextLayer const& textInput);
 
     // Paints the overlays onto the renderer's own last frame, which a display then shows as it
-    // is, keeping the pixels they cover; `takeOff` puts those back before the renderer draws
-    // again, so a frame it skips (nothing changed) shows no overlay that has gone since.
+    // is, keeping the pixels text overlays cover; `takeOff` puts those back before the renderer
+    // draws again, or has it draw anew after web views, so a frame it would skip (nothing
+    // changed) shows no overlay that has gone since.
     void paintOnFrame(Renderer& renderer, std::vector<std::shared_ptr<WebView>> const& webViews,
         StageTextLayer const& textInput);
     // A frame still held elsewhere is left as it is: the renderer then draws the next one anew.
@@ -37,6 +38,9 @@ private:
     void copyCovered(BitmapData& frame, Copy);
 
     BitmapData const* m_paintedOn = nullptr;
+    // Web views were painted on: the renderer draws the next frame anew rather than have the
+    // pixels under them kept.
+    bool m_drawsAnew = false;
     std::vector<PixelRect> m_covered;
     // The pixels of the covered boxes, box after box, line after line.
     std::vector<std::uint32_t> m_pixels;
