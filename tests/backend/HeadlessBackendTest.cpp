@@ -273,6 +273,26 @@ namespace {
         }
     }
 
+    // A frame kept while nothing overlaid it gets no overlay that comes later, even when the
+    // stage draws the same.
+    TEST(HeadlessBackend, aHeldFrameGetsNoOverlayThatComesLater)
+    {
+        for (auto const& kind : s_frameKinds) {
+            OverlaidScreen screen;
+            auto& backend = *screen.backend;
+            screen.field->detach();
+            screen.view->detach();
+            auto held = (backend.*kind.frame)().value();
+            auto const seen = held->clone();
+            screen.field->attach();
+            screen.field->assignFocus();
+            screen.view->attach();
+            auto overlaid = (backend.*kind.frame)().value();
+            EXPECT_EQ(overlaid->pixel(200, 120), 0xFFFFFFu) << kind.name << ": the field shows";
+            EXPECT_TRUE(imagesMatch(*seen, *held, s_samePixels)) << kind.name;
+        }
+    }
+
     // Overlays are painted onto the drawn frame itself: while they show they are on it, and
     // once they go the next frame shows the stage alone, even when the stage drew nothing new.
     TEST(HeadlessBackend, overlaysShowOnTheFrameAndLeaveNothingBehind)

@@ -234,10 +234,13 @@ void OverlayPainter::paintOnFrame(Renderer& renderer, std::vector<std::shared_pt
 
 void OverlayPainter::takeOff(Renderer& renderer)
 {
-    if (m_covered.empty() && !m_drawsAnew)
-        return;
     auto const& frame = renderer.frame();
-    if (!m_drawsAnew && frame.get() == m_paintedOn && frame.use_count() == 1) {
+    // A frame held elsewhere is never painted on again, not even by overlays that come later:
+    // the renderer draws the next one into a new buffer.
+    bool const held = frame && frame.use_count() > 1;
+    if (m_covered.empty() && !m_drawsAnew && !held)
+        return;
+    if (!held && !m_drawsAnew && frame.get() == m_paintedOn) {
         copyCovered(*frame, Copy::In);
         frame->touch();
     } else {
