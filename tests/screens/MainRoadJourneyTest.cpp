@@ -104,7 +104,9 @@ TEST_F(MainRoad, aSearchOpensAListingWhosePhotoShowsFullScreenAndBackKeepsItsInd
     ASSERT_TRUE(viewer->isOpen());
     EXPECT_EQ(DarkBox::getCurrentImageIndex(), 1u);
     ASSERT_EQ(viewer->images().size(), box->photos().size());
-    EXPECT_EQ(DarkBox::currentMedia()->target, box->photos()[1]);
+    // Its target turns into the download cache's copy once the picture is in: the address it
+    // was loaded from is the one that names the photo.
+    EXPECT_EQ(DarkBox::currentMedia()->onlineTarget, box->photos()[1]);
     letPicturesArrive();
     expectScreen("screens-viewer-desktop");
     tapOn(*viewer->prevArrow());
