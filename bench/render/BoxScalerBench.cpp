@@ -61,19 +61,8 @@ void copyWithCairo(benchmark::State& state)
     auto picture = photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int const width = static_cast<int>(state.range(2));
     int const height = static_cast<int>(state.range(3));
-    for (auto _ : state) {
-        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* cr = cairo_create(copy);
-        cairo_scale(cr, double(width) / picture->width(), double(height) / picture->height());
-        rt::BitmapSurface source(*picture);
-        cairo_set_source_surface(cr, source.surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(copy);
-    }
+    for (auto _ : state)
+        cairo_surface_destroy(rt::BoxScaler::cairoScaledCopy(*picture, width, height, true));
     setReport(state);
 }
 

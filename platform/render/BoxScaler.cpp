@@ -1,5 +1,7 @@
 #include "platform/render/BoxScaler.h"
 
+#include "platform/render/BitmapSurface.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -550,6 +552,24 @@ cairo_surface_t* BoxScaler::scaledCopy(BitmapData const& picture, int width, int
         reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(copy)),
         cairo_image_surface_get_stride(copy) / 4);
     cairo_surface_mark_dirty(copy);
+    return copy;
+}
+
+cairo_surface_t* BoxScaler::cairoScaledCopy(BitmapData const& picture, int width, int height, bool smoothing)
+{
+    cairo_surface_t* copy = cairo_image_surface_create(
+        picture.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(copy);
+    cairo_scale(
+        cr, static_cast<double>(width) / picture.width(), static_cast<double>(height) / picture.height());
+    BitmapSurface source(picture);
+    cairo_set_source_surface(cr, source.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
     return copy;
 }
 

@@ -50,6 +50,8 @@ public:
     // EXTEND_PAD and OPERATOR_SOURCE onto a new surface makes it), or null when Cairo's own path
     // should make it.
     static cairo_surface_t* scaledCopy(BitmapData const& picture, int width, int height);
+    // Cairo's own copy of that kind, smoothed or nearest: what `scaledCopy` stands in for.
+    static cairo_surface_t* cairoScaledCopy(BitmapData const& picture, int width, int height, bool smoothing);
 
     // Samples a picture for the target pixels of `box`, which is what Cairo composites: the target's
     // clipped extents, cut to `reach` with Extend::None.

@@ -257,25 +257,6 @@ namespace {
             cairo_paint_with_alpha(cr, alpha);
     }
 
-    // A Cairo copy of the picture scaled to width by height, its edges padded.
-    cairo_surface_t* cairoScaledCopy(BitmapData const& bitmap, int width, int height, bool smoothing)
-    {
-        cairo_surface_t* copy = cairo_image_surface_create(
-            bitmap.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* scaler = cairo_create(copy);
-        cairo_scale(scaler, static_cast<double>(width) / bitmap.width(),
-            static_cast<double>(height) / bitmap.height());
-        BitmapSurface source(bitmap);
-        cairo_set_source_surface(scaler, source.surface(), 0, 0);
-        cairo_pattern_set_filter(
-            cairo_get_source(scaler), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_pattern_set_extend(cairo_get_source(scaler), CAIRO_EXTEND_PAD);
-        cairo_set_operator(scaler, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(scaler);
-        cairo_destroy(scaler);
-        return copy;
-    }
-
     bool isAlphaOnly(ColorTransform const& t)
     {
         return t.redMultiplier == 1 && t.greenMultiplier == 1 && t.blueMultiplier == 1 && t.redOffset == 0
@@ -403,7 +384,7 @@ cairo_surface_t* Renderer::scaledSurface(
             cairo_surface_destroy(scaled.surface);
         scaled.surface = smoothing ? BoxScaler::scaledCopy(*bitmap, width, height) : nullptr;
         if (!scaled.surface)
-            scaled.surface = cairoScaledCopy(*bitmap, width, height, smoothing);
+            scaled.surface = BoxScaler::cairoScaledCopy(*bitmap, width, height, smoothing);
         scaled.source = bitmap;
         scaled.revision = bitmap->revision();
     }

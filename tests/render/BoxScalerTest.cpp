@@ -181,25 +181,6 @@ struct CopyCase {
     int height;
 };
 
-// What a Cairo paint with padded edges onto a new surface makes of the picture.
-cairo_surface_t* cairosCopy(BitmapData const& picture, int width, int height)
-{
-    cairo_surface_t* copy = cairo_image_surface_create(
-        picture.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(copy);
-    cairo_scale(
-        cr, static_cast<double>(width) / picture.width(), static_cast<double>(height) / picture.height());
-    BitmapSurface source(picture);
-    cairo_set_source_surface(cr, source.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    return copy;
-}
-
 std::shared_ptr<BitmapData> pixelsOf(cairo_surface_t* surface, bool opaque)
 {
     int const width = cairo_image_surface_get_width(surface);
@@ -230,7 +211,7 @@ TEST(BoxScaler, makesTheCopiesCairoMakesWithPaddedEdges)
             + std::to_string(c.sourceHeight) + " to " + std::to_string(c.width) + "x"
             + std::to_string(c.height));
         auto picture = makePicture(c.picture, c.sourceWidth, c.sourceHeight, c.opaque);
-        cairo_surface_t* expected = cairosCopy(*picture, c.width, c.height);
+        cairo_surface_t* expected = BoxScaler::cairoScaledCopy(*picture, c.width, c.height, true);
         cairo_surface_t* actual = BoxScaler::scaledCopy(*picture, c.width, c.height);
         ASSERT_NE(actual, nullptr);
         Difference const difference = compare(*pixelsOf(expected, c.opaque), *pixelsOf(actual, c.opaque));
