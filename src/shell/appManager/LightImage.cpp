@@ -36,6 +36,11 @@ namespace {
         std::minstd_rand random;
         // The frame in which the last picture started its work.
         std::uint64_t pictureFrame = 0;
+        // The watermark fitted to the last picture size it was drawn on (a list's pictures
+        // share one size), with the watermark and revision it was made from.
+        std::shared_ptr<rt::BitmapData> fittedWatermark;
+        std::weak_ptr<rt::BitmapData> fittedFrom;
+        std::uint64_t fittedRevision = 0;
     };
 
     LightImageState& state() { return AppContext::current().facadeState<LightImageState>(); }
@@ -353,10 +358,25 @@ void LightImage::drawWatermark(rt::BitmapData& picture) const
     auto const& watermark = state().watermark;
     if (!watermark || !m_watermark)
         return;
-    auto fitted = BitmapEffects::changeSize(*watermark, picture.width(), picture.height(),
-        { .keepRatio = true, .keepAllImageInFrame = true, .changePhotoDymention = true });
-    if (fitted)
+    if (auto const& fitted = fittedWatermark(watermark, picture.width(), picture.height()))
         Drawing::renderer().draw(picture, *fitted, { .smoothing = true });
+}
+
+std::shared_ptr<rt::BitmapData> const& LightImage::fittedWatermark(
+    std::shared_ptr<rt::BitmapData> const& watermark, int width, int height)
+{
+    auto& shared = state();
+    auto& fitted = shared.fittedWatermark;
+    bool const current = fitted && shared.fittedFrom.lock() == watermark
+        && shared.fittedRevision == watermark->revision() && fitted->width() == width
+        && fitted->height() == height;
+    if (!current) {
+        fitted = BitmapEffects::changeSize(*watermark, width, height,
+            { .keepRatio = true, .keepAllImageInFrame = true, .changePhotoDymention = true });
+        shared.fittedFrom = watermark;
+        shared.fittedRevision = watermark->revision();
+    }
+    return fitted;
 }
 
 void LightImage::imageLoaded(std::shared_ptr<rt::BitmapData> decoded)
@@ -375,18 +395,13 @@ void LightImage::imageLoaded(std::shared_ptr<rt::BitmapData> decoded)
         showPicture(source->clone());
         return;
     }
-    std::int64_t const pixels = std::int64_t(source->width()) * source->height();
     if (!startSizing(std::move(source))) {
         m_sizing.reset();
         imageNotFound();
         return;
     }
-    if (pixels > sizingPixelsPerFrame) {
-        sizeOverFrames();
-        return;
-    }
-    m_sizing->drawNext(pixels);
-    showSizedPicture();
+    // The decoding had this frame's picture turn: the sizing waits for a later one.
+    sizeOverFrames();
 }
 
 void LightImage::showPicture(std::shared_ptr<rt::BitmapData> picture)

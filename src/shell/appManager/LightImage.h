@@ -31,9 +31,9 @@ enum class BitmapHandOver { Share, Copy };
 // wrote, bytes or a bitmap, fetched once through the download cache, read and decoded on later
 // turns, sized to its area, watermarked, optionally greyed and faded in; "complete" when it
 // shows, "unload" on a failure followed by a new attempt 10 s later. Work starts on a frame
-// tick after the ask, one picture a frame; a large picture is sized over the frames after its
-// decoding. Leaving the display tree releases the pixels and cancels the download, the read,
-// the decoding and the sizing.
+// tick after the ask, one picture a frame; a picture is sized in later frames than its
+// decoding (a large one over several). Leaving the display tree releases the pixels and
+// cancels the download, the read, the decoding and the sizing.
 class LightImage : public Image {
 public:
     static constexpr char const* UNLOAD = "unload";
@@ -41,8 +41,8 @@ public:
     static constexpr double retryDelayMs = 10'000;
     static constexpr double maximomImageLoadingDelay = 8000;
     static constexpr double minimomImageLoadingDelay = 4000;
-    // A decoded picture of more pixels than this is sized over the next frames, this many of
-    // its pixels a frame (a few milliseconds of smoothing); a smaller one at once.
+    // A decoded picture is sized in the picture turns after its decoding's, this many of its
+    // pixels a turn (a few milliseconds of smoothing): a smaller one in one turn.
     static constexpr std::int64_t sizingPixelsPerFrame = 250'000;
 
     explicit LightImage(std::uint32_t backColor = 0, double backAlpha = 0);
@@ -57,6 +57,8 @@ public:
     static void setAcitvateAnimation(bool on);
 
     bool isLoading() const { return m_isLoading; }
+    // Whether a decoded picture waits for its sizing or is being sized.
+    bool isSizing() const { return m_sizing.has_value(); }
     void setWatermark(bool on) { m_watermark = on; }
     // The target size once known, else the drawn size.
     double areaWidth() const;
@@ -99,6 +101,9 @@ private:
     void showSizedPicture();
     void showPicture(std::shared_ptr<rt::BitmapData> picture);
     void drawWatermark(rt::BitmapData& picture) const;
+    // The watermark drawn over a picture of that size, made again only for another size.
+    static std::shared_ptr<rt::BitmapData> const& fittedWatermark(
+        std::shared_ptr<rt::BitmapData> const& watermark, int width, int height);
     void startWhenIdle();
     void stopWork();
 

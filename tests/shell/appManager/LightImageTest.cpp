@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace app {
 namespace {
@@ -56,15 +57,28 @@ namespace {
             server.route(path, { .body = text(bytes), .contentType = "image/png" });
             return server.url(path);
         }
-        // Picture work starts on a frame tick after the ask, one picture a frame.
+        // Picture work starts on a frame tick after the ask, one picture a frame; a picture is
+        // sized in a later frame than its decoding.
         void frames(int count = 1) { m_loop.advanceTicks(count); }
+        // Runs frames, each followed by the transfers and posted steps it started, until `done`.
+        bool framesUntil(std::function<bool()> const& done, int limit = 4)
+        {
+            for (int frame = 0; frame < limit && !done(); ++frame) {
+                frames();
+                runUntil([&] {
+                    m_loop.runUntilIdle();
+                    return done() || !http().hasPendingWork();
+                });
+            }
+            return done();
+        }
         bool waitFor(std::size_t eventCount)
         {
-            frames();
-            return runUntil([&] {
-                m_loop.runUntilIdle();
-                return events.lines().size() >= eventCount;
-            });
+            return framesUntil([&] { return events.lines().size() >= eventCount; });
+        }
+        bool waitForShown(LightImage const& widget)
+        {
+            return framesUntil([&] { return widget.shownBitmapData() != nullptr; });
         }
         // Lets every transfer and posted step finish without moving the clock.
         void settle()
@@ -106,11 +120,7 @@ TEST_F(LightImageTest, sizesThePictureByFitFillRatioAndTheSizesGiven)
         widget->animated = false;
         stage().addChild(widget);
         widget->setUp(address, area);
-        frames();
-        ASSERT_TRUE(runUntil([&] {
-            m_loop.runUntilIdle();
-            return widget->shownBitmapData() != nullptr;
-        })) << name;
+        ASSERT_TRUE(waitForShown(*widget)) << name;
         auto const& shown = *widget->shownBitmapData();
         EXPECT_EQ(shown.width(), width) << name;
         EXPECT_EQ(shown.height(), height) << name;
@@ -166,13 +176,28 @@ TEST_F(LightImageTest, theWatermarkIsDrawnOverPicturesWhoseSwitchIsOn)
         stage().addChild(widget);
         widget->setUp(address, { .imageW = 100, .imageH = 100 });
     }
-    frames(2);
-    ASSERT_TRUE(runUntil([&] {
-        m_loop.runUntilIdle();
-        return image->shownBitmapData() && without->shownBitmapData();
-    }));
+    ASSERT_TRUE(framesUntil([&] { return image->shownBitmapData() && without->shownBitmapData(); }));
     EXPECT_EQ(image->shownBitmapData()->pixel(50, 50), 0xFF0000u) << "the mark covers the middle";
     EXPECT_EQ(without->shownBitmapData()->pixel(50, 50), 0x0000FFu);
+
+    // The mark is fitted to each picture's own size, and a new mark replaces the old one.
+    auto wide = std::make_shared<LightImage>();
+    wide->animated = false;
+    stage().addChild(wide);
+    wide->setUp(serve("/wide.png", png(100, 50, 0xFF0000FF)), { .imageW = 100, .imageH = 50 });
+    ASSERT_TRUE(waitForShown(*wide));
+    EXPECT_EQ(wide->shownBitmapData()->pixel(50, 25), 0xFF0000u);
+    EXPECT_EQ(wide->shownBitmapData()->pixel(10, 25), 0x0000FFu) << "a square mark leaves the sides";
+    writeFile(
+        folder(rt::FileRoot::Application) / "Data" / "image" / "waterMark2.png", png(50, 50, 0xFF00FF00));
+    LightImage::addWaterMark("Data/image/waterMark2.png");
+    m_loop.runUntilIdle();
+    auto again = std::make_shared<LightImage>();
+    again->animated = false;
+    stage().addChild(again);
+    again->setUp(address, { .imageW = 100, .imageH = 100 });
+    ASSERT_TRUE(waitForShown(*again));
+    EXPECT_EQ(again->shownBitmapData()->pixel(50, 50), 0x00FF00u);
 }
 
 TEST_F(LightImageTest, showsFadesInOnceAndIgnoresTheSameAddressAgain)
@@ -286,11 +311,7 @@ TEST_F(LightImageTest, aWidgetSetUpOffTheStageLoadsAtEveryArrival)
     EXPECT_EQ(server.requestCount(), 0u);
     for (int arrival = 0; arrival < 2; ++arrival) {
         stage().addChild(offStage);
-        frames();
-        ASSERT_TRUE(runUntil([&] {
-            m_loop.runUntilIdle();
-            return offStage->shownBitmapData() != nullptr;
-        })) << arrival;
+        ASSERT_TRUE(waitForShown(*offStage)) << arrival;
         EXPECT_EQ(offStage->alpha(), 0) << "fades in anew";
         stage().removeChild(*offStage);
         EXPECT_FALSE(offStage->shownBitmapData());
@@ -325,8 +346,7 @@ TEST_F(LightImageTest, bytesAndBitmapsShowWithoutTheCacheAndATapSendsTheAddress)
 
     auto source = rt::BitmapData::create(10, 10, { .transparent = true, .fillColor = 0xFF00FF00 }).value();
     image->setUpBitmapData(source, { .imageW = 20, .imageH = 20 }, BitmapHandOver::Copy);
-    frames();
-    m_loop.runUntilIdle();
+    ASSERT_TRUE(waitForShown(*image));
     EXPECT_EQ(image->shownBitmapData()->pixel(10, 10), 0x00FF00u);
     EXPECT_EQ(events.lines(), (std::vector<std::string> { "complete", "complete" }));
 
@@ -432,6 +452,70 @@ TEST_F(LightImageTest, aLargePictureIsSizedOverTheFramesAfterItsDecodingOnePictu
     EXPECT_TRUE(leavingEvents.lines().empty());
     EXPECT_FALSE(leaving->shownBitmapData());
     EXPECT_FALSE(leaving->hasEventListener(rt::EventType::EnterFrame)) << "no frame listener is left";
+}
+
+TEST_F(LightImageTest, aSmallPictureIsDecodedAndSizedInFramesOfTheirOwn)
+{
+    // Two sized pictures and one shown at its own size, asked for at once: every frame moves
+    // one of them a step at most, and a sized one decodes a frame before its sizing.
+    enum class Step { Waiting, Decoded, Shown };
+    struct Widget {
+        std::shared_ptr<LightImage> image;
+        std::vector<Step> steps;
+    };
+    std::vector<Widget> widgets;
+    for (ImageArea area :
+        { ImageArea { .imageW = 40, .imageH = 30 }, ImageArea { .imageW = -1, .imageH = -1 },
+            ImageArea { .loadInThisArea = true, .imageW = 30, .imageH = 30 } }) {
+        auto const file = folder(rt::FileRoot::Temporary) / ("p" + std::to_string(widgets.size()) + ".png");
+        writeFile(file, png(80, 60));
+        auto widget = std::make_shared<LightImage>();
+        stage().addChild(widget);
+        widget->setUp(file.string(), area);
+        widgets.push_back({ widget, {} });
+    }
+    auto stepOf = [](LightImage const& image) {
+        return image.shownBitmapData() ? Step::Shown : image.isSizing() ? Step::Decoded : Step::Waiting;
+    };
+    for (int frame = 1; frame <= 6; ++frame) {
+        frames();
+        m_loop.runUntilIdle();
+        for (auto& widget : widgets)
+            widget.steps.push_back(stepOf(*widget.image));
+    }
+    using enum Step;
+    EXPECT_EQ(widgets[0].steps, (std::vector { Decoded, Shown, Shown, Shown, Shown, Shown }));
+    EXPECT_EQ(widgets[1].steps, (std::vector { Waiting, Waiting, Shown, Shown, Shown, Shown }));
+    EXPECT_EQ(widgets[2].steps, (std::vector { Waiting, Waiting, Waiting, Decoded, Shown, Shown }));
+    EXPECT_EQ(widgets[0].image->shownBitmapData()->width(), 40);
+    EXPECT_EQ(widgets[1].image->shownBitmapData()->width(), 80);
+    EXPECT_EQ(widgets[2].image->shownBitmapData()->width(), 30);
+}
+
+TEST_F(LightImageTest, leavingTheStageBetweenTheDecodingAndTheSizingEndsThePicture)
+{
+    auto const file = folder(rt::FileRoot::Temporary) / "small.png";
+    writeFile(file, png(80, 60));
+    image->setUp(file.string(), { .imageW = 40, .imageH = 30 });
+    frames();
+    m_loop.runUntilIdle();
+    ASSERT_TRUE(image->isSizing());
+    stage().removeChild(*image);
+    EXPECT_FALSE(image->isSizing()) << "the decoded picture is let go";
+    frames(5);
+    m_loop.advance(20'000);
+    m_loop.runUntilIdle();
+    EXPECT_TRUE(events.lines().empty());
+    EXPECT_FALSE(image->shownBitmapData());
+    EXPECT_FALSE(image->hasEventListener(rt::EventType::EnterFrame)) << "no frame listener is left";
+
+    // Back on the stage a new picture is read, decoded and sized as ever.
+    auto const next = folder(rt::FileRoot::Temporary) / "next.png";
+    writeFile(next, png(80, 60));
+    stage().addChild(image);
+    image->setUp(next.string(), { .imageW = 40, .imageH = 30 });
+    ASSERT_TRUE(waitForShown(*image));
+    EXPECT_EQ(events.lines(), std::vector<std::string> { "complete" });
 }
 
 TEST_F(LightImageTest, withTheFrameWatchRunningAnAnimatedPictureWaitsForAGoodFrame)

@@ -158,7 +158,7 @@ TEST_F(DynamicLinksTest, aFlingTowardTheEstimatedEndLoadsMoreAndLandsInRange)
     EXPECT_TRUE(rowsAreNearTheView(*list));
 }
 
-TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePicturesFollowOneAFrame)
+TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePicturesFollowInTurn)
 {
     auto photo = (appData() / "photos" / "sample-1-upright.jpg").string();
     auto list = placeList();
@@ -196,11 +196,13 @@ TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePictur
     std::size_t const shown = list->liveRows().size();
     EXPECT_TRUE(viewIsCovered());
     EXPECT_EQ(pictures(), 0) << "the pictures wait for a frame";
-    for (std::size_t frame = 1; frame <= shown; ++frame) {
+    // A row's picture is decoded in one frame and sized in the next, in the order the rows
+    // were made.
+    for (std::size_t frame = 1; frame <= 2 * shown; ++frame) {
         std::size_t const rows = list->liveRows().size();
         frames(1);
         m_loop.runUntilIdle();
-        EXPECT_EQ(pictures(), static_cast<std::ptrdiff_t>(frame)) << "one picture a frame";
+        EXPECT_EQ(pictures(), static_cast<std::ptrdiff_t>(frame / 2)) << "one picture every two frames";
         EXPECT_LE(list->liveRows().size(), rows + 1) << "one row ahead a frame";
     }
     EXPECT_GT(list->liveRows().size(), shown) << "the margin ahead of the view is made";
