@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 constexpr double s_designWidth = 768;
@@ -120,9 +122,50 @@ void drawDisplayFrame(benchmark::State& state, double pageAlpha)
 void drawStandingPage(benchmark::State& state) { drawDisplayFrame(state, 1); }
 void drawFadingPage(benchmark::State& state) { drawDisplayFrame(state, 0.6); }
 
+// A dialog (a shade over the screen and a list panel with its rows) fading in over the standing
+// page, a frame for each step of its alpha; with the page laid from kept pixels, or drawn again.
+void drawDialogOverPage(benchmark::State& state, bool keepsPrefix)
+{
+    auto stage = pageStage(1);
+    auto dialog = std::make_shared<rt::Sprite>();
+    auto shade = std::make_shared<rt::Shape>();
+    shade->graphics().beginFill(0x000000, 0.5);
+    shade->graphics().drawRect(0, 0, s_designWidth, 1400);
+    dialog->addChild(shade);
+    auto panel = std::make_shared<rt::Shape>();
+    panel->graphics().beginFill(0xFFFFFF);
+    panel->graphics().drawRoundRect(80, 300, 608, 700, 30);
+    dialog->addChild(panel);
+    for (int i = 0; i < 8; ++i) {
+        auto choice = std::make_shared<rt::TextField>();
+        choice->setFieldWidth(500);
+        choice->setFieldHeight(40);
+        choice->setDefaultTextFormat({ .size = 24, .color = 0x202020 });
+        choice->setText("Apartment, villa, office " + std::to_string(i));
+        choice->setX(130);
+        choice->setY(330 + i * 80);
+        dialog->addChild(choice);
+    }
+    stage->addChild(dialog);
+    rt::Renderer renderer;
+    renderer.setCachesShapes(true);
+    renderer.setKeepsPrefix(keepsPrefix);
+    rt::Matrix const pixels(s_pixelWidth / s_designWidth, 0, 0, s_pixelWidth / s_designWidth, 0, 0);
+    int step = 0;
+    for (auto _ : state) {
+        dialog->setAlpha(0.2 + 0.1 * (step++ % 8));
+        benchmark::DoNotOptimize(renderer.renderFrame(*stage, s_pixelWidth, s_pixelHeight, pixels));
+    }
+}
+
+void fadeDialogOverKeptPage(benchmark::State& state) { drawDialogOverPage(state, true); }
+void fadeDialogOverDrawnPage(benchmark::State& state) { drawDialogOverPage(state, false); }
+
 }
 
 BENCHMARK(drawBusyStage)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawStandingPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawFadingPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(fadeDialogOverDrawnPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(fadeDialogOverKeptPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(skipUnchangedFrame)->Unit(benchmark::kMicrosecond);

@@ -47,9 +47,18 @@ void FrameBackground::finish()
 {
     if (!m_frame)
         return;
+    layUndrawn(m_frame->data());
+    m_frame->touch();
+    m_frame = nullptr;
+}
+
+void FrameBackground::layUndrawn(std::uint32_t* pixels) const
+{
+    if (!m_frame)
+        return;
     for (int y = 0; y < m_frame->height(); ++y) {
         Span const& drawn = m_drawn[static_cast<std::size_t>(y)];
-        std::uint32_t* line = m_frame->data() + static_cast<std::ptrdiff_t>(y) * m_frame->width();
+        std::uint32_t* line = pixels + static_cast<std::ptrdiff_t>(y) * m_frame->width();
         if (drawn.from >= drawn.to) {
             lay(line, 0, m_frame->width(), 0, 0);
             continue;
@@ -57,8 +66,6 @@ void FrameBackground::finish()
         lay(line, 0, drawn.from, 0, 0);
         lay(line, drawn.to, m_frame->width(), 0, 0);
     }
-    m_frame->touch();
-    m_frame = nullptr;
 }
 
 void FrameBackground::lay(std::uint32_t* line, int from, int to, int coveredFrom, int coveredTo) const

@@ -21,6 +21,9 @@ public:
     void prepareLine(int y, int from, int to, int coveredFrom, int coveredTo);
     // Lays the background on every pixel nothing drew on.
     void finish();
+    // Lays the background into pixels of the frame's size (a copy of it) wherever nothing has
+    // drawn on the frame yet.
+    void layUndrawn(std::uint32_t* pixels) const;
 
 private:
     struct Span {

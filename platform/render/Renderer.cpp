@@ -295,38 +295,75 @@ namespace {
         }
     };
 
-    void hashNode(Hasher& hash, DisplayObject const& object)
+    // The mask's placement in its owner's space (the mask may sit under other parents).
+    Matrix maskInOwner(DisplayObject const& owner)
     {
-        hash.add(&object);
+        DisplayObject const& mask = *owner.mask();
+        return mask.parent() ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted())
+                             : mask.matrix().then(owner.matrix().inverted());
+    }
+
+    // Hashes a subtree; with `records`, also lists each node's own and subtree hashes in
+    // drawing order.
+    std::uint64_t hashTree(DisplayObject const& object, std::vector<KeptPrefix::NodeHash>* records)
+    {
+        Hasher own;
+        own.add(&object);
         Matrix const& m = object.matrix();
         for (double value : { m.a, m.b, m.c, m.d, m.tx, m.ty, object.alpha() })
-            hash.add(value);
-        hash.add(static_cast<std::uint64_t>(object.isVisible())
+            own.add(value);
+        own.add(static_cast<std::uint64_t>(object.isVisible())
             | (static_cast<std::uint64_t>(object.blendMode()) << 1));
-        hash.add(object.mask().get());
-        hash.add(object.rotationX());
-        hash.add(object.rotationY());
+        own.add(object.mask().get());
+        own.add(object.rotationX());
+        own.add(object.rotationY());
         if (auto const& projection = object.depthProjection()) {
-            hash.add(projection->fieldOfView);
-            hash.add(projection->projectionCenter.x);
-            hash.add(projection->projectionCenter.y);
+            own.add(projection->fieldOfView);
+            own.add(projection->projectionCenter.x);
+            own.add(projection->projectionCenter.y);
         }
         if (Graphics const* graphics = graphicsOf(object))
-            hash.add(graphics->revision());
+            own.add(graphics->revision());
         if (auto* bitmap = dynamic_cast<Bitmap const*>(&object)) {
-            hash.add(bitmap->bitmapData().get());
-            hash.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
-            hash.add(static_cast<std::uint64_t>(bitmap->smoothing()));
+            own.add(bitmap->bitmapData().get());
+            own.add(bitmap->bitmapData() ? bitmap->bitmapData()->revision() : 0);
+            own.add(static_cast<std::uint64_t>(bitmap->smoothing()));
         }
         if (auto* field = dynamic_cast<TextField const*>(&object))
-            hash.add(field->revision());
-        if (object.mask())
-            hashNode(hash, *object.mask());
-        if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
-            hash.add(static_cast<std::uint64_t>(container->numChildren()));
-            for (auto const& child : container->children())
-                hashNode(hash, *child);
+            own.add(field->revision());
+        if (object.mask()) {
+            own.add(hashTree(*object.mask(), nullptr));
+            Matrix const placed = maskInOwner(object);
+            for (double value : { placed.a, placed.b, placed.c, placed.d, placed.tx, placed.ty })
+                own.add(value);
         }
+        auto* container = dynamic_cast<DisplayObjectContainer const*>(&object);
+        if (container)
+            own.add(static_cast<std::uint64_t>(container->numChildren()));
+        std::size_t const index = records ? records->size() : 0;
+        if (records)
+            records->push_back({ .object = &object, .own = own.value, .subtree = 0, .size = 1 });
+        Hasher subtree;
+        subtree.add(own.value);
+        if (container) {
+            for (auto const& child : container->children())
+                subtree.add(hashTree(*child, records));
+        }
+        if (records) {
+            (*records)[index].subtree = subtree.value;
+            (*records)[index].size = records->size() - index;
+        }
+        return subtree.value;
+    }
+
+    // Whether a container draws straight onto the frame: no group (a mask other than a
+    // rectangle, erasing), no turn in space.
+    bool drawsPlainly(DisplayObject const& object)
+    {
+        if (!object.isVisible() || object.isMask() || object.alpha() <= 0
+            || object.blendMode() == BlendMode::Erase || object.isTurnedInSpace())
+            return false;
+        return !object.mask() || (plainRectangle(*object.mask()) && !object.mask()->isTurnedInSpace());
     }
 
 }
@@ -453,7 +490,7 @@ bool Renderer::mayScaleNow(BitmapData const& bitmap, bool smoothing)
 void Renderer::dropUnusedScaledBitmaps()
 {
     for (auto it = m_scaledBitmaps.begin(); it != m_scaledBitmaps.end();) {
-        if (it->second.lastFrame == m_frameNumber) {
+        if (isInUse(it->second)) {
             ++it;
             continue;
         }
@@ -465,22 +502,40 @@ void Renderer::dropUnusedScaledBitmaps()
 bool Renderer::renderFrame(
     DisplayObject const& root, int pixelWidth, int pixelHeight, Matrix const& view, std::uint32_t background)
 {
-    Hasher hash;
-    hashNode(hash, root);
+    m_prefix.hashes().clear();
+    bool const keepsPrefix = m_cachesShapes && m_keepsPrefix;
+    std::uint64_t const tree = hashTree(root, keepsPrefix ? &m_prefix.hashes() : nullptr);
+    Hasher frameKey;
     for (double value : { view.a, view.b, view.c, view.d, view.tx, view.ty })
-        hash.add(value);
-    hash.add(static_cast<std::uint64_t>(pixelWidth) << 32 | static_cast<std::uint32_t>(pixelHeight));
-    hash.add(static_cast<std::uint64_t>(background));
+        frameKey.add(value);
+    frameKey.add(static_cast<std::uint64_t>(pixelWidth) << 32 | static_cast<std::uint32_t>(pixelHeight));
+    frameKey.add(static_cast<std::uint64_t>(background));
+    Hasher hash;
+    hash.add(tree);
+    hash.add(frameKey.value);
     if (m_lastSignature == hash.value && m_frame && !m_scalingPending && !m_laidRasters)
         return false;
+    Rectangle const visible(0, 0, pixelWidth, pixelHeight);
+    if (keepsPrefix)
+        m_prefix.plan(frameKey.value, drawsPlainly);
+    else
+        m_prefix.drop();
+    planOccluders(root, view, visible);
+    bool const reuses = m_prefix.use() == KeptPrefix::Use::Reuse;
     // A frame someone still holds stays as it was: the next one goes into a new buffer.
     if (!m_frame || m_frame.use_count() > 1 || m_frame->width() != pixelWidth
         || m_frame->height() != pixelHeight) {
         auto created
             = BitmapData::create(pixelWidth, pixelHeight, { .transparent = false, .fillColor = background });
-        if (!created)
+        if (!created) {
+            m_prefix.drop();
             return false;
+        }
         m_frame = std::move(created.value());
+        if (reuses)
+            m_prefix.layKept(*m_frame);
+    } else if (reuses) {
+        m_prefix.layKept(*m_frame);
     } else if (m_cachesShapes) {
         m_background.start(*m_frame, background | 0xFF000000);
         m_laysBackground = true;
@@ -494,15 +549,12 @@ bool Renderer::renderFrame(
     m_scaledThisFrame = 0;
     m_scalingPending = false;
     m_laidRasters = false;
-    Pass pass { .cr = cr,
-        .smoothing = false,
-        .isMask = false,
-        .usesScaledBitmaps = true,
-        .visible = Rectangle(0, 0, pixelWidth, pixelHeight) };
-    m_occluders.clear();
-    m_nextOccluder = 0;
-    if (m_cachesShapes)
-        findOccluders(root, root.matrix().then(view), 1, pass.visible);
+    m_drawnContent = 0;
+    if (reuses)
+        m_shapePlaces = m_prefix.shapePlaces();
+    Pass pass {
+        .cr = cr, .smoothing = false, .isMask = false, .usesScaledBitmaps = true, .visible = visible
+    };
     drawNode(pass, root, root.matrix().then(view), 1, false);
     assert(m_nextOccluder == m_occluders.size() && "every occluder found was drawn");
     cairo_destroy(cr);
@@ -512,10 +564,69 @@ bool Renderer::renderFrame(
     m_frameSurface = nullptr;
     dropUnusedScaledBitmaps();
     dropUnusedShapes();
-    std::erase_if(
-        m_nearbyBitmaps, [this](auto const& entry) { return entry.second.lastFrame != m_frameNumber; });
+    std::erase_if(m_nearbyBitmaps, [this](auto const& entry) { return !isInUse(entry.second); });
     m_lastSignature = hash.value;
     return true;
+}
+
+void Renderer::planOccluders(DisplayObject const& root, Matrix const& view, Rectangle const& visible)
+{
+    m_occluders.clear();
+    m_nextOccluder = 0;
+    if (m_cachesShapes)
+        findOccluders(root, root.matrix().then(view), 1, visible);
+    if (m_prefix.use() == KeptPrefix::Use::Draw)
+        return;
+    auto const inPrefix = m_prefix.occludersInPrefix();
+    if (!inPrefix) {
+        m_prefix.declineThisFrame();
+        return;
+    }
+    if (m_prefix.use() != KeptPrefix::Use::Reuse)
+        return;
+    // The prefix is not drawn: the occluders in it hide nothing of what follows. What occluders
+    // after it left out of it when it was kept must lie under occluders still to come.
+    m_nextOccluder = *inPrefix;
+    std::vector<PixelRect> covers;
+    for (std::size_t i = *inPrefix; i < m_occluders.size(); ++i)
+        covers.push_back(m_occluders[i].inside);
+    if (!m_prefix.holesLieUnder(covers))
+        m_prefix.forgetKept();
+}
+
+void Renderer::noteHidden(PixelRect const& hidden)
+{
+    if (hidden.width <= 0 || !m_prefix.isKeeping())
+        return;
+    // Left out under an occluder of the prefix, it is covered in the kept pixels too.
+    std::size_t const inPrefix = m_prefix.occludersInPrefix().value_or(0);
+    for (std::size_t i = m_nextOccluder; i < inPrefix; ++i) {
+        if (overlap(m_occluders[i].inside, hidden) == hidden)
+            return;
+    }
+    m_prefix.addHole(hidden);
+}
+
+void Renderer::prefixEnds(Pass const& pass)
+{
+    if (m_prefix.use() != KeptPrefix::Use::Keep)
+        return;
+    // Never kept: a prefix drawn in a group, with stand-ins (pictures left to scale, drawings
+    // laid at whole pixels), or too little to be worth a copy.
+    if (cairo_get_group_target(pass.cr) != m_frameSurface || m_scalingPending || m_laidRasters
+        || m_drawnContent < s_smallestKeptPrefix)
+        return;
+    cairo_surface_flush(m_frameSurface);
+    m_prefix.keep(*m_frame, m_laysBackground ? &m_background : nullptr, m_shapePlaces);
+    // What the prefix used so far this frame stays while its pixels stand in for it.
+    for (auto& [key, scaled] : m_scaledBitmaps) {
+        if (scaled.lastFrame == m_frameNumber)
+            scaled.keptBy = m_prefix.generation();
+    }
+    for (auto& [key, nearby] : m_nearbyBitmaps) {
+        if (nearby.lastFrame == m_frameNumber)
+            nearby.keptBy = m_prefix.generation();
+    }
 }
 
 void Renderer::drawNode(
@@ -596,10 +707,7 @@ bool Renderer::clipToPlainMask(Pass& pass, DisplayObject const& owner, Matrix co
 // The mask sits where its own parents put it; this maps it into the owner's drawing.
 Matrix Renderer::maskMatrixOf(DisplayObject const& owner, Matrix const& ownerMatrix)
 {
-    DisplayObject const& mask = *owner.mask();
-    return mask.parent()
-        ? mask.concatenatedMatrix().then(owner.concatenatedMatrix().inverted()).then(ownerMatrix)
-        : mask.matrix().then(owner.matrix().inverted()).then(ownerMatrix);
+    return maskInOwner(owner).then(ownerMatrix);
 }
 
 void Renderer::drawMask(Pass& pass, DisplayObject const& owner, Matrix const& ownerMatrix)
@@ -773,6 +881,8 @@ void Renderer::findOccluders(
     }
     if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
         for (auto const& child : container->children()) {
+            if (child.get() == m_prefix.suffixStart())
+                m_prefix.setOccludersInPrefix(m_occluders.size());
             if (!child->isTurnedInSpace())
                 findOccluders(*child, child->matrix().then(matrix), alpha, clip);
         }
@@ -837,6 +947,7 @@ void Renderer::drawBitmapContent(
             readyAhead(bitmap, m, smoothing);
         return;
     }
+    ++m_drawnContent;
     prepareFrame(pass, m.transformBounds(local));
     if (keepsCopy && drawScaledBitmap(pass.cr, bitmap, m, smoothing, alpha))
         return;
@@ -848,6 +959,32 @@ void Renderer::drawBitmapContent(
 
 void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const& matrix, double alpha)
 {
+    // On the kept prefix's path, what comes before its boundary child is in the kept pixels.
+    DisplayObject const* boundary
+        = pass.usesScaledBitmaps && !pass.isMask ? m_prefix.boundaryIn(object) : nullptr;
+    bool const skipsPrefix = boundary && m_prefix.use() == KeptPrefix::Use::Reuse;
+    if (!skipsPrefix)
+        drawOwnContent(pass, object, matrix, alpha);
+    auto* container = dynamic_cast<DisplayObjectContainer const*>(&object);
+    if (!container)
+        return;
+    for (auto const& child : container->children()) {
+        if (child.get() == boundary) {
+            boundary = nullptr;
+            if (m_prefix.passBoundary())
+                prefixEnds(pass);
+        } else if (boundary && skipsPrefix) {
+            continue;
+        }
+        if (child->isTurnedInSpace())
+            drawTurned(pass, *child, matrix, alpha);
+        else
+            drawNode(pass, *child, child->matrix().then(matrix), alpha, false);
+    }
+}
+
+void Renderer::drawOwnContent(Pass& pass, DisplayObject const& object, Matrix const& matrix, double alpha)
+{
     cairo_t* cr = pass.cr;
     if (Graphics const* graphics = graphicsOf(object); graphics && !graphics->isEmpty()) {
         passOccluder(object);
@@ -855,32 +992,33 @@ void Renderer::drawContent(Pass& pass, DisplayObject const& object, Matrix const
         Rectangle const box = matrix.transformBounds(widened(graphics->bounds(), reach));
         PixelRect const hidden = hiddenPart(pass, box);
         if ((pass.isMask || !drawsNothing(*graphics))
-            && reaches(pass.visible, graphics->bounds(), matrix, reach) && hidden != touchedPixels(pass, box)
-            && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach))
-            drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
+            && reaches(pass.visible, graphics->bounds(), matrix, reach)) {
+            noteHidden(hidden);
+            if (hidden != touchedPixels(pass, box)) {
+                ++m_drawnContent;
+                if (!drawCachedShape(pass, object, *graphics, matrix, alpha, reach))
+                    drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
+            }
+        }
     } else if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
         drawBitmapContent(pass, bitmap->bitmapData(), matrix, bitmap->smoothing() || pass.smoothing, alpha);
     } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
         Rectangle const box = matrix.transformBounds(field->contentBounds());
-        if (reaches(pass.visible, field->contentBounds(), matrix)
-            && hiddenPart(pass, box) != touchedPixels(pass, box)) {
-            prepareFrame(pass, matrix.transformBounds(field->contentBounds()));
-            setMatrix(cr, matrix);
-            if (pass.isMask) {
-                cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_fill(cr);
-            } else {
-                m_textPainter.paint(cr, *field, alpha);
-            }
+        if (!reaches(pass.visible, field->contentBounds(), matrix))
+            return;
+        if (PixelRect const hidden = hiddenPart(pass, box); hidden == touchedPixels(pass, box)) {
+            noteHidden(hidden);
+            return;
         }
-    }
-    if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
-        for (auto const& child : container->children()) {
-            if (child->isTurnedInSpace())
-                drawTurned(pass, *child, matrix, alpha);
-            else
-                drawNode(pass, *child, child->matrix().then(matrix), alpha, false);
+        ++m_drawnContent;
+        prepareFrame(pass, box);
+        setMatrix(cr, matrix);
+        if (pass.isMask) {
+            cairo_rectangle(cr, field->autoSizeOffset(), 0, field->fieldWidth(), field->fieldHeight());
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_fill(cr);
+        } else {
+            m_textPainter.paint(cr, *field, alpha);
         }
     }
 }

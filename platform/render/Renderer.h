@@ -7,6 +7,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 #include "platform/render/FrameBackground.h"
+#include "platform/render/KeptPrefix.h"
 #include "platform/render/ShapeRaster.h"
 #include "platform/render/TextPainter.h"
 
@@ -53,7 +54,11 @@ public:
         std::uint32_t background = 0xFFFFFF);
     std::shared_ptr<BitmapData> const& frame() const { return m_frame; }
     // Makes the next frame draw whatever changed.
-    void invalidate() { m_lastSignature.reset(); }
+    void invalidate()
+    {
+        m_lastSignature.reset();
+        m_prefix.drop();
+    }
     // The source pixels of smoothed pictures a frame may scale to their on-screen size; 0 (the
     // default) sets no limit. Past it, a picture shown for the first time draws straight from
     // its buffer, bilinear, and is scaled in a following frame, so a page that shows many new
@@ -67,9 +72,20 @@ public:
     // after one that laid kept pixels draws even when nothing changed). They lay the background
     // only where nothing opaque covers it. Captures and goldens keep it off (the default).
     void setCachesShapes(bool caches) { m_cachesShapes = caches; }
+    // Display frames also keep the pixels of the standing part of the tree they draw first (a
+    // page under a dialog that fades in) and, while it stands, start from them and draw only
+    // what follows it. On by default; it applies only where shapes are cached.
+    void setKeepsPrefix(bool keeps)
+    {
+        m_keepsPrefix = keeps;
+        m_prefix.drop();
+    }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
     bool hasPendingScaling() const { return m_scalingPending; }
+    // How many drawings, pictures and texts the last frame drew (not those it left out or laid
+    // from kept pixels).
+    std::size_t drawnContentCount() const { return m_drawnContent; }
 
     void draw(BitmapData& target, DisplayObject const& source, DrawOptions const& = {});
     void draw(BitmapData& target, BitmapData const& source, DrawOptions const& = {});
@@ -104,6 +120,8 @@ private:
         std::uint64_t revision = 0;
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastFrame = 0;
+        // The kept prefix that used it (its generation), 0 for none.
+        std::uint64_t keptBy = 0;
     };
     using ScaledKey = std::tuple<BitmapData const*, int, int, bool>;
     // A bitmap near the view, and since which frame.
@@ -111,6 +129,7 @@ private:
         std::weak_ptr<BitmapData> bitmap;
         std::uint64_t firstFrame = 0;
         std::uint64_t lastFrame = 0;
+        std::uint64_t keptBy = 0;
     };
     static constexpr std::uint64_t s_framesBeforeReadying = 2;
     // A solid drawing at one scale, found by its commands; rasterized when seen a second time.
@@ -127,6 +146,20 @@ private:
         BitmapData& target, DrawOptions const&, std::function<void(Pass&, double alpha)> const& content);
     void drawNode(Pass&, DisplayObject const&, Matrix const&, double alpha, bool isRoot);
     void drawContent(Pass&, DisplayObject const&, Matrix const&, double alpha);
+    // An object's own drawing, picture or text, without its children.
+    void drawOwnContent(Pass&, DisplayObject const&, Matrix const&, double alpha);
+    // Finds a display frame's occluders, and which of them apply with its prefix.
+    void planOccluders(DisplayObject const& root, Matrix const& view, Rectangle const& visible);
+    // Notes what an occluder after the prefix left out of it, in a frame that keeps it.
+    void noteHidden(PixelRect const& hidden);
+    // Where the prefix ends in a frame that keeps it: its pixels are kept.
+    void prefixEnds(Pass const&);
+    // Whether a kept copy is used this frame or by the kept prefix standing in for its drawing.
+    template <typename Entry> bool isInUse(Entry const& entry) const
+    {
+        return entry.lastFrame == m_frameNumber
+            || (entry.keptBy != 0 && entry.keptBy == m_prefix.generation());
+    }
     void drawMask(Pass&, DisplayObject const& owner, Matrix const& ownerMatrix);
     static Matrix maskMatrixOf(DisplayObject const& owner, Matrix const& ownerMatrix);
     // Clips to the owner's mask when it is one axis-aligned rectangle (saving the state first).
@@ -206,6 +239,12 @@ private:
     cairo_surface_t* m_frameSurface = nullptr;
     FrameBackground m_background;
     bool m_laysBackground = false;
+    KeptPrefix m_prefix;
+    bool m_keepsPrefix = true;
+    std::size_t m_drawnContent = 0;
+    // A prefix that drew fewer drawings, pictures and texts is drawn again: laying a kept frame
+    // costs about what drawing 10 of them does (0.4 ms at 1080 by 1920).
+    static constexpr std::size_t s_smallestKeptPrefix = 20;
 };
 
 }

@@ -1,0 +1,180 @@
+#include "platform/render/KeptPrefix.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+
+namespace rt {
+
+namespace {
+
+    std::uint64_t combined(std::uint64_t value, std::uint64_t bits)
+    {
+        return value ^ (bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2));
+    }
+
+    bool contains(PixelRect const& outer, PixelRect const& inner)
+    {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+            && inner.y + inner.height <= outer.y + outer.height;
+    }
+
+    std::uint64_t combined(std::uint64_t value, void const* pointer)
+    {
+        return combined(value, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+    }
+
+}
+
+std::optional<std::uint64_t> KeptPrefix::findPath(
+    std::uint64_t frameKey, std::function<bool(DisplayObject const&)> const& drawsPlainly)
+{
+    m_path.clear();
+    auto const& now = m_hashes;
+    auto const& before = m_lastHashes;
+    if (now.empty() || before.empty() || now[0].object != before[0].object || now[0].own != before[0].own
+        || !drawsPlainly(*now[0].object))
+        return std::nullopt;
+    std::uint64_t signature = combined(frameKey, now[0].object);
+    // Down from the root: at each container the children are matched with the last frame's in
+    // order; the first that differs ends the prefix, or carries it on when it is a container
+    // that stands itself and only its children changed.
+    std::size_t container = 0;
+    std::size_t lastContainer = 0;
+    while (true) {
+        signature = combined(signature, now[container].own);
+        std::size_t child = container + 1;
+        std::size_t const end = container + now[container].size;
+        std::size_t lastChild = lastContainer + 1;
+        std::size_t const lastEnd = lastContainer + before[lastContainer].size;
+        while (child < end && lastChild < lastEnd && now[child].object == before[lastChild].object
+            && now[child].subtree == before[lastChild].subtree) {
+            signature = combined(signature, now[child].subtree);
+            child += now[child].size;
+            lastChild += before[lastChild].size;
+        }
+        if (child >= end)
+            return std::nullopt;
+        NodeHash const& boundary = now[child];
+        m_path.push_back({ now[container].object, boundary.object });
+        signature = combined(signature, boundary.object);
+        bool const stands = lastChild < lastEnd && before[lastChild].object == boundary.object
+            && before[lastChild].own == boundary.own;
+        if (!stands || boundary.size == 1 || !drawsPlainly(*boundary.object))
+            return signature;
+        container = child;
+        lastContainer = lastChild;
+    }
+}
+
+KeptPrefix::Use KeptPrefix::plan(
+    std::uint64_t frameKey, std::function<bool(DisplayObject const&)> const& drawsPlainly)
+{
+    bool const unchanged = !m_hashes.empty() && !m_lastHashes.empty()
+        && m_hashes[0].object == m_lastHashes[0].object && m_hashes[0].subtree == m_lastHashes[0].subtree;
+    // A frame drawn again with nothing changed (pictures left to scale) keeps the last prefix.
+    std::optional<std::uint64_t> const signature
+        = unchanged && frameKey == m_lastFrameKey ? m_signature : findPath(frameKey, drawsPlainly);
+    if (!signature)
+        m_path.clear();
+    // The prefix found stood since the last frame; it is kept when the last frame's prefix
+    // ended on its path too (the same prefix, or one that ended on a container it goes into),
+    // as when a dialog comes and then fades in.
+    bool const stoodBefore = signature && frameKey == m_lastFrameKey && !m_lastPath.empty()
+        && m_lastPath.size() <= m_path.size()
+        && std::equal(m_lastPath.begin(), m_lastPath.end(), m_path.begin());
+    m_lastFrameKey = frameKey;
+    m_lastPath = m_path;
+    m_signature = signature;
+    m_lastHashes.swap(m_hashes);
+    m_hashes.clear();
+    m_level = 0;
+    m_occludersInPrefix.reset();
+    m_holes.clear();
+    if (m_keptSignature && m_keptSignature != signature)
+        m_keptSignature.reset();
+    if (!signature)
+        m_use = Use::Draw;
+    else if (m_keptSignature)
+        m_use = Use::Reuse;
+    else if (stoodBefore && signature != m_refusedSignature)
+        m_use = Use::Keep;
+    else
+        m_use = Use::Draw;
+    return m_use;
+}
+
+void KeptPrefix::drop()
+{
+    m_lastHashes.clear();
+    m_hashes.clear();
+    m_path.clear();
+    m_lastPath.clear();
+    m_signature.reset();
+    m_keptSignature.reset();
+    m_refusedSignature.reset();
+    m_use = Use::Draw;
+}
+
+DisplayObject const* KeptPrefix::boundaryIn(DisplayObject const& container) const
+{
+    if (m_use == Use::Draw || m_level >= m_path.size() || m_path[m_level].container != &container)
+        return nullptr;
+    return m_path[m_level].boundary;
+}
+
+bool KeptPrefix::passBoundary()
+{
+    ++m_level;
+    return m_level == m_path.size();
+}
+
+void KeptPrefix::keep(
+    BitmapData const& frame, FrameBackground const* lazyBackground, Places const& shapePlaces)
+{
+    assert(m_use == Use::Keep);
+    m_width = frame.width();
+    m_height = frame.height();
+    std::size_t const count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (count != m_count) {
+        m_pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+        m_count = count;
+    }
+    std::copy(frame.data(), frame.data() + count, m_pixels.get());
+    if (lazyBackground)
+        lazyBackground->layUndrawn(m_pixels.get());
+    m_shapePlaces = shapePlaces;
+    m_keptHoles = m_holes;
+    m_keptSignature = m_signature;
+    ++m_generation;
+}
+
+void KeptPrefix::addHole(PixelRect const& hole)
+{
+    if (std::ranges::none_of(m_holes, [&hole](PixelRect const& known) { return contains(known, hole); }))
+        m_holes.push_back(hole);
+}
+
+bool KeptPrefix::holesLieUnder(std::vector<PixelRect> const& occluders) const
+{
+    return std::ranges::all_of(m_keptHoles, [&occluders](PixelRect const& hole) {
+        return std::ranges::any_of(
+            occluders, [&hole](PixelRect const& cover) { return contains(cover, hole); });
+    });
+}
+
+void KeptPrefix::forgetKept()
+{
+    // What comes after it moves over it: the same prefix is not kept again.
+    m_refusedSignature = m_keptSignature;
+    m_keptSignature.reset();
+    m_use = Use::Draw;
+}
+
+void KeptPrefix::layKept(BitmapData& frame) const
+{
+    assert(frame.width() == m_width && frame.height() == m_height);
+    std::copy(m_pixels.get(), m_pixels.get() + m_count, frame.data());
+}
+
+}
