@@ -550,6 +550,7 @@ bool Renderer::renderFrame(
     m_scalingPending = false;
     m_laidRasters = false;
     m_drawnContent = 0;
+    m_drawnPixels = 0;
     if (reuses)
         m_shapePlaces = m_prefix.shapePlaces();
     Pass pass {
@@ -594,6 +595,12 @@ void Renderer::planOccluders(DisplayObject const& root, Matrix const& view, Rect
         m_prefix.forgetKept();
 }
 
+void Renderer::countDrawn(Pass const& pass, Rectangle const& box, PixelRect const& hidden)
+{
+    ++m_drawnContent;
+    m_drawnPixels += area(touchedPixels(pass, box)) - area(hidden);
+}
+
 void Renderer::noteHidden(PixelRect const& hidden)
 {
     if (hidden.width <= 0 || !m_prefix.isKeeping())
@@ -614,7 +621,7 @@ void Renderer::prefixEnds(Pass const& pass)
     // Never kept: a prefix drawn in a group, with stand-ins (pictures left to scale, drawings
     // laid at whole pixels), or too little to be worth a copy.
     if (cairo_get_group_target(pass.cr) != m_frameSurface || m_scalingPending || m_laidRasters
-        || m_drawnContent < s_smallestKeptPrefix)
+        || (m_drawnContent < s_smallestKeptPrefix && m_drawnPixels < area(m_frame->rect()) * 3 / 2))
         return;
     cairo_surface_flush(m_frameSurface);
     m_prefix.keep(*m_frame, m_laysBackground ? &m_background : nullptr, m_shapePlaces);
@@ -947,7 +954,7 @@ void Renderer::drawBitmapContent(
             readyAhead(bitmap, m, smoothing);
         return;
     }
-    ++m_drawnContent;
+    countDrawn(pass, m.transformBounds(local));
     prepareFrame(pass, m.transformBounds(local));
     if (keepsCopy && drawScaledBitmap(pass.cr, bitmap, m, smoothing, alpha))
         return;
@@ -995,7 +1002,7 @@ void Renderer::drawOwnContent(Pass& pass, DisplayObject const& object, Matrix co
             && reaches(pass.visible, graphics->bounds(), matrix, reach)) {
             noteHidden(hidden);
             if (hidden != touchedPixels(pass, box)) {
-                ++m_drawnContent;
+                countDrawn(pass, box, hidden);
                 if (!drawCachedShape(pass, object, *graphics, matrix, alpha, reach))
                     drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
             }
@@ -1010,7 +1017,7 @@ void Renderer::drawOwnContent(Pass& pass, DisplayObject const& object, Matrix co
             noteHidden(hidden);
             return;
         }
-        ++m_drawnContent;
+        countDrawn(pass, box);
         prepareFrame(pass, box);
         setMatrix(cr, matrix);
         if (pass.isMask) {

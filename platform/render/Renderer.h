@@ -150,6 +150,8 @@ private:
     void drawOwnContent(Pass&, DisplayObject const&, Matrix const&, double alpha);
     // Finds a display frame's occluders, and which of them apply with its prefix.
     void planOccluders(DisplayObject const& root, Matrix const& view, Rectangle const& visible);
+    // Counts a drawing, picture or text drawn within `box` but for `hidden`.
+    void countDrawn(Pass const&, Rectangle const& box, PixelRect const& hidden = {});
     // Notes what an occluder after the prefix left out of it, in a frame that keeps it.
     void noteHidden(PixelRect const& hidden);
     // Where the prefix ends in a frame that keeps it: its pixels are kept.
@@ -242,8 +244,11 @@ private:
     KeptPrefix m_prefix;
     bool m_keepsPrefix = true;
     std::size_t m_drawnContent = 0;
-    // A prefix that drew fewer drawings, pictures and texts is drawn again: laying a kept frame
-    // costs about what drawing 10 of them does (0.4 ms at 1080 by 1920).
+    // The pixels the frame's drawings, pictures and texts touched so far.
+    std::int64_t m_drawnPixels = 0;
+    // A prefix that drew fewer drawings, pictures and texts, over less than one and a half
+    // frames of pixels, is drawn again: laying a kept frame costs about what drawing 10 of them
+    // or a frame's worth of opaque fill does (0.4 ms at 1080 by 1920).
     static constexpr std::size_t s_smallestKeptPrefix = 20;
 };
 

@@ -287,17 +287,31 @@ TEST(KeptPrefix, aPageWithAPictureLeftToScaleIsKeptOnceItIsScaled)
     EXPECT_FALSE(displays.kept.hasPendingScaling()) << "the scaled copies stayed";
 }
 
-// A prefix of a few drawings costs less to draw again than its kept pixels cost to lay.
-TEST(KeptPrefix, aSmallPrefixIsDrawnAgain)
+// A prefix of a few small drawings costs less to draw again than its kept pixels cost to lay; a
+// few drawings over much of the frame are worth keeping.
+TEST(KeptPrefix, aPrefixIsKeptOnlyWhenItDrawsEnough)
 {
-    Shell shell;
-    while (shell.page->numChildren() > 4)
-        shell.page->removeChildAt(shell.page->numChildren() - 1);
-    TwoDisplays displays;
-    displays.frame(shell);
-    for (double alpha : { 0.1, 0.2, 0.3, 0.4, 0.5 }) {
-        shell.openDialog(alpha);
-        EXPECT_TRUE(displays.frame(shell));
-        EXPECT_EQ(displays.kept.drawnContentCount(), displays.drawn.drawnContentCount()) << alpha;
+    struct Case {
+        char const* what;
+        int washes;
+        bool kept;
+    };
+    for (Case const& c :
+        { Case { "a few small drawings", 0, false }, Case { "two washes over the page", 2, true } }) {
+        Shell shell;
+        while (shell.page->numChildren() > 4)
+            shell.page->removeChildAt(shell.page->numChildren() - 1);
+        for (int n = 0; n < c.washes; ++n) {
+            auto wash = rectangle(0xFFE0C0, -20, -20, 200, 260);
+            wash->setAlpha(0.3);
+            shell.page->addChild(wash);
+        }
+        TwoDisplays displays;
+        displays.frame(shell);
+        for (double alpha : { 0.1, 0.2, 0.3, 0.4 }) {
+            shell.openDialog(alpha);
+            EXPECT_TRUE(displays.frame(shell)) << c.what;
+        }
+        EXPECT_EQ(displays.kept.drawnContentCount() < displays.drawn.drawnContentCount(), c.kept) << c.what;
     }
 }
