@@ -103,15 +103,20 @@ void BitmapData::setPixel(int x, int y, std::uint32_t rgb)
     setPixel32(x, y, alpha | (rgb & 0x00FFFFFF));
 }
 
-PixelRect BitmapData::clip(PixelRect r, int width, int height)
+PixelRect PixelRect::intersection(PixelRect const& other) const
 {
-    int left = std::max(r.x, 0);
-    int top = std::max(r.y, 0);
-    int right = std::min(r.x + r.width, width);
-    int bottom = std::min(r.y + r.height, height);
+    int const left = std::max(x, other.x);
+    int const top = std::max(y, other.y);
+    int const right = std::min(x + width, other.x + other.width);
+    int const bottom = std::min(y + height, other.y + other.height);
     if (right <= left || bottom <= top)
         return {};
     return { left, top, right - left, bottom - top };
+}
+
+PixelRect BitmapData::clip(PixelRect r, int width, int height)
+{
+    return r.intersection({ 0, 0, width, height });
 }
 
 void BitmapData::fillRect(PixelRect area, std::uint32_t argb)

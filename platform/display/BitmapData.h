@@ -19,6 +19,13 @@ struct PixelRect {
     int height = 0;
 
     bool operator==(PixelRect const&) const = default;
+    // The pixels both cover; empty (all zero) when they do not meet.
+    PixelRect intersection(PixelRect const&) const;
+    bool contains(PixelRect const& inner) const
+    {
+        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width
+            && inner.y + inner.height <= y + height;
+    }
 };
 
 enum class BitmapError {

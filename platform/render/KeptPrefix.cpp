@@ -1,30 +1,12 @@
 #include "platform/render/KeptPrefix.h"
 
+#include "platform/render/Hasher.h"
+
 #include <algorithm>
 #include <cassert>
 #include <memory>
 
 namespace rt {
-
-namespace {
-
-    std::uint64_t combined(std::uint64_t value, std::uint64_t bits)
-    {
-        return value ^ (bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2));
-    }
-
-    bool contains(PixelRect const& outer, PixelRect const& inner)
-    {
-        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
-            && inner.y + inner.height <= outer.y + outer.height;
-    }
-
-    std::uint64_t combined(std::uint64_t value, void const* pointer)
-    {
-        return combined(value, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
-    }
-
-}
 
 std::optional<std::uint64_t> KeptPrefix::findPath(
     std::uint64_t frameKey, std::function<bool(DisplayObject const&)> const& drawsPlainly)
@@ -35,21 +17,22 @@ std::optional<std::uint64_t> KeptPrefix::findPath(
     if (now.empty() || before.empty() || now[0].object != before[0].object || now[0].own != before[0].own
         || !drawsPlainly(*now[0].object))
         return std::nullopt;
-    std::uint64_t signature = combined(frameKey, now[0].object);
+    Hasher signature { .value = frameKey };
+    signature.add(now[0].object);
     // Down from the root: at each container the children are matched with the last frame's in
     // order; the first that differs ends the prefix, or carries it on when it is a container
     // that stands itself and only its children changed.
     std::size_t container = 0;
     std::size_t lastContainer = 0;
     while (true) {
-        signature = combined(signature, now[container].own);
+        signature.add(now[container].own);
         std::size_t child = container + 1;
         std::size_t const end = container + now[container].size;
         std::size_t lastChild = lastContainer + 1;
         std::size_t const lastEnd = lastContainer + before[lastContainer].size;
         while (child < end && lastChild < lastEnd && now[child].object == before[lastChild].object
             && now[child].subtree == before[lastChild].subtree) {
-            signature = combined(signature, now[child].subtree);
+            signature.add(now[child].subtree);
             child += now[child].size;
             lastChild += before[lastChild].size;
         }
@@ -57,11 +40,11 @@ std::optional<std::uint64_t> KeptPrefix::findPath(
             return std::nullopt;
         NodeHash const& boundary = now[child];
         m_path.push_back({ now[container].object, boundary.object });
-        signature = combined(signature, boundary.object);
+        signature.add(boundary.object);
         bool const stands = lastChild < lastEnd && before[lastChild].object == boundary.object
             && before[lastChild].own == boundary.own;
         if (!stands || boundary.size == 1 || !drawsPlainly(*boundary.object))
-            return signature;
+            return signature.value;
         container = child;
         lastContainer = lastChild;
     }
@@ -133,13 +116,12 @@ void KeptPrefix::keep(
     BitmapData const& frame, FrameBackground const* lazyBackground, Places const& shapePlaces)
 {
     assert(m_use == Use::Keep);
+    std::size_t const count
+        = static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height());
+    if (!m_pixels || count != pixelCount())
+        m_pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
     m_width = frame.width();
     m_height = frame.height();
-    std::size_t const count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    if (count != m_count) {
-        m_pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count);
-        m_count = count;
-    }
     std::copy(frame.data(), frame.data() + count, m_pixels.get());
     if (lazyBackground)
         lazyBackground->layUndrawn(m_pixels.get());
@@ -151,7 +133,7 @@ void KeptPrefix::keep(
 
 void KeptPrefix::addHole(PixelRect const& hole)
 {
-    if (std::ranges::none_of(m_holes, [&hole](PixelRect const& known) { return contains(known, hole); }))
+    if (std::ranges::none_of(m_holes, [&hole](PixelRect const& known) { return known.contains(hole); }))
         m_holes.push_back(hole);
 }
 
@@ -159,7 +141,7 @@ bool KeptPrefix::holesLieUnder(std::vector<PixelRect> const& occluders) const
 {
     return std::ranges::all_of(m_keptHoles, [&occluders](PixelRect const& hole) {
         return std::ranges::any_of(
-            occluders, [&hole](PixelRect const& cover) { return contains(cover, hole); });
+            occluders, [&hole](PixelRect const& cover) { return cover.contains(hole); });
     });
 }
 
@@ -174,7 +156,7 @@ void KeptPrefix::forgetKept()
 void KeptPrefix::layKept(BitmapData& frame) const
 {
     assert(frame.width() == m_width && frame.height() == m_height);
-    std::copy(m_pixels.get(), m_pixels.get() + m_count, frame.data());
+    std::copy(m_pixels.get(), m_pixels.get() + pixelCount(), frame.data());
 }
 
 }

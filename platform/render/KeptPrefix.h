@@ -88,6 +88,10 @@ private:
         bool operator==(Level const&) const = default;
     };
 
+    std::size_t pixelCount() const
+    {
+        return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    }
     // The path and signature of the prefix, from the root down; none when the root changed.
     std::optional<std::uint64_t> findPath(
         std::uint64_t frameKey, std::function<bool(DisplayObject const&)> const& drawsPlainly);
@@ -104,7 +108,6 @@ private:
     std::optional<std::size_t> m_occludersInPrefix;
     Use m_use = Use::Draw;
     std::unique_ptr<std::uint32_t[]> m_pixels;
-    std::size_t m_count = 0;
     int m_width = 0;
     int m_height = 0;
     Places m_shapePlaces;

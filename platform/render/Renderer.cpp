@@ -9,6 +9,7 @@
 #include "platform/render/BitmapSurface.h"
 #include "platform/render/BoxScaler.h"
 #include "platform/render/GraphicsPainter.h"
+#include "platform/render/Hasher.h"
 
 #include <algorithm>
 #include <cassert>
@@ -185,17 +186,6 @@ namespace {
         return numbers;
     }
 
-    PixelRect overlap(PixelRect const& a, PixelRect const& b)
-    {
-        int const left = std::max(a.x, b.x);
-        int const top = std::max(a.y, b.y);
-        int const right = std::min(a.x + a.width, b.x + b.width);
-        int const bottom = std::min(a.y + a.height, b.y + b.height);
-        if (right <= left || bottom <= top)
-            return {};
-        return { left, top, right - left, bottom - top };
-    }
-
     PixelRect pixelsAround(Rectangle const& box)
     {
         int const left = static_cast<int>(std::floor(box.x));
@@ -273,27 +263,6 @@ namespace {
             | (channel((argb >> 8) & 0xFF, t.greenMultiplier, t.greenOffset) << 8)
             | channel(argb & 0xFF, t.blueMultiplier, t.blueOffset);
     }
-
-    struct Hasher {
-        std::uint64_t value = 1469598103934665603ull;
-
-        void add(std::uint64_t bits) { value ^= bits + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2); }
-        void add(double number)
-        {
-            std::uint64_t bits;
-            std::memcpy(&bits, &number, sizeof bits);
-            add(bits);
-        }
-        void add(std::vector<double> const& numbers)
-        {
-            for (double number : numbers)
-                add(number);
-        }
-        void add(void const* pointer)
-        {
-            add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer)));
-        }
-    };
 
     // The mask's placement in its owner's space (the mask may sit under other parents).
     Matrix maskInOwner(DisplayObject const& owner)
@@ -608,7 +577,7 @@ void Renderer::noteHidden(PixelRect const& hidden)
     // Left out under an occluder of the prefix, it is covered in the kept pixels too.
     std::size_t const inPrefix = m_prefix.occludersInPrefix().value_or(0);
     for (std::size_t i = m_nextOccluder; i < inPrefix; ++i) {
-        if (overlap(m_occluders[i].inside, hidden) == hidden)
+        if (m_occluders[i].inside.contains(hidden))
             return;
     }
     m_prefix.addHole(hidden);
@@ -782,16 +751,13 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
     // stroke one by one blends otherwise than clipping their pixels once).
     PixelRect const frame { 0, 0, m_frame->width(), m_frame->height() };
     auto pixels = [&](double left, double top, double right, double bottom) {
-        return overlap(frame,
-            { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                static_cast<int>(bottom - top) });
+        return frame.intersection({ static_cast<int>(left), static_cast<int>(top),
+            static_cast<int>(right - left), static_cast<int>(bottom - top) });
     };
-    PixelRect const whole = overlap(placed,
-        pixels(std::ceil(visible.x), std::ceil(visible.y), std::floor(visible.right()),
-            std::floor(visible.bottom())));
-    PixelRect const touched = overlap(placed,
-        pixels(std::floor(visible.x), std::floor(visible.y), std::ceil(visible.right()),
-            std::ceil(visible.bottom())));
+    PixelRect const whole = placed.intersection(pixels(std::ceil(visible.x), std::ceil(visible.y),
+        std::floor(visible.right()), std::floor(visible.bottom())));
+    PixelRect const touched = placed.intersection(pixels(std::floor(visible.x), std::floor(visible.y),
+        std::ceil(visible.right()), std::ceil(visible.bottom())));
     if (whole != touched)
         return false;
     if (whole.width > 0) {
@@ -908,7 +874,7 @@ void Renderer::passOccluder(DisplayObject const& object)
 
 PixelRect Renderer::touchedPixels(Pass const& pass, Rectangle const& box)
 {
-    return overlap(pixelsAround(widened(box, s_edgeReach)), pixelsAround(pass.visible));
+    return pixelsAround(widened(box, s_edgeReach)).intersection(pixelsAround(pass.visible));
 }
 
 PixelRect Renderer::hiddenPart(Pass const& pass, Rectangle const& box) const
@@ -919,7 +885,7 @@ PixelRect Renderer::hiddenPart(Pass const& pass, Rectangle const& box) const
     PixelRect const touched = touchedPixels(pass, box);
     PixelRect largest;
     for (std::size_t i = m_nextOccluder; i < m_occluders.size(); ++i) {
-        PixelRect const part = overlap(touched, m_occluders[i].inside);
+        PixelRect const part = touched.intersection(m_occluders[i].inside);
         if (area(part) > area(largest))
             largest = part;
     }
