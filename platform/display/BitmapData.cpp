@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace rt {
 
@@ -50,7 +51,7 @@ BitmapData::Created BitmapData::create(double width, double height, Options opti
     if (static_cast<std::int64_t>(w) * h > s_maxPixels)
         return fail(BitmapError::TooLarge);
     auto bitmap = std::make_shared<BitmapData>(w, h, options.transparent);
-    std::fill(bitmap->m_pixels.begin(), bitmap->m_pixels.end(), bitmap->toStored(options.fillColor));
+    fillPixels(bitmap->m_pixels.data(), bitmap->m_pixels.size(), bitmap->toStored(options.fillColor));
     return bitmap;
 }
 
@@ -63,6 +64,13 @@ std::string BitmapData::describe(BitmapError error)
         return "a bitmap may have at most 8191 pixels on a side and 16777215 pixels in all";
     }
     return "unknown bitmap error";
+}
+
+bool BitmapData::isOpaque() const
+{
+    return !m_transparent || std::all_of(m_pixels.begin(), m_pixels.end(), [](std::uint32_t pixel) {
+        return pixel >> 24 == 0xFF;
+    });
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const
@@ -123,11 +131,18 @@ void BitmapData::fillRect(PixelRect area, std::uint32_t argb)
 {
     PixelRect r = clip(area, m_width, m_height);
     std::uint32_t stored = toStored(argb);
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        auto row = m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
-        std::fill(row + r.x, row + r.x + r.width, stored);
-    }
+    for (int y = r.y; y < r.y + r.height; ++y)
+        fillPixels(data() + static_cast<std::ptrdiff_t>(y) * m_width + r.x, static_cast<std::size_t>(r.width),
+            stored);
     touch();
+}
+
+void BitmapData::fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t raw)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t))
+        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(raw), count);
+    else
+        std::fill_n(first, count, raw);
 }
 
 void BitmapData::copyPixels(BitmapData const& source, PixelRect sourceRect, int destX, int destY)

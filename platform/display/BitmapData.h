@@ -57,6 +57,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool isTransparent() const { return m_transparent; }
+    // Whether every pixel is fully opaque: always for a buffer that is not transparent, and for a
+    // transparent one that holds no clear or partly clear pixel (a decoded photo). Reads the pixels.
+    bool isOpaque() const;
     PixelRect rect() const { return { 0, 0, m_width, m_height }; }
 
     std::shared_ptr<BitmapData> clone() const;
@@ -68,6 +71,8 @@ public:
     void setPixel(int x, int y, std::uint32_t rgb);
 
     void fillRect(PixelRect, std::uint32_t argb);
+    // Sets `count` raw pixels to one raw value, with the C library's widest stores.
+    static void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t raw);
     // Copies a source rectangle unblended, clipped to both buffers.
     void copyPixels(BitmapData const& source, PixelRect sourceRect, int destX, int destY);
     void applyFilter(ColorMatrixFilter const&);

@@ -196,6 +196,9 @@ namespace {
             | static_cast<std::uint32_t>(channels[2]) << 16 | static_cast<std::uint32_t>(channels[3]) << 24;
     }
 
+    // A copy of an opaque picture is opaque too: without alpha, Cairo lays it as a plain copy.
+    cairo_format_t copyFormat(bool opaque) { return opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32; }
+
     // Cairo's rule for a row of the pattern matrix that its bilinear filter serves as well: a
     // scale above three quarters, or exactly a half along an axis at a whole-pixel offset.
     bool goesBilinear(double x, double y, double t)
@@ -541,14 +544,14 @@ cairo_surface_t* BoxScaler::scaledCopy(BitmapData const& picture, int width, int
     BoxScaler const scaler(toSource, Extend::Pad, picture.width(), picture.height(), { 0, 0, width, height });
     if (!scaler.m_isValid)
         return nullptr;
-    cairo_surface_t* copy = cairo_image_surface_create(
-        picture.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    bool const opaque = picture.isOpaque();
+    cairo_surface_t* copy = cairo_image_surface_create(copyFormat(opaque), width, height);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         return nullptr;
     }
     cairo_surface_flush(copy);
-    scaler.scale(picture.data(), picture.stride() / 4, !picture.isTransparent(),
+    scaler.scale(picture.data(), picture.stride() / 4, opaque,
         reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(copy)),
         cairo_image_surface_get_stride(copy) / 4);
     cairo_surface_mark_dirty(copy);
@@ -557,8 +560,7 @@ cairo_surface_t* BoxScaler::scaledCopy(BitmapData const& picture, int width, int
 
 cairo_surface_t* BoxScaler::cairoScaledCopy(BitmapData const& picture, int width, int height, bool smoothing)
 {
-    cairo_surface_t* copy = cairo_image_surface_create(
-        picture.isTransparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* copy = cairo_image_surface_create(copyFormat(picture.isOpaque()), width, height);
     cairo_t* cr = cairo_create(copy);
     cairo_scale(
         cr, static_cast<double>(width) / picture.width(), static_cast<double>(height) / picture.height());

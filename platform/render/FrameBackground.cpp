@@ -70,12 +70,16 @@ void FrameBackground::layUndrawn(std::uint32_t* pixels) const
 
 void FrameBackground::lay(std::uint32_t* line, int from, int to, int coveredFrom, int coveredTo) const
 {
+    auto fill = [&](int begin, int end) {
+        if (begin < end)
+            BitmapData::fillPixels(line + begin, static_cast<std::size_t>(end - begin), m_color);
+    };
     if (coveredFrom >= coveredTo || coveredTo <= from || coveredFrom >= to) {
-        std::fill(line + from, line + to, m_color);
+        fill(from, to);
         return;
     }
-    std::fill(line + from, line + std::max(from, coveredFrom), m_color);
-    std::fill(line + std::min(to, coveredTo), line + to, m_color);
+    fill(from, std::max(from, coveredFrom));
+    fill(std::min(to, coveredTo), to);
 }
 
 }

@@ -161,7 +161,7 @@ void ShapeRaster::blit(std::uint32_t* pixels, int stride, PixelRect const& clip,
             std::uint32_t const* read = source + (from - originX);
             switch (run.kind) {
             case Kind::Fill:
-                std::fill(target + from, target + to, run.color);
+                BitmapData::fillPixels(target + from, static_cast<std::size_t>(to - from), run.color);
                 break;
             case Kind::Copy:
                 std::memcpy(target + from, read, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));

@@ -65,6 +65,18 @@ TEST(BitmapData, anOpaqueBufferIgnoresAlpha)
     EXPECT_EQ(bitmap->pixel32(1, 1), 0xFFFF0000);
 }
 
+TEST(BitmapData, isOpaqueOnlyWithoutAnyPartlyClearPixel)
+{
+    auto photo = BitmapData::create(3, 2, { .transparent = true, .fillColor = 0xFF336699 }).value();
+    EXPECT_TRUE(photo->isOpaque()) << "a transparent buffer filled opaque";
+    photo->setPixel32(2, 1, 0xFEFF0000);
+    EXPECT_FALSE(photo->isOpaque()) << "its last pixel a step below opaque";
+    photo->setPixel32(2, 1, 0xFFFF0000);
+    EXPECT_TRUE(photo->isOpaque());
+    EXPECT_FALSE(BitmapData::create(2, 2, { .fillColor = 0 }).value()->isOpaque());
+    EXPECT_TRUE(BitmapData::create(2, 2, { .transparent = false, .fillColor = 0 }).value()->isOpaque());
+}
+
 TEST(BitmapData, copyAndFillAreClippedAndCloneIsIndependent)
 {
     auto source = BitmapData::create(4, 4, { .fillColor = 0xFF00FF00 }).value();

@@ -222,6 +222,41 @@ TEST(BoxScaler, makesTheCopiesCairoMakesWithPaddedEdges)
     }
 }
 
+// A decoded photo is a transparent buffer without a clear pixel: its copies, shrunk or grown, are
+// opaque (a plain copy to lay) with the very pixels the copies of an opaque buffer get.
+TEST(BoxScaler, copiesOfAPictureWithoutClearPixelsAreOpaque)
+{
+    auto const opaque = makePicture(Picture::Noise, 400, 300, true);
+    auto photo = BitmapData::create(400, 300, { .transparent = true, .fillColor = 0 }).value();
+    photo->copyPixels(*opaque, opaque->rect(), 0, 0);
+    auto partlyClear = photo->clone();
+    partlyClear->setPixel32(0, 0, 0x80FFFFFF);
+    struct Copy {
+        char const* what;
+        int width;
+        cairo_surface_t* (*make)(BitmapData const&, int, int);
+    };
+    Copy const copies[] = {
+        { "shrunk", 224, [](BitmapData const& p, int w, int h) { return BoxScaler::scaledCopy(p, w, h); } },
+        { "grown", 560,
+            [](BitmapData const& p, int w, int h) { return BoxScaler::cairoScaledCopy(p, w, h, true); } },
+    };
+    for (Copy const& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        int const height = copy.width * 3 / 4;
+        cairo_surface_t* fromOpaque = copy.make(*opaque, copy.width, height);
+        cairo_surface_t* fromPhoto = copy.make(*photo, copy.width, height);
+        cairo_surface_t* fromPartlyClear = copy.make(*partlyClear, copy.width, height);
+        ASSERT_NE(fromPhoto, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_format(fromPhoto), CAIRO_FORMAT_RGB24);
+        EXPECT_EQ(cairo_image_surface_get_format(fromPartlyClear), CAIRO_FORMAT_ARGB32);
+        Difference const difference = compare(*pixelsOf(fromOpaque, true), *pixelsOf(fromPhoto, true));
+        EXPECT_EQ(difference.largest, 0);
+        for (cairo_surface_t* surface : { fromOpaque, fromPhoto, fromPartlyClear })
+            cairo_surface_destroy(surface);
+    }
+}
+
 TEST(BoxScaler, leavesToCairoWhatItDrawsOtherwise)
 {
     auto picture = makePicture(Picture::Noise, 100, 80, false);
