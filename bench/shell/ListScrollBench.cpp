@@ -75,10 +75,11 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     }
     list->setUp(page);
     // The device's renderer keeps its frame buffer from frame to frame, draws as for a display,
-    // and draws the frames before the scrolling too.
+    // shares the loop's picture turns, and draws the frames before the scrolling too.
     rt::Renderer renderer;
     renderer.setScalingBudget(rt::Renderer::displayScalingBudget);
     renderer.setCachesShapes(true);
+    renderer.setPictureTurns(&backend->loop());
     auto& stage = backend->stage();
     for (int frame = 0; frame < 60; ++frame) {
         backend->loop().advanceTicks(1);

@@ -151,6 +151,14 @@ bool EventLoop::hasPendingIo() const
         m_ioSources.begin(), m_ioSources.end(), [](IoSource* source) { return source->hasPendingWork(); });
 }
 
+bool EventLoop::takePictureTurn()
+{
+    if (m_pictureTurnFrame == m_frameCount)
+        return false;
+    m_pictureTurnFrame = m_frameCount;
+    return true;
+}
+
 void EventLoop::runFrame()
 {
     ++m_frameCount;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rt {
@@ -50,6 +51,9 @@ public:
     Subscription addIoSource(IoSource& source);
 
     std::uint64_t frameCount() const { return m_frameCount; }
+    // One heavy step of picture work a frame (a decode, a sizing, a scaled copy made ahead),
+    // shared by all that do such work: true for the first to ask in each frame.
+    bool takePictureTurn();
     // Timers still to fire and frame hooks still hooked: what leak checks compare.
     std::size_t timerCount() const { return m_timers.size(); }
     std::size_t frameHookCount() const { return m_frameHooks.size(); }
@@ -94,6 +98,7 @@ private:
     std::vector<IoSource*> m_ioSources;
     std::uint64_t m_nextHookId { 1 };
     std::uint64_t m_frameCount { 0 };
+    std::optional<std::uint64_t> m_pictureTurnFrame;
     std::shared_ptr<Anchor> m_anchor;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/EventLoop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Homography.h"
@@ -407,7 +408,9 @@ void Renderer::readyAhead(std::shared_ptr<BitmapData> const& bitmap, Matrix cons
     nearby.lastFrame = m_frameNumber;
     // A new picture came with the tick that made it (a new row, a decoded photo): its copy
     // waits for a later frame.
-    if (m_frameNumber - nearby.firstFrame < s_framesBeforeReadying && !hasScaledCopy(bitmap, m, smoothing)) {
+    if (!hasScaledCopy(bitmap, m, smoothing)
+        && (m_frameNumber - nearby.firstFrame < s_framesBeforeReadying
+            || (m_pictureTurns && !m_pictureTurns->takePictureTurn()))) {
         m_scalingPending = true;
         return;
     }

@@ -24,6 +24,8 @@
 
 namespace rt {
 
+class EventLoop;
+
 // How a drawing lands in a pixel buffer: `matrix` maps the source's own space to buffer
 // pixels, the clip rectangle is in buffer pixels.
 struct DrawOptions {
@@ -80,6 +82,10 @@ public:
         m_keepsPrefix = keeps;
         m_prefix.drop();
     }
+    // Scaled copies made ahead, for pictures near the view, wait for a frame whose picture turn
+    // (EventLoop::takePictureTurn) is still free, so they never add to a tick's own picture
+    // work; one is made a frame. Without a loop (the default) each is made once it is due.
+    void setPictureTurns(EventLoop* loop) { m_pictureTurns = loop; }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
     bool hasPendingScaling() const { return m_scalingPending; }
@@ -220,6 +226,7 @@ private:
     std::int64_t m_scalingBudget = 0;
     std::int64_t m_scaledThisFrame = 0;
     bool m_scalingPending = false;
+    EventLoop* m_pictureTurns = nullptr;
     bool m_cachesShapes = false;
     std::map<std::uint64_t, CachedShape> m_shapes;
     std::int64_t m_shapePixels = 0;

@@ -526,3 +526,46 @@ TEST(RendererCulling, picturesNearTheViewAreScaledBeforeTheyScrollIn)
     exact.renderFrame(*root, 200, 150, view);
     EXPECT_EQ(differingPixels(*renderer.frame(), *exact.frame()), 0);
 }
+
+// Scaled copies made ahead share the loop's picture turn: none in a frame whose tick already did
+// picture work (a decode, a sizing), and one a frame, however large the budget.
+TEST(RendererCulling, picturesNearTheViewWaitForAFreePictureTurn)
+{
+    auto root = std::make_shared<Sprite>();
+    auto content = std::make_shared<Sprite>();
+    root->addChild(content);
+    for (double place : { 0.0, 220.0, 300.0 }) {
+        auto pixels = BitmapData::create(100, 100, { .transparent = false, .fillColor = 0xFF000000 }).value();
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; x += 2)
+                pixels->setPixel32(x + y % 2, y, 0xFF00FF00);
+        }
+        auto bitmap = std::make_shared<Bitmap>(pixels, true);
+        bitmap->setY(place);
+        content->addChild(bitmap);
+    }
+    Matrix const view(0.7, 0, 0, 0.7, 0, 0);
+    VirtualEventLoop loop;
+    Renderer renderer;
+    renderer.setPictureTurns(&loop);
+    auto frame = [&](bool tickTakesTurn) {
+        loop.advanceTicks(1);
+        if (tickTakesTurn)
+            EXPECT_TRUE(loop.takePictureTurn());
+        EXPECT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+        return renderer.hasPendingScaling();
+    };
+    for (int n = 0; n < 6; ++n)
+        EXPECT_TRUE(frame(true)) << "the ticks keep the turn, frame " << n;
+    EXPECT_TRUE(frame(false)) << "one copy made, one left";
+    EXPECT_FALSE(loop.takePictureTurn()) << "the drawing took the frame's turn";
+    EXPECT_FALSE(frame(false));
+
+    content->setY(-220);
+    loop.advanceTicks(1);
+    ASSERT_TRUE(renderer.renderFrame(*root, 200, 150, view));
+    EXPECT_FALSE(renderer.hasPendingScaling()) << "both pictures scrolled in come scaled";
+    Renderer exact;
+    exact.renderFrame(*root, 200, 150, view);
+    EXPECT_EQ(differingPixels(*renderer.frame(), *exact.frame()), 0);
+}

@@ -130,6 +130,7 @@ Result<std::shared_ptr<BitmapData>> HeadlessBackend::composeFrame(bool forDispla
     m_overlays.takeOff(m_renderer);
     m_renderer.setScalingBudget(forDisplay ? Renderer::displayScalingBudget : 0);
     m_renderer.setCachesShapes(forDisplay);
+    m_renderer.setPictureTurns(forDisplay ? &m_loop : nullptr);
     m_renderer.renderFrame(
         *m_stage, static_cast<int>(screen.width), static_cast<int>(screen.height), m_stage->screenMatrix());
     auto const& frame = m_renderer.frame();

@@ -90,6 +90,7 @@ SdlBackend::SdlBackend(DeviceProfile profile, ApplicationDescriptor descriptor,
     SDL_StopTextInput();
     m_renderer.setScalingBudget(Renderer::displayScalingBudget);
     m_renderer.setCachesShapes(true);
+    m_renderer.setPictureTurns(&m_loop);
     m_stage->input().setSupport(m_device.profile().inputSupport());
     m_device.lifecycle().notifyActivated();
     m_stage->setLinkOpener([this](std::string const& url) { (void)m_device.urlOpener().open(url); });

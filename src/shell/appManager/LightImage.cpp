@@ -34,8 +34,6 @@ namespace {
         bool acitvateAnimation = true;
         // The deferred starts' random share; the same sequence on every run.
         std::minstd_rand random;
-        // The frame in which the last picture started its work.
-        std::uint64_t pictureFrame = 0;
         // The watermark fitted to the last picture size it was drawn on (a list's pictures
         // share one size), with the watermark and revision it was made from.
         std::shared_ptr<rt::BitmapData> fittedWatermark;
@@ -192,7 +190,7 @@ void LightImage::startWork()
     auto& loop = AppContext::current().loop();
     std::uint64_t const askedOn = loop.frameCount();
     m_pictureTurn = addEventListener(rt::EventType::EnterFrame, [this, askedOn, &loop](rt::Event&) {
-        if (loop.frameCount() <= askedOn || !takeFramesPictureTurn())
+        if (loop.frameCount() <= askedOn || !loop.takePictureTurn())
             return;
         m_pictureTurn.cancel();
         startWhenIdle();
@@ -327,7 +325,7 @@ void LightImage::sizeOverFrames()
 {
     // One band a frame, in a frame no other picture works in.
     m_sizingTurn = addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) {
-        if (!takeFramesPictureTurn())
+        if (!AppContext::current().loop().takePictureTurn())
             return;
         m_sizing->drawNext(sizingPixelsPerFrame);
         if (!m_sizing->isDone())
@@ -335,15 +333,6 @@ void LightImage::sizeOverFrames()
         m_sizingTurn.cancel();
         showSizedPicture();
     });
-}
-
-bool LightImage::takeFramesPictureTurn()
-{
-    std::uint64_t const frame = AppContext::current().loop().frameCount();
-    if (state().pictureFrame == frame)
-        return false;
-    state().pictureFrame = frame;
-    return true;
 }
 
 void LightImage::showSizedPicture()

@@ -96,8 +96,6 @@ private:
     void decode(rt::Bytes bytes);
     bool startSizing(std::shared_ptr<rt::BitmapData const> source);
     void sizeOverFrames();
-    // Whether no other picture has worked in this frame yet; it is then this one's.
-    bool takeFramesPictureTurn();
     void showSizedPicture();
     void showPicture(std::shared_ptr<rt::BitmapData> picture);
     void drawWatermark(rt::BitmapData& picture) const;
