@@ -550,8 +550,9 @@ TEST(RendererCulling, picturesNearTheViewWaitForAFreePictureTurn)
     renderer.setPictureTurns(&loop);
     auto frame = [&](bool tickTakesTurn) {
         loop.advanceTicks(1);
-        if (tickTakesTurn)
+        if (tickTakesTurn) {
             EXPECT_TRUE(loop.takePictureTurn());
+        }
         EXPECT_TRUE(renderer.renderFrame(*root, 200, 150, view));
         return renderer.hasPendingScaling();
     };
