@@ -1,7 +1,9 @@
 #include "platform/io/ImageCodec.h"
 
+#include "platform/io/JpegErrors.h"
+#include "platform/io/JpegRowReader.h"
+
 #include <algorithm>
-#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include <jerror.h>
-#include <jpeglib.h>
 #include <png.h>
 
 namespace rt {
@@ -20,50 +20,10 @@ namespace {
     // NOTE: the decoders report errors by longjmp; everything they fill lives behind a pointer
     // set before setjmp, so no local changes value between the jump and its landing.
 
-    struct JpegErrors {
-        jpeg_error_mgr base;
-        std::jmp_buf jump;
-        bool isTruncated = false;
-        jpeg_progress_mgr progress;
-        int maxScans = 0;
-    };
-
-    void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
-
-    // A progressive file of many tiny scans takes seconds to decode: past the limit it fails.
-    void jpegProgress(j_common_ptr info)
-    {
-        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-        if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > errors->maxScans)
-            std::longjmp(errors->jump, 1);
-    }
-
-    void jpegMessage(j_common_ptr info, int level)
-    {
-        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-        if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF)
-            errors->isTruncated = true;
-    }
-
-    // The standard error manager with failures turned into a jump and warnings recorded.
-    jpeg_error_mgr* routeErrors(JpegErrors& errors)
-    {
-        jpeg_std_error(&errors.base);
-        errors.base.error_exit = jpegFail;
-        errors.base.emit_message = jpegMessage;
-        return &errors.base;
-    }
-
     bool isValidImage(RasterImage const& image)
     {
         return image.width > 0 && image.height > 0
             && image.rgba.size() == static_cast<std::size_t>(image.width) * image.height * 4;
-    }
-
-    bool exceedsLimits(std::uint64_t width, std::uint64_t height, DecodeLimits limits)
-    {
-        return width == 0 || height == 0 || width * height > limits.maxPixels || width > 1u << 20
-            || height > 1u << 20;
     }
 
     struct PngReader {
@@ -124,7 +84,7 @@ std::optional<PictureSize> ImageCodec::size(std::span<std::uint8_t const> bytes)
     case ImageFormat::Jpeg: {
         auto errors = std::make_unique<JpegErrors>();
         auto info = std::make_unique<jpeg_decompress_struct>();
-        info->err = routeErrors(*errors);
+        info->err = errors->route();
         if (setjmp(errors->jump)) {
             jpeg_destroy_decompress(info.get());
             return std::nullopt;
@@ -158,56 +118,15 @@ std::optional<RasterImage> ImageCodec::decode(
 
 namespace {
 
-    // Decodes into the rows `target` gives for the output size (row after row, no gaps, in
-    // `space`); false for corrupt, truncated or oversized input, or when `target` gives none.
+    // The whole picture in one go into the rows `target` gives for the output size; false
+    // where the reader fails or `target` gives none.
     bool decodeJpegRows(std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover,
-        J_COLOR_SPACE space, std::function<std::uint8_t*(int width, int height)> const& target)
+        JpegRowReader::Layout layout, std::function<std::uint8_t*(int width, int height)> const& target)
     {
-        if (bytes.empty())
-            return false;
-        auto errors = std::make_unique<JpegErrors>();
-        auto info = std::make_unique<jpeg_decompress_struct>();
-        info->err = routeErrors(*errors);
-        if (setjmp(errors->jump)) {
-            jpeg_destroy_decompress(info.get());
-            return false;
-        }
-        jpeg_create_decompress(info.get());
-        errors->maxScans = limits.maxJpegScans;
-        errors->progress.progress_monitor = jpegProgress;
-        info->progress = &errors->progress;
-        jpeg_mem_src(info.get(), bytes.data(), bytes.size());
-        jpeg_read_header(info.get(), TRUE);
-        if (exceedsLimits(info->image_width, info->image_height, limits)) {
-            jpeg_destroy_decompress(info.get());
-            return false;
-        }
-        if (cover.width > 0 && cover.height > 0) {
-            for (unsigned denominator : { 8u, 4u, 2u }) {
-                if ((info->image_width + denominator - 1) / denominator >= unsigned(cover.width)
-                    && (info->image_height + denominator - 1) / denominator >= unsigned(cover.height)) {
-                    info->scale_num = 1;
-                    info->scale_denom = denominator;
-                    break;
-                }
-            }
-        }
-        info->out_color_space = space;
-        jpeg_start_decompress(info.get());
-        auto const width = static_cast<int>(info->output_width);
-        auto const height = static_cast<int>(info->output_height);
-        std::uint8_t* const rows = width > 0 && height > 0 ? target(width, height) : nullptr;
-        if (!rows) {
-            jpeg_destroy_decompress(info.get());
-            return false;
-        }
-        while (info->output_scanline < info->output_height) {
-            JSAMPROW row = rows + static_cast<std::size_t>(info->output_scanline) * width * 4;
-            jpeg_read_scanlines(info.get(), &row, 1);
-        }
-        jpeg_finish_decompress(info.get());
-        jpeg_destroy_decompress(info.get());
-        return !errors->isTruncated;
+        JpegRowReader reader(bytes, limits, cover, layout);
+        auto const size = reader.start();
+        std::uint8_t* const rows = size ? target(size->width, size->height) : nullptr;
+        return rows && reader.readRows(rows, size->height) == JpegRowReader::Progress::Done;
     }
 
 }
@@ -216,12 +135,13 @@ std::optional<RasterImage> ImageCodec::decodeJpeg(
     std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
     auto image = std::make_unique<RasterImage>();
-    bool const decoded = decodeJpegRows(bytes, limits, cover, JCS_EXT_RGBA, [&image](int width, int height) {
-        image->width = width;
-        image->height = height;
-        image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-        return image->rgba.data();
-    });
+    bool const decoded
+        = decodeJpegRows(bytes, limits, cover, JpegRowReader::Layout::Rgba, [&image](int width, int height) {
+              image->width = width;
+              image->height = height;
+              image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+              return image->rgba.data();
+          });
     if (!decoded || !isValidImage(*image))
         return std::nullopt;
     return std::move(*image);
@@ -231,9 +151,7 @@ bool ImageCodec::decodeJpegPixels(std::span<std::uint8_t const> bytes,
     std::function<std::uint32_t*(int width, int height)> const& pixels, DecodeLimits limits,
     PictureSize cover)
 {
-    // Bytes B, G, R, A make 0xAARRGGBB in a little-endian word; A, R, G, B in a big-endian one.
-    J_COLOR_SPACE const space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    return decodeJpegRows(bytes, limits, cover, space,
+    return decodeJpegRows(bytes, limits, cover, JpegRowReader::Layout::Pixel32,
         [&pixels](int width, int height) { return reinterpret_cast<std::uint8_t*>(pixels(width, height)); });
 }
 
@@ -260,7 +178,7 @@ std::optional<RasterImage> ImageCodec::decodePng(std::span<std::uint8_t const> b
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
-    if (exceedsLimits(width, height, limits))
+    if (!limits.admits(width, height))
         png_error(png, "too large");
     int colorType = png_get_color_type(png, info);
     png_set_expand(png);
@@ -292,7 +210,7 @@ std::optional<std::vector<std::uint8_t>> ImageCodec::encodeJpeg(RasterImage cons
     auto info = std::make_unique<jpeg_compress_struct>();
     auto buffer = std::make_unique<unsigned char*>(nullptr);
     auto size = std::make_unique<unsigned long>(0);
-    info->err = routeErrors(*errors);
+    info->err = errors->route();
     if (setjmp(errors->jump)) {
         jpeg_destroy_compress(info.get());
         std::free(*buffer);

@@ -15,6 +15,13 @@ enum class ImageFormat { Unknown, Jpeg, Png };
 struct DecodeLimits {
     std::uint64_t maxPixels = 40'000'000;
     int maxJpegScans = 100; // progressive JPEG scans (a usual file has about ten)
+
+    // A picture of this size may decode: neither side empty or past 2^20, the pixels within maxPixels.
+    bool admits(std::uint64_t width, std::uint64_t height) const
+    {
+        return width > 0 && height > 0 && width <= 1u << 20 && height <= 1u << 20
+            && width * height <= maxPixels;
+    }
 };
 
 struct PictureSize {

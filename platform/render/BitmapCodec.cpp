@@ -4,6 +4,12 @@
 
 namespace rt {
 
+DecodeLimits BitmapCodec::withinBitmaps(DecodeLimits limits)
+{
+    limits.maxPixels = std::min<std::uint64_t>(limits.maxPixels, BitmapData::s_maxPixels);
+    return limits;
+}
+
 Result<std::shared_ptr<BitmapData>, BitmapError> BitmapCodec::fromRaster(RasterImage const& image)
 {
     auto created = BitmapData::create(image.width, image.height);
@@ -46,7 +52,7 @@ RasterImage BitmapCodec::toRaster(BitmapData const& bitmap)
 std::shared_ptr<BitmapData> BitmapCodec::decode(
     std::span<std::uint8_t const> bytes, DecodeLimits limits, PictureSize cover)
 {
-    limits.maxPixels = std::min<std::uint64_t>(limits.maxPixels, BitmapData::s_maxPixels);
+    limits = withinBitmaps(limits);
     if (ImageCodec::sniff(bytes) == ImageFormat::Jpeg)
         return decodeJpeg(bytes, limits, cover);
     auto image = ImageCodec::decode(bytes, limits, cover);

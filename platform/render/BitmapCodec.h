@@ -22,6 +22,9 @@ public:
     // The largest picture a pixel buffer can hold.
     static constexpr DecodeLimits s_bitmapLimits { .maxPixels = BitmapData::s_maxPixels };
 
+    // The limits with the pixel count cut to what a buffer can hold.
+    static DecodeLimits withinBitmaps(DecodeLimits);
+
     static Result<std::shared_ptr<BitmapData>, BitmapError> fromRaster(RasterImage const&);
     static RasterImage toRaster(BitmapData const&);
 

@@ -11,14 +11,21 @@
 
 namespace rt {
 
-// Decodes JPEG or PNG bytes on a later turn of the loop, as a picture only. The callback gets
-// the buffer, or null when the bytes are no picture it can hold; dropping the subscription
-// before that turn means no call.
+// Decodes JPEG or PNG bytes on later turns of the loop, as a picture only. The callback gets
+// the buffer, or null when the bytes are no picture it can hold; it never runs inside
+// `decode`, and dropping the subscription before it runs means no call and nothing kept.
+// A JPEG decodes a band of rows a frame, the first on the next turn, so that a large one
+// spreads over frames; anything else decodes in one go on the next turn.
 class PictureDecoder {
 public:
     PictureDecoder() = delete;
 
     using Decoded = std::function<void(std::shared_ptr<BitmapData>)>;
+
+    // The most output pixels of one JPEG decoded in a frame (a band is at least one row; the
+    // rows are shared out evenly): a 400 by 300 list photo comes in three bands of 0.15 to
+    // 0.2 ms each here.
+    static constexpr int s_jpegPixelsPerFrame = 48'000;
 
     [[nodiscard]] static Subscription decode(EventLoop&, std::vector<std::uint8_t> bytes, Decoded onDecoded,
         DecodeLimits limits = BitmapCodec::s_bitmapLimits, PictureSize cover = {});

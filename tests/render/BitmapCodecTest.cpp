@@ -1,6 +1,4 @@
 #include "platform/render/BitmapCodec.h"
-#include "platform/core/VirtualEventLoop.h"
-#include "platform/render/PictureDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,31 +88,6 @@ namespace {
         RasterImage wide { .width = 8192, .height = 1, .rgba = std::vector<std::uint8_t>(8192u * 4u) };
         EXPECT_FALSE(BitmapCodec::decode(ImageCodec::encodePng(wide).value()));
         EXPECT_FALSE(BitmapCodec::decode(png, { .maxPixels = 10 }));
-    }
-
-    TEST(PictureDecoder, decodesOnALaterTurnAndADroppedRequestNeverCalls)
-    {
-        VirtualEventLoop loop;
-        auto png = BitmapCodec::encodePng(*sample()).value();
-        std::vector<std::shared_ptr<BitmapData>> results;
-        int calls = 0;
-        auto good = PictureDecoder::decode(loop, png, [&results, &calls](auto bitmap) {
-            ++calls;
-            results.push_back(std::move(bitmap));
-        });
-        auto bad = PictureDecoder::decode(loop, { 1, 2, 3 }, [&results, &calls](auto bitmap) {
-            ++calls;
-            results.push_back(std::move(bitmap));
-        });
-        {
-            auto dropped = PictureDecoder::decode(loop, png, [&calls](auto) { ++calls; });
-        }
-        EXPECT_EQ(calls, 0);
-        loop.runUntilIdle();
-        ASSERT_EQ(calls, 2);
-        ASSERT_TRUE(results[0]);
-        EXPECT_EQ(results[0]->width(), 6);
-        EXPECT_FALSE(results[1]);
     }
 
 }

@@ -46,11 +46,15 @@ namespace {
 
     class DeviceImageTest : public test::AppContextFixture {
     protected:
-        // Runs the job and the turns it takes; gives how often the callback ran.
+        // Runs the job and the turns and frames it takes (a large JPEG decodes over frames);
+        // gives how often the callback ran.
         int run(std::function<void(DeviceImage::Callback)> const& job)
         {
             int calls = 0;
             job([&calls] { ++calls; });
+            m_loop.runUntilIdle();
+            for (int frame = 0; frame < 300 && calls == 0; ++frame)
+                m_loop.advanceTicks(1);
             m_loop.runUntilIdle();
             return calls;
         }

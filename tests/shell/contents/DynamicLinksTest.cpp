@@ -196,15 +196,22 @@ TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePictur
     std::size_t const shown = list->liveRows().size();
     EXPECT_TRUE(viewIsCovered());
     EXPECT_EQ(pictures(), 0) << "the pictures wait for a frame";
-    // A row's picture is decoded in one frame and sized in the next, in the order the rows
-    // were made.
-    for (std::size_t frame = 1; frame <= 2 * shown; ++frame) {
+    // A row's picture starts in one frame, decodes over the next few and is sized in a later
+    // one. A start and a sizing each take the one picture turn of a frame: at most one picture
+    // a frame, and one every two frames on the whole.
+    std::size_t const decodeFrames = 3;
+    std::ptrdiff_t previous = 0;
+    for (std::size_t frame = 1; frame <= 2 * shown + decodeFrames; ++frame) {
         std::size_t const rows = list->liveRows().size();
         frames(1);
         m_loop.runUntilIdle();
-        EXPECT_EQ(pictures(), static_cast<std::ptrdiff_t>(frame / 2)) << "one picture every two frames";
+        auto const now = pictures();
+        EXPECT_LE(now, static_cast<std::ptrdiff_t>(frame / 2)) << "a start and a sizing a picture";
+        EXPECT_LE(now, previous + 1) << "one picture turn a frame";
+        previous = now;
         EXPECT_LE(list->liveRows().size(), rows + 1) << "one row ahead a frame";
     }
+    EXPECT_GE(pictures(), static_cast<std::ptrdiff_t>(shown)) << "the rows in view show their pictures";
     EXPECT_GT(list->liveRows().size(), shown) << "the margin ahead of the view is made";
     EXPECT_TRUE(rowsAreNearTheView(*list));
 
