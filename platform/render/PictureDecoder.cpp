@@ -10,7 +10,8 @@ namespace rt {
 namespace {
 
     // One JPEG decoding into its buffer a band a frame. The first band runs on the next turn
-    // and stands for the coming frame's, so no frame decodes two of its bands.
+    // and stands for the coming frame's, so no frame decodes two of its bands; each later one
+    // takes its frame's picture turn, and waits for a frame whose turn is free.
     class JpegBands {
     public:
         JpegBands(EventLoop& loop, std::vector<std::uint8_t> bytes, PictureDecoder::Decoded onDecoded,
@@ -50,7 +51,7 @@ namespace {
             if (!readBand())
                 return;
             m_turn = m_loop.onFrame(FramePhase::FrameTicks, [this] {
-                if (m_loop.frameCount() >= m_nextFrame)
+                if (m_loop.frameCount() >= m_nextFrame && m_loop.takePictureTurn())
                     readBand();
             });
         }

@@ -14,7 +14,8 @@ namespace rt {
 // Decodes JPEG or PNG bytes on later turns of the loop, as a picture only. The callback gets
 // the buffer, or null when the bytes are no picture it can hold; it never runs inside
 // `decode`, and dropping the subscription before it runs means no call and nothing kept.
-// A JPEG decodes a band of rows a frame, the first on the next turn, so that a large one
+// A JPEG decodes a band of rows a frame, the first on the next turn and the others each in
+// a frame whose picture turn (EventLoop::takePictureTurn) it takes, so that a large one
 // spreads over frames; anything else decodes in one go on the next turn.
 class PictureDecoder {
 public:

@@ -125,6 +125,21 @@ namespace {
         }
     }
 
+    TEST(PictureDecoder, aJpegBandWaitsForAFrameWhosePictureTurnIsFree)
+    {
+        VirtualEventLoop loop;
+        // Other picture work takes the turn of frames 2 to 9.
+        auto busy = loop.onFrame(FramePhase::FrameTicks, [&loop] {
+            if (loop.frameCount() >= 2 && loop.frameCount() <= 9)
+                EXPECT_TRUE(loop.takePictureTurn());
+        });
+        Decoding decoding(loop, photoJpeg(800, 600), { 224, 168 });
+        decoding.waitFrames(loop, 100);
+        ASSERT_TRUE(decoding.picture);
+        // Three bands: on the first turn, then in frames 10 and 11.
+        EXPECT_EQ(*decoding.arrivedOnFrame, 11u);
+    }
+
     TEST(PictureDecoder, aDroppedJpegRequestNeverCallsAndLeavesNothing)
     {
         auto const bytes = photoJpeg(1024, 768);

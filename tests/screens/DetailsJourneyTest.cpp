@@ -94,14 +94,7 @@ TEST_P(DetailsJourney, aResultRowOpensItsDetailsWithCaptionsPhotosAndACallButton
     ASSERT_FALSE(details->mediaBox()->photos().empty());
     waitFor([] { return false; }, 1500);
     settle(30);
-    // The photo decodes over frames and then fades in: the screen is taken once it shows whole.
-    auto photos = Obj::findAllClass<LightImage>(details->mediaBox().get());
-    ASSERT_FALSE(photos.empty());
-    auto const shownWhole
-        = [&photos] { return photos.front()->shownBitmapData() && photos.front()->alpha() >= 1; };
-    for (int frame = 0; frame < 120 && !shownWhole(); ++frame)
-        settle(1);
-    ASSERT_TRUE(shownWhole());
+    ASSERT_TRUE(settleUntilPicturesShow(*details->mediaBox()));
     expectScreen("screens-details-" + GetParam());
 
     tapOn(*part(*details, "call_mc"));

@@ -3,6 +3,7 @@
 #include "src/shell/PopMenu1.h"
 #include "src/shell/PopMenu2.h"
 #include "src/shell/appManager/App.h"
+#include "src/shell/appManager/LightImage.h"
 #include "src/shell/appManager/PageManager.h"
 #include "src/shell/popForm/PopButton.h"
 #include "src/shell/popForm/PopMenuContent.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,6 +81,19 @@ protected:
     bool waitFor(std::function<bool()> const& condition, double realMs = 10'000)
     {
         return m_backend->loop().runUntil(condition, realMs);
+    }
+    // Runs frames (at most `frames`) until every picture widget within shows its picture
+    // whole: a picture decodes over frames, then fades in.
+    bool settleUntilPicturesShow(rt::DisplayObjectContainer const& within, int frames = 300)
+    {
+        auto const pictures = Obj::findAllClass<LightImage>(&within);
+        auto const shown = [&pictures] {
+            return std::ranges::all_of(pictures,
+                [](auto const& picture) { return picture->shownBitmapData() && picture->alpha() >= 1; });
+        };
+        for (int frame = 0; frame < frames && !shown(); ++frame)
+            settle(1);
+        return !pictures.empty() && shown();
     }
     // Waits for the service, then lets the frames run.
     bool waitAndSettle(std::function<bool()> const& condition)

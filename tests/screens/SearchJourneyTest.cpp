@@ -79,6 +79,7 @@ TEST_P(SearchJourney, aSearchByRegionDealKindAndTypeShowsTheResults)
     EXPECT_GT(results->list()->length(), 0u);
     EXPECT_EQ(results->list()->length(), StaticVar::GetListFileContentStaic()->size());
     waitAndSettle([&results] { return false; });
+    ASSERT_TRUE(settleUntilPicturesShow(*results->list()));
     expectScreen("screens-results-" + GetParam());
 }
 

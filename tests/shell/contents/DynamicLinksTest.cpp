@@ -197,16 +197,17 @@ TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePictur
     EXPECT_TRUE(viewIsCovered());
     EXPECT_EQ(pictures(), 0) << "the pictures wait for a frame";
     // A row's picture starts in one frame, decodes over the next few and is sized in a later
-    // one. A start and a sizing each take the one picture turn of a frame: at most one picture
-    // a frame, and one every two frames on the whole.
-    std::size_t const decodeFrames = 3;
+    // one. Its start, the two bands of its decoding after the first and its sizing each take
+    // the one picture turn of a frame: at most one picture a frame, and one every four frames
+    // on the whole.
+    std::size_t const turnsAPicture = 4;
     std::ptrdiff_t previous = 0;
-    for (std::size_t frame = 1; frame <= 2 * shown + decodeFrames; ++frame) {
+    for (std::size_t frame = 1; frame <= turnsAPicture * shown + 1; ++frame) {
         std::size_t const rows = list->liveRows().size();
         frames(1);
         m_loop.runUntilIdle();
         auto const now = pictures();
-        EXPECT_LE(now, static_cast<std::ptrdiff_t>(frame / 2)) << "a start and a sizing a picture";
+        EXPECT_LE(now, static_cast<std::ptrdiff_t>(frame / turnsAPicture)) << "the turns a picture takes";
         EXPECT_LE(now, previous + 1) << "one picture turn a frame";
         previous = now;
         EXPECT_LE(list->liveRows().size(), rows + 1) << "one row ahead a frame";
