@@ -130,8 +130,9 @@ namespace {
         VirtualEventLoop loop;
         // Other picture work takes the turn of frames 2 to 9.
         auto busy = loop.onFrame(FramePhase::FrameTicks, [&loop] {
-            if (loop.frameCount() >= 2 && loop.frameCount() <= 9)
+            if (loop.frameCount() >= 2 && loop.frameCount() <= 9) {
                 EXPECT_TRUE(loop.takePictureTurn());
+            }
         });
         Decoding decoding(loop, photoJpeg(800, 600), { 224, 168 });
         decoding.waitFrames(loop, 100);
