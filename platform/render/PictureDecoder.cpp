@@ -11,7 +11,7 @@ namespace {
 
     // One JPEG decoding into its buffer a band a frame. The first band runs on the next turn
     // and stands for the coming frame's, so no frame decodes two of its bands; each later one
-    // takes its frame's picture turn, and waits for a frame whose turn is free.
+    // takes its frame's picture turn when it is still free, so nothing made ahead joins it.
     class JpegBands {
     public:
         JpegBands(EventLoop& loop, std::vector<std::uint8_t> bytes, PictureDecoder::Decoded onDecoded,
@@ -51,17 +51,22 @@ namespace {
             if (!readBand())
                 return;
             m_turn = m_loop.onFrame(FramePhase::FrameTicks, [this] {
-                if (m_loop.frameCount() >= m_nextFrame && m_loop.takePictureTurn())
-                    readBand();
+                if (m_loop.frameCount() < m_nextFrame)
+                    return;
+                // A decoding under way goes on without waiting: pictures started after it
+                // would keep the turn for their own steps first.
+                (void)m_loop.takePictureTurn();
+                readBand();
             });
         }
 
-        // As few bands as the budget allows, of rows shared out evenly.
+        // As few bands as the budget allows, and no more than the most, of rows shared out evenly.
         static int rowsPerBand(PictureSize size)
         {
             std::uint64_t const pixels = std::uint64_t(size.width) * std::uint64_t(size.height);
-            std::uint64_t const bands = std::max<std::uint64_t>(1,
-                (pixels + PictureDecoder::s_jpegPixelsPerFrame - 1) / PictureDecoder::s_jpegPixelsPerFrame);
+            std::uint64_t const bands = std::clamp<std::uint64_t>(
+                (pixels + PictureDecoder::s_jpegPixelsPerFrame - 1) / PictureDecoder::s_jpegPixelsPerFrame, 1,
+                PictureDecoder::s_mostJpegBands);
             return static_cast<int>((std::uint64_t(size.height) + bands - 1) / bands);
         }
 

@@ -116,29 +116,42 @@ namespace {
             EXPECT_EQ(decoding.picture->width(), c.outputWidth);
             EXPECT_TRUE(samePixels(*decoding.picture, *oneGo));
             // The first band on the turn after the ask, then one band a frame, none in the
-            // frame that turn stands for; as few bands as the budget allows.
+            // frame that turn stands for; as few bands as the budget allows, and no more than
+            // the most.
             int const pixels = c.outputWidth * c.outputHeight;
-            auto const bands = std::uint64_t(
+            auto const bands = std::min<std::uint64_t>(PictureDecoder::s_mostJpegBands,
                 (pixels + PictureDecoder::s_jpegPixelsPerFrame - 1) / PictureDecoder::s_jpegPixelsPerFrame);
             EXPECT_EQ(*decoding.arrivedOnFrame, bands == 1 ? 0 : bands);
             EXPECT_EQ(loop.frameHookCount(), hooks);
         }
     }
 
-    TEST(PictureDecoder, aJpegBandWaitsForAFrameWhosePictureTurnIsFree)
+    // A band takes its frame's picture turn when it is free, so later picture work of that frame
+    // (a scaled copy made ahead) waits; it never waits itself, so a decoding under way keeps its
+    // pace while other pictures start.
+    TEST(PictureDecoder, aJpegBandTakesAFreePictureTurnAndNeverWaitsForOne)
     {
         VirtualEventLoop loop;
-        // Other picture work takes the turn of frames 2 to 9.
+        // Other picture work takes the turn of frame 2 before the bands.
         auto busy = loop.onFrame(FramePhase::FrameTicks, [&loop] {
-            if (loop.frameCount() >= 2 && loop.frameCount() <= 9) {
+            if (loop.frameCount() == 2) {
                 EXPECT_TRUE(loop.takePictureTurn());
             }
         });
         Decoding decoding(loop, photoJpeg(800, 600), { 224, 168 });
+        loop.runUntilIdle();
+        std::vector<std::uint64_t> freeAfterTheBands;
+        auto later = loop.onFrame(FramePhase::FrameTicks, [&] {
+            if (loop.takePictureTurn())
+                freeAfterTheBands.push_back(loop.frameCount());
+        });
         decoding.waitFrames(loop, 100);
         ASSERT_TRUE(decoding.picture);
-        // Three bands: on the first turn, then in frames 10 and 11.
-        EXPECT_EQ(*decoding.arrivedOnFrame, 11u);
+        // Three bands: on the first turn, then in frames 2 and 3, whoever had frame 2's turn.
+        EXPECT_EQ(*decoding.arrivedOnFrame, 3u);
+        loop.advanceTicks(1);
+        EXPECT_EQ(freeAfterTheBands, (std::vector<std::uint64_t> { 1, 4 }))
+            << "the frame between the first band and the others, and the first after the last";
     }
 
     TEST(PictureDecoder, aDroppedJpegRequestNeverCallsAndLeavesNothing)

@@ -197,12 +197,12 @@ TEST_F(DynamicLinksTest, aFrameMakesOneRowAheadOfTheViewNearestFirstAndThePictur
     EXPECT_TRUE(viewIsCovered());
     EXPECT_EQ(pictures(), 0) << "the pictures wait for a frame";
     // A row's picture starts in one frame, decodes over the next few and is sized in a later
-    // one. Its start, the two bands of its decoding after the first and its sizing each take
-    // the one picture turn of a frame: at most one picture a frame, and one every four frames
-    // on the whole.
-    std::size_t const turnsAPicture = 4;
+    // one. Its start and its sizing each take the one picture turn of a frame (the bands of its
+    // decoding go on beside other pictures' steps): at most one picture a frame, and one every
+    // two frames on the whole.
+    std::size_t const turnsAPicture = 2;
     std::ptrdiff_t previous = 0;
-    for (std::size_t frame = 1; frame <= turnsAPicture * shown + 1; ++frame) {
+    for (std::size_t frame = 1; frame <= 2 * turnsAPicture * shown + 1; ++frame) {
         std::size_t const rows = list->liveRows().size();
         frames(1);
         m_loop.runUntilIdle();
