@@ -409,12 +409,18 @@ void Renderer::readyAhead(std::shared_ptr<BitmapData> const& bitmap, Matrix cons
     // A new picture came with the tick that made it (a new row, a decoded photo): its copy
     // waits for a later frame.
     if (!hasScaledCopy(bitmap, m, smoothing)
-        && (m_frameNumber - nearby.firstFrame < s_framesBeforeReadying
-            || (m_pictureTurns && !m_pictureTurns->takePictureTurn()))) {
+        && (m_frameNumber - nearby.firstFrame < s_framesBeforeReadying || !readiesAhead())) {
         m_scalingPending = true;
         return;
     }
     scaledSurface(bitmap, m, smoothing);
+}
+
+bool Renderer::readiesAhead()
+{
+    if (!m_readiesAhead)
+        m_readiesAhead = !m_pictureTurns || m_pictureTurns->takePictureTurn();
+    return *m_readiesAhead;
 }
 
 bool Renderer::drawScaledBitmap(
@@ -519,6 +525,7 @@ bool Renderer::renderFrame(
     m_frameSurface = surface.surface();
     ++m_frameNumber;
     m_scaledThisFrame = 0;
+    m_readiesAhead.reset();
     m_scalingPending = false;
     m_laidRasters = false;
     m_drawnContent = 0;

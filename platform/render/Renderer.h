@@ -84,7 +84,8 @@ public:
     }
     // Scaled copies made ahead, for pictures near the view, wait for a frame whose picture turn
     // (EventLoop::takePictureTurn) is still free, so they never add to a tick's own picture
-    // work; one is made a frame. Without a loop (the default) each is made once it is due.
+    // work; such a frame takes the turn and makes what the budget allows. Without a loop (the
+    // default) each is made once it is due.
     void setPictureTurns(EventLoop* loop) { m_pictureTurns = loop; }
     // Whether the last frame left pictures to scale (the next frame then draws even when
     // nothing changed).
@@ -186,6 +187,8 @@ private:
     bool keepsScaled(BitmapData const&, Matrix const&) const;
     // Makes the scaled copy of a bitmap near the view once it has been there a few frames.
     void readyAhead(std::shared_ptr<BitmapData> const&, Matrix const&, bool smoothing);
+    // Whether this frame holds the picture turn for copies made ahead (taking it if free).
+    bool readiesAhead();
     // Draws a bitmap's content, or only readies its scaled copy when it lies near the
     // visible part but outside it (a row about to scroll in).
     void drawBitmapContent(
@@ -227,6 +230,8 @@ private:
     std::int64_t m_scaledThisFrame = 0;
     bool m_scalingPending = false;
     EventLoop* m_pictureTurns = nullptr;
+    // Whether this frame may make copies ahead: unknown until the first is due.
+    std::optional<bool> m_readiesAhead;
     bool m_cachesShapes = false;
     std::map<std::uint64_t, CachedShape> m_shapes;
     std::int64_t m_shapePixels = 0;

@@ -528,7 +528,7 @@ TEST(RendererCulling, picturesNearTheViewAreScaledBeforeTheyScrollIn)
 }
 
 // Scaled copies made ahead share the loop's picture turn: none in a frame whose tick already did
-// picture work (a decode, a sizing), and one a frame, however large the budget.
+// picture work (a decode, a sizing); the first free frame takes the turn and makes them all.
 TEST(RendererCulling, picturesNearTheViewWaitForAFreePictureTurn)
 {
     auto root = std::make_shared<Sprite>();
@@ -558,9 +558,8 @@ TEST(RendererCulling, picturesNearTheViewWaitForAFreePictureTurn)
     };
     for (int n = 0; n < 6; ++n)
         EXPECT_TRUE(frame(true)) << "the ticks keep the turn, frame " << n;
-    EXPECT_TRUE(frame(false)) << "one copy made, one left";
+    EXPECT_FALSE(frame(false)) << "both copies made in the first free frame";
     EXPECT_FALSE(loop.takePictureTurn()) << "the drawing took the frame's turn";
-    EXPECT_FALSE(frame(false));
 
     content->setY(-220);
     loop.advanceTicks(1);
