@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -30,6 +31,14 @@ std::filesystem::path scratch()
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// The time this thread has run, which leaves out the stretches the machine gave to others.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // One frame (the tick with whatever the loop runs in it, then the drawing of the screen as the
@@ -93,6 +102,7 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     double direction = -1;
     std::size_t mostRows = 0;
     std::vector<double> frameTimes;
+    std::vector<double> frameCpuTimes;
     double tickMs = 0;
     double drawMs = 0;
     double slowestTick = 0;
@@ -102,11 +112,13 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
         if (y < end || y > 0)
             direction = -direction;
         list->linkScroller()->setPose(NAN, std::clamp(y, end, 0.0));
+        double const cpuStarted = threadCpuMs();
         auto const started = std::chrono::steady_clock::now();
         backend->loop().advanceTicks(1);
         auto const ticked = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(renderer.renderFrame(stage, 1080, 1920, stage.screenMatrix()));
         auto const drawn = std::chrono::steady_clock::now();
+        frameCpuTimes.push_back(threadCpuMs() - cpuStarted);
         double const tick = std::chrono::duration<double, std::milli>(ticked - started).count();
         double const draw = std::chrono::duration<double, std::milli>(drawn - ticked).count();
         tickMs += tick;
@@ -128,6 +140,12 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     state.counters["frame_ms_p50"] = at(0.5);
     state.counters["frame_ms_p99"] = at(0.99);
     state.counters["frame_ms_slowest"] = frameTimes.back();
+    state.counters["frames_over_6ms"] = static_cast<double>(
+        std::count_if(frameTimes.begin(), frameTimes.end(), [](double ms) { return ms >= 6; }));
+    std::sort(frameCpuTimes.begin(), frameCpuTimes.end());
+    state.counters["frame_cpu_ms_p99"]
+        = frameCpuTimes[static_cast<std::size_t>(0.99 * (frameCpuTimes.size() - 1))];
+    state.counters["frame_cpu_ms_slowest"] = frameCpuTimes.back();
     double const frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["tick_ms"] = benchmark::Counter(tickMs / frames);
     state.counters["draw_ms"] = benchmark::Counter(drawMs / frames);
