@@ -402,3 +402,164 @@ TEST(RendererDisplayFrames, aMovingOpaqueRectangleHidesOnlyWhatItCovers)
     exact.renderFrame(*scene.root, 240, 180, scene.view, 0xFFFFFF);
     EXPECT_TRUE(imagesMatch(*exact.frame(), *display.frame(), s_rounding)) << "the page laid at (20, 20)";
 }
+
+namespace {
+
+// Three list rows under the list's window: each a card, a grey placeholder, a glyph on it, a
+// photo over both and a badge on the photo (a listing summary as the lists show one).
+struct PhotoRows {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> content = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> window = std::make_shared<Shape>();
+    std::vector<std::shared_ptr<Bitmap>> photos;
+    std::vector<std::shared_ptr<Sprite>> rows;
+    Matrix const view { 2, 0, 0, 2, 0, 0 };
+
+    PhotoRows()
+    {
+        auto backdrop = std::make_shared<Shape>();
+        backdrop->graphics().beginFill(0xF6F3EE);
+        backdrop->graphics().drawRect(0, 0, 160, 220);
+        root->addChild(backdrop);
+        root->addChild(content);
+        window->graphics().beginFill(0);
+        window->graphics().drawRect(0, 0, 160, 220);
+        root->addChild(window);
+        content->setMask(window);
+        for (int n = 0; n < 3; ++n) {
+            auto row = std::make_shared<Sprite>();
+            row->setY(4 + n * 72);
+            auto card = std::make_shared<Shape>();
+            card->graphics().beginFill(0xFFFFFF);
+            card->graphics().lineStyle(2, { .color = 0xE3DED6 });
+            card->graphics().drawRoundRect(4, 0, 152, 68, 12);
+            row->addChild(card);
+            auto placeholder = std::make_shared<Shape>();
+            placeholder->graphics().beginFill(0xE3DED6);
+            placeholder->graphics().drawRect(76, 8, 72, 52);
+            row->addChild(placeholder);
+            auto glyph = std::make_shared<TextField>();
+            glyph->setFieldWidth(24);
+            glyph->setFieldHeight(24);
+            glyph->setDefaultTextFormat({ .size = 16, .color = 0xFFFFFF });
+            glyph->setText("ab");
+            glyph->setX(100);
+            glyph->setY(20);
+            row->addChild(glyph);
+            // 100 by 75 pixels at 0.8: 80 by 60 units, 160 by 120 frame pixels.
+            auto photo = std::make_shared<Bitmap>(picture(false), true);
+            photo->setX(72);
+            photo->setY(4);
+            photo->setScaleX(0.8);
+            photo->setScaleY(0.8);
+            row->addChild(photo);
+            photos.push_back(photo);
+            auto badge = std::make_shared<Shape>();
+            badge->graphics().beginFill(0xCC3333);
+            badge->graphics().drawRoundRect(80, 12, 20, 10, 4);
+            row->addChild(badge);
+            rows.push_back(row);
+            content->addChild(row);
+        }
+    }
+
+    // An opaque picture with something to see in every pixel; in a transparent buffer it is
+    // opaque all the same.
+    static std::shared_ptr<BitmapData> picture(bool transparent)
+    {
+        auto pixels = BitmapData::create(100, 75, { .transparent = transparent, .fillColor = 0 }).value();
+        for (int y = 0; y < 75; ++y) {
+            for (int x = 0; x < 100; ++x)
+                pixels->setPixel32(
+                    x, y, 0xFF000000 | static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u));
+        }
+        return pixels;
+    }
+};
+
+}
+
+// A photo laid from its opaque scaled copy hides what lies under it (the placeholder and the glyph
+// wholly, the card's kept pixels in part); frames are the exact frames all the same, moving
+// (to the kept pixels' rounding) and at rest (pixel for pixel). Photos that may let anything
+// show through hide nothing.
+TEST(RendererDisplayFrames, anOpaquePhotoHidesWhatLiesUnderIt)
+{
+    struct Case {
+        char const* what;
+        std::function<void(PhotoRows&)> change;
+        // Placeholders and glyphs left out of the last frame.
+        std::size_t leftOut;
+        // Source pixels a frame may scale (0: no limit).
+        std::int64_t scalingBudget = 0;
+        // A change once the photos have their scaled copies, before the last two frames.
+        std::function<void(PhotoRows&)> later = [](PhotoRows&) {};
+    };
+    auto eachPhoto = [](std::function<void(Bitmap&)> change) {
+        return [change](PhotoRows& rows) {
+            for (auto const& photo : rows.photos)
+                change(*photo);
+        };
+    };
+    Case const cases[] = {
+        { "photos over their cards", [](PhotoRows&) {}, 6 },
+        { "photos between pixels", eachPhoto([](Bitmap& photo) {
+             photo.setX(72.3);
+             photo.setY(4.45);
+         }),
+            6 },
+        { "photos partly past the frame's edge", [](PhotoRows& rows) { rows.content->setX(10); }, 6 },
+        { "photos partly under the window's edge between pixels",
+            [](PhotoRows& rows) { rows.window->setY(7.3); }, 6 },
+        { "a photo in a transparent buffer with no clear pixel",
+            [](PhotoRows& rows) { rows.photos[1]->setBitmapData(PhotoRows::picture(true)); }, 6 },
+        { "photos scaled one a frame", [](PhotoRows&) {}, 6, 1 },
+        { "a photo getting a partly clear pixel once scaled",
+            [](PhotoRows& rows) { rows.photos[1]->setBitmapData(PhotoRows::picture(true)); }, 4, 0,
+            // Over the glyph.
+            [](PhotoRows& rows) { rows.photos[1]->bitmapData()->setPixel32(38, 25, 0x40000000); } },
+        { "half transparent photos", eachPhoto([](Bitmap& photo) { photo.setAlpha(0.9); }), 0 },
+        { "a photo with one partly clear pixel",
+            [](PhotoRows& rows) {
+                auto pixels = PhotoRows::picture(true);
+                pixels->setPixel32(50, 40, 0x80402010);
+                rows.photos[1]->setBitmapData(pixels);
+            },
+            4 },
+        { "a turned photo", [](PhotoRows& rows) { rows.photos[0]->setRotation(5); }, 4 },
+        { "a photo under a round mask",
+            [](PhotoRows& rows) {
+                auto round = std::make_shared<Shape>();
+                round->graphics().beginFill(0);
+                round->graphics().drawCircle(112, 34, 36);
+                rows.rows[2]->addChild(round);
+                rows.photos[2]->setMask(round);
+            },
+            4 },
+    };
+    for (Case const& c : cases) {
+        PhotoRows rows;
+        c.change(rows);
+        Renderer exact;
+        Renderer display;
+        display.setCachesShapes(true);
+        for (Renderer* renderer : { &exact, &display })
+            renderer->setScalingBudget(c.scalingBudget);
+        // Scrolling by whole pixels, then at rest: the frame after the last move draws exactly.
+        double const scrolls[] = { 3, 2, 1.5, 1.5 };
+        for (std::size_t n = 0; n < std::size(scrolls); ++n) {
+            rows.content->setY(-scrolls[n]);
+            if (n == 2)
+                c.later(rows);
+            for (Renderer* renderer : { &exact, &display }) {
+                renderer->invalidate();
+                renderer->renderFrame(*rows.root, 320, 440, rows.view, 0xFFFFFF);
+            }
+            bool const atRest = n + 1 == std::size(scrolls);
+            EXPECT_TRUE(imagesMatch(*exact.frame(), *display.frame(),
+                atRest ? GoldenTolerance { .channel = 0, .pixelShare = 0 } : s_rounding))
+                << c.what << ", frame " << n;
+        }
+        EXPECT_EQ(exact.drawnContentCount() - display.drawnContentCount(), c.leftOut) << c.what;
+    }
+}
