@@ -786,13 +786,7 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y, Pi
             }
         }
         // What an occluder drawn later covers is left as it is.
-        PixelRect const hole = whole.intersection(hidden);
-        if (hole.width > 0 && hole.height > 0) {
-            for (PixelRect const& band : around(whole, hole))
-                raster.blit(m_frame->data(), m_frame->width(), band, x, y);
-        } else {
-            raster.blit(m_frame->data(), m_frame->width(), whole, x, y);
-        }
+        raster.blit(m_frame->data(), m_frame->width(), whole, x, y, hidden);
         cairo_surface_mark_dirty_rectangle(target, whole.x, whole.y, whole.width, whole.height);
     }
     return true;
