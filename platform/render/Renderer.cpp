@@ -86,19 +86,6 @@ namespace {
         return filled ? std::optional(filled->box) : std::nullopt;
     }
 
-    // The pixels wholly inside `box`.
-    PixelRect wholePixelsIn(Rectangle const& box)
-    {
-        double const left = std::ceil(box.x);
-        double const top = std::ceil(box.y);
-        double const right = std::floor(box.right());
-        double const bottom = std::floor(box.bottom());
-        if (box.isEmpty() || right <= left || bottom <= top)
-            return {};
-        return { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-            static_cast<int>(bottom - top) };
-    }
-
     // The whole pixels inside `visible` that a drawing under `m` paints opaque, when it is one
     // opaque rectangle (a page's background); empty otherwise.
     PixelRect opaqueInside(Graphics const& graphics, Matrix const& m, double alpha, Rectangle const& visible)
@@ -108,7 +95,15 @@ namespace {
         auto filled = filledRectangle(graphics);
         if (!filled || filled->alpha < 1)
             return {};
-        return wholePixelsIn(m.transformBounds(filled->box).intersection(visible));
+        Rectangle const box = m.transformBounds(filled->box).intersection(visible);
+        double const left = std::ceil(box.x);
+        double const top = std::ceil(box.y);
+        double const right = std::floor(box.right());
+        double const bottom = std::floor(box.bottom());
+        if (box.isEmpty() || right <= left || bottom <= top)
+            return {};
+        return { static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top) };
     }
 
     void setMatrix(cairo_t* cr, Matrix const& m)
@@ -359,7 +354,8 @@ bool Renderer::keepsScaled(BitmapData const& bitmap, Matrix const& m) const
     auto const height = std::lround(bitmap.height() * m.d);
     // Large pictures (a zoomed photo) draw directly: scaling all of one would cost more than the
     // part a frame shows, and a pinch changes its scale every frame.
-    return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height <= m_frameArea / 4;
+    std::int64_t frameArea = m_frame ? static_cast<std::int64_t>(m_frame->width()) * m_frame->height() : 0;
+    return width > 0 && height > 0 && static_cast<std::int64_t>(width) * height <= frameArea / 4;
 }
 
 Renderer::ScaledKey Renderer::scaledKey(BitmapData const& bitmap, Matrix const& m, bool smoothing)
@@ -498,7 +494,6 @@ bool Renderer::renderFrame(
     if (m_lastSignature == hash.value && m_frame && !m_scalingPending && !m_laidRasters)
         return false;
     Rectangle const visible(0, 0, pixelWidth, pixelHeight);
-    m_frameArea = static_cast<std::int64_t>(pixelWidth) * pixelHeight;
     if (keepsPrefix)
         m_prefix.plan(frameKey.value, drawsPlainly);
     else
@@ -714,7 +709,7 @@ void Renderer::drawMask(Pass& pass, DisplayObject const& owner, Matrix const& ow
 }
 
 bool Renderer::drawCachedShape(Pass& pass, DisplayObject const& object, Graphics const& graphics,
-    Matrix const& m, double alpha, double reach, PixelRect const& hidden)
+    Matrix const& m, double alpha, double reach)
 {
     if (!m_cachesShapes || !pass.usesScaledBitmaps || pass.isMask || alpha < 1 || m.b != 0 || m.c != 0
         || m.a <= 0 || m.d <= 0 || !m_frame)
@@ -748,11 +743,11 @@ bool Renderer::drawCachedShape(Pass& pass, DisplayObject const& object, Graphics
         m_shapePixels += shape.raster ? shape.raster->pixelCount() : 0;
     }
     return shape.raster
-        && layRaster(pass, *shape.raster, static_cast<int>(std::lround(m.tx)),
-            static_cast<int>(std::lround(m.ty)), hidden);
+        && layRaster(
+            pass, *shape.raster, static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)));
 }
 
-bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y, PixelRect const& hidden)
+bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y)
 {
     cairo_t* cr = pass.cr;
     cairo_surface_t* target = cairo_get_target(cr);
@@ -785,8 +780,7 @@ bool Renderer::layRaster(Pass& pass, ShapeRaster const& raster, int x, int y, Pi
                     line, whole.x, whole.x + whole.width, placed.x + from, placed.x + to);
             }
         }
-        // What an occluder drawn later covers is left as it is.
-        raster.blit(m_frame->data(), m_frame->width(), whole, x, y, hidden);
+        raster.blit(m_frame->data(), m_frame->width(), whole, x, y);
         cairo_surface_mark_dirty_rectangle(target, whole.x, whole.y, whole.width, whole.height);
     }
     return true;
@@ -866,13 +860,7 @@ void Renderer::findOccluders(
         PixelRect const inside = opaqueInside(*graphics, matrix, alpha, clip);
         PixelRect const sure { inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2 };
         if (sure.width > 0 && sure.height > 0 && area(sure) >= s_smallestOccluder)
-            m_occluders.push_back({ &object, sure, false });
-    }
-    if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
-        PixelRect const inside = opaquePictureInside(*bitmap, matrix, alpha, clip);
-        PixelRect const sure { inside.x + 1, inside.y + 1, inside.width - 2, inside.height - 2 };
-        if (sure.width > 0 && sure.height > 0 && area(sure) >= s_smallestOccluder)
-            m_occluders.push_back({ &object, sure, true });
+            m_occluders.push_back({ &object, sure });
     }
     if (auto* container = dynamic_cast<DisplayObjectContainer const*>(&object)) {
         for (auto const& child : container->children()) {
@@ -882,21 +870,6 @@ void Renderer::findOccluders(
                 findOccluders(*child, child->matrix().then(matrix), alpha, clip);
         }
     }
-}
-
-PixelRect Renderer::opaquePictureInside(
-    Bitmap const& bitmap, Matrix const& m, double alpha, Rectangle const& clip) const
-{
-    // The frame lays it from its kept copy, as it is now, which is RGB24 when no pixel is clear.
-    std::shared_ptr<BitmapData> const& picture = bitmap.bitmapData();
-    if (alpha < 1 || !keepsScaled(*picture, m))
-        return {};
-    auto found = m_scaledBitmaps.find(scaledKey(*picture, m, bitmap.smoothing()));
-    if (found == m_scaledBitmaps.end() || !isCopyOf(found->second, picture)
-        || cairo_image_surface_get_format(found->second.surface) != CAIRO_FORMAT_RGB24)
-        return {};
-    return wholePixelsIn(
-        m.transformBounds(Rectangle(0, 0, picture->width(), picture->height())).intersection(clip));
 }
 
 void Renderer::passOccluder(DisplayObject const& object)
@@ -914,7 +887,7 @@ PixelRect Renderer::touchedPixels(Pass const& pass, Rectangle const& box)
     return pixelsAround(widened(box, s_edgeReach)).intersection(pixelsAround(pass.visible));
 }
 
-PixelRect Renderer::coveredPart(Pass const& pass, Rectangle const& box, bool rectanglesOnly) const
+PixelRect Renderer::hiddenPart(Pass const& pass, Rectangle const& box) const
 {
     if (pass.isMask || m_nextOccluder >= m_occluders.size()
         || cairo_get_group_target(pass.cr) != m_frameSurface)
@@ -922,13 +895,12 @@ PixelRect Renderer::coveredPart(Pass const& pass, Rectangle const& box, bool rec
     PixelRect const touched = touchedPixels(pass, box);
     PixelRect largest;
     for (std::size_t i = m_nextOccluder; i < m_occluders.size(); ++i) {
-        if (rectanglesOnly && m_occluders[i].isPicture)
-            continue;
         PixelRect const part = touched.intersection(m_occluders[i].inside);
         if (area(part) > area(largest))
             largest = part;
     }
-    return largest;
+    // Worth cutting out only when it is a good part of what the content covers.
+    return area(largest) * 4 >= area(touched) ? largest : PixelRect {};
 }
 
 void Renderer::dropUnusedShapes()
@@ -1001,31 +973,23 @@ void Renderer::drawOwnContent(Pass& pass, DisplayObject const& object, Matrix co
         passOccluder(object);
         double const reach = strokeOvershoot(*graphics);
         Rectangle const box = matrix.transformBounds(widened(graphics->bounds(), reach));
+        PixelRect const hidden = hiddenPart(pass, box);
         if ((pass.isMask || !drawsNothing(*graphics))
             && reaches(pass.visible, graphics->bounds(), matrix, reach)) {
-            PixelRect const touched = touchedPixels(pass, box);
-            PixelRect hidden = coveredPart(pass, box, false);
-            // Kept pixels are laid around any part covered later; an exact drawing only around a
-            // large part a rectangle covers (cut into bands, a curve's soft edge may differ by a
-            // channel's step, as it does over rectangles).
-            if (hidden != touched
-                && !drawCachedShape(pass, object, *graphics, matrix, alpha, reach, hidden)) {
-                hidden = coveredPart(pass, box, true);
-                hidden = area(hidden) * 4 >= area(touched) ? hidden : PixelRect {};
-                drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
-            }
             noteHidden(hidden);
-            if (hidden != touched)
+            if (hidden != touchedPixels(pass, box)) {
                 countDrawn(pass, box, hidden);
+                if (!drawCachedShape(pass, object, *graphics, matrix, alpha, reach))
+                    drawGraphics(pass, *graphics, matrix, alpha, box, hidden);
+            }
         }
     } else if (auto* bitmap = dynamic_cast<Bitmap const*>(&object); bitmap && bitmap->bitmapData()) {
-        passOccluder(object);
         drawBitmapContent(pass, bitmap->bitmapData(), matrix, bitmap->smoothing() || pass.smoothing, alpha);
     } else if (auto* field = dynamic_cast<TextField const*>(&object)) {
         Rectangle const box = matrix.transformBounds(field->contentBounds());
         if (!reaches(pass.visible, field->contentBounds(), matrix))
             return;
-        if (PixelRect const hidden = coveredPart(pass, box, false); hidden == touchedPixels(pass, box)) {
+        if (PixelRect const hidden = hiddenPart(pass, box); hidden == touchedPixels(pass, box)) {
             noteHidden(hidden);
             return;
         }

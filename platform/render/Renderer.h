@@ -24,7 +24,6 @@
 
 namespace rt {
 
-class Bitmap;
 class EventLoop;
 
 // How a drawing lands in a pixel buffer: `matrix` maps the source's own space to buffer
@@ -199,10 +198,9 @@ private:
     void dropUnusedScaledBitmaps();
     // Draws a solid drawing from its kept pixels; false when it is not one to keep (yet) or
     // they cannot go straight onto the frame here.
-    // `hidden` (frame pixels an occluder drawn later covers) is left as it is.
-    bool drawCachedShape(Pass&, DisplayObject const&, Graphics const&, Matrix const&, double alpha,
-        double reach, PixelRect const& hidden);
-    bool layRaster(Pass&, ShapeRaster const&, int x, int y, PixelRect const& hidden);
+    bool drawCachedShape(
+        Pass&, DisplayObject const&, Graphics const&, Matrix const&, double alpha, double reach);
+    bool layRaster(Pass&, ShapeRaster const&, int x, int y);
     // Before drawing straight onto the frame within `box` (its pixels): lays the background
     // there where nothing has drawn yet, when frames lay it lazily, except on the `covered`
     // pixels, which the drawing paints opaque.
@@ -211,17 +209,14 @@ private:
     // Draws a drawing exactly, leaving out `hidden` (pixels an opaque rectangle drawn later covers).
     void drawGraphics(
         Pass&, Graphics const&, Matrix const&, double alpha, Rectangle const& box, PixelRect const& hidden);
-    // Lists, in drawing order, the opaque rectangles and pictures a display frame draws straight
-    // onto itself (a page's background, a photo): what lies under them before they draw need
-    // not be drawn.
+    // Lists, in drawing order, the opaque rectangles a display frame draws straight onto itself
+    // (a page's background): what lies under them before they draw need not be drawn.
     void findOccluders(DisplayObject const&, Matrix const&, double alpha, Rectangle const& visible);
     // Notes that drawing has reached `object`, when it is one of the occluders.
     void passOccluder(DisplayObject const&);
-    // The whole pixels inside `clip` a picture under `m` is sure to paint opaque: those of a
-    // picture with no clear pixel laid at full alpha from its scaled copy made before.
-    PixelRect opaquePictureInside(Bitmap const&, Matrix const&, double alpha, Rectangle const& clip) const;
-    // The largest part of `box` (frame pixels) one occluder not drawn yet covers.
-    PixelRect coveredPart(Pass const&, Rectangle const& box, bool rectanglesOnly) const;
+    // The part of `box` (frame pixels) an occluder not drawn yet covers, when it is large
+    // enough to leave out; empty otherwise.
+    PixelRect hiddenPart(Pass const&, Rectangle const& box) const;
     // The pixels of the visible part that content within `box` may touch.
     static PixelRect touchedPixels(Pass const&, Rectangle const& box);
 
@@ -231,8 +226,6 @@ private:
     std::map<ScaledKey, ScaledBitmap> m_scaledBitmaps;
     std::unordered_map<BitmapData const*, NearbyBitmap> m_nearbyBitmaps;
     std::uint64_t m_frameNumber = 0;
-    // The pixels of the frame being drawn.
-    std::int64_t m_frameArea = 0;
     std::int64_t m_scalingBudget = 0;
     std::int64_t m_scaledThisFrame = 0;
     bool m_scalingPending = false;
@@ -249,7 +242,6 @@ private:
         DisplayObject const* object = nullptr;
         // Frame pixels it paints opaque.
         PixelRect inside;
-        bool isPicture = false;
     };
     // Occluders smaller than this many pixels are not worth cutting around.
     static constexpr std::int64_t s_smallestOccluder = 16'384;

@@ -143,48 +143,35 @@ std::pair<int, int> ShapeRaster::longestOpaqueStretch(std::size_t begin, std::si
     return longest;
 }
 
-void ShapeRaster::blit(
-    std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y, PixelRect const& hole) const
+void ShapeRaster::blit(std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y) const
 {
     int const originX = x + m_box.x;
     int const originY = y + m_box.y;
     int const firstRow = std::max(0, clip.y - originY);
     int const endRow = std::min(m_box.height, clip.y + clip.height - originY);
-    int const clipRight = clip.x + clip.width;
     for (int r = firstRow; r < endRow; ++r) {
         std::uint32_t* target = pixels + static_cast<std::ptrdiff_t>(originY + r) * stride;
         std::uint32_t const* source = row(r);
-        // The row is laid up to the hole and past it.
-        bool const holed = hole.width > 0 && originY + r >= hole.y && originY + r < hole.y + hole.height;
-        int const holeFrom = holed ? std::clamp(hole.x, clip.x, clipRight) : clipRight;
-        int const holeTo = holed ? std::clamp(hole.x + hole.width, clip.x, clipRight) : clipRight;
         for (std::size_t i = m_rowStarts[r]; i < m_rowStarts[r + 1]; ++i) {
             Run const& run = m_runs[i];
-            int const runFrom = originX + run.x;
-            int const runTo = runFrom + run.length;
-            layRun(run, target, source, originX, std::max(runFrom, clip.x), std::min(runTo, holeFrom));
-            layRun(run, target, source, originX, std::max(runFrom, holeTo), std::min(runTo, clipRight));
+            int const from = std::max(originX + run.x, clip.x);
+            int const to = std::min(originX + run.x + run.length, clip.x + clip.width);
+            if (from >= to)
+                continue;
+            std::uint32_t const* read = source + (from - originX);
+            switch (run.kind) {
+            case Kind::Fill:
+                BitmapData::fillPixels(target + from, static_cast<std::size_t>(to - from), run.color);
+                break;
+            case Kind::Copy:
+                std::memcpy(target + from, read, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+                break;
+            case Kind::Blend:
+                for (int column = from; column < to; ++column, ++read)
+                    target[column] = over(*read, target[column]);
+                break;
+            }
         }
-    }
-}
-
-void ShapeRaster::layRun(
-    Run const& run, std::uint32_t* target, std::uint32_t const* source, int originX, int from, int to)
-{
-    if (from >= to)
-        return;
-    std::uint32_t const* read = source + (from - originX);
-    switch (run.kind) {
-    case Kind::Fill:
-        BitmapData::fillPixels(target + from, static_cast<std::size_t>(to - from), run.color);
-        break;
-    case Kind::Copy:
-        std::memcpy(target + from, read, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
-        break;
-    case Kind::Blend:
-        for (int column = from; column < to; ++column, ++read)
-            target[column] = over(*read, target[column]);
-        break;
     }
 }
 

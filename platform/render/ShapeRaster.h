@@ -34,9 +34,8 @@ public:
     std::pair<int, int> opaqueSpan(int row) const { return m_opaque[static_cast<std::size_t>(row)]; }
 
     // Lays the drawing with its origin at pixel (x, y) on opaque pixels of `stride` pixels a
-    // row, only inside `clip` and outside `hole`, as Cairo's OVER would.
-    void blit(std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y,
-        PixelRect const& hole = {}) const;
+    // row, only inside `clip`, as Cairo's OVER would.
+    void blit(std::uint32_t* pixels, int stride, PixelRect const& clip, int x, int y) const;
 
 private:
     enum class Kind : std::uint8_t {
@@ -52,10 +51,6 @@ private:
     };
 
     ShapeRaster(cairo_surface_t*, PixelRect box);
-    // Lays the target pixels `from` to `to` of a run from its raster row, which starts at
-    // target pixel `originX`.
-    static void layRun(
-        Run const&, std::uint32_t* target, std::uint32_t const* source, int originX, int from, int to);
     void findRuns();
     std::pair<int, int> longestOpaqueStretch(std::size_t begin, std::size_t end) const;
     std::uint32_t const* row(int y) const;

@@ -140,23 +140,6 @@ struct TwoDisplays {
 
 using Step = std::function<void(Shell&, TwoDisplays&)>;
 
-// An opaque photo of 180 by 135 frame pixels: large enough to hide what lies under it.
-std::shared_ptr<Bitmap> photo(double x, double y)
-{
-    auto pixels = BitmapData::create(100, 75, { .transparent = true, .fillColor = 0 }).value();
-    for (int row = 0; row < 75; ++row) {
-        for (int column = 0; column < 100; ++column)
-            pixels->setPixel32(
-                column, row, 0xFF000000 | static_cast<std::uint32_t>(column * 40503u ^ row * 977u));
-    }
-    auto shown = std::make_shared<Bitmap>(pixels, true);
-    shown->setX(x);
-    shown->setY(y);
-    shown->setScaleX(1.2);
-    shown->setScaleY(1.2);
-    return shown;
-}
-
 Step fade(double alpha)
 {
     return [alpha](Shell& shell, TwoDisplays&) { shell.openDialog(alpha); };
@@ -222,25 +205,6 @@ TEST(KeptPrefix, framesAreTheFramesDrawnWholeWhateverChanges)
                 shell.root->removeChildAt(0);
                 displays.size = { 260, 360 };
             } }) },
-        { "an opaque photo in the page over its rows",
-            after({}, { [](Shell& shell, TwoDisplays&) { shell.page->addChild(photo(15.4, 50.2)); } }) },
-        { "an opaque photo in the page getting a clear pixel",
-            after({ [](Shell& shell, TwoDisplays&) {
-                auto shown
-                    = std::dynamic_pointer_cast<Bitmap>(shell.page->childAt(shell.page->numChildren() - 1));
-                shown->bitmapData()->setPixel32(50, 30, 0x40102030);
-            } },
-                { [](Shell& shell, TwoDisplays&) { shell.page->addChild(photo(15.4, 50.2)); } }) },
-        { "an opaque photo of the dialog over the page, then half transparent",
-            after({ fade(1), [](Shell& shell, TwoDisplays&) { shell.dialogBlock->setY(20); },
-                      [](Shell& shell, TwoDisplays&) { shell.dialogBlock->setY(-30); },
-                      [](Shell& shell, TwoDisplays&) { shell.dialogBlock->setY(10); },
-                      [](Shell& shell, TwoDisplays&) {
-                          shell.dialogBlock->setY(0);
-                          shell.dialog->childAt(shell.dialog->numChildren() - 1)->setAlpha(0.5);
-                      },
-                      [](Shell& shell, TwoDisplays&) { shell.dialogBlock->setY(5); } },
-                { [](Shell& shell, TwoDisplays&) { shell.dialog->addChild(photo(10.2, 90.6)); } }) },
         { "invalidated", after({ [](Shell&, TwoDisplays& displays) {
              displays.kept.invalidate();
              displays.drawn.invalidate();

@@ -67,7 +67,7 @@ std::shared_ptr<BitmapData> white(int width, int height)
 }
 
 // Kept pixels laid at a whole-pixel origin match the drawing drawn there, at any scale, and a
-// clip leaves everything outside it as it was, as a hole leaves everything inside it.
+// clip leaves everything outside it as it was.
 TEST(ShapeRaster, laidPixelsMatchTheDrawingAndKeepToTheClip)
 {
     for (Drawing const& drawing : drawings()) {
@@ -86,28 +86,18 @@ TEST(ShapeRaster, laidPixelsMatchTheDrawingAndKeepToTheClip)
             raster->blit(laid->data(), laid->width(), { 0, 0, 200, 120 }, 7, 5);
             EXPECT_TRUE(imagesMatch(*renderer.frame(), *laid, s_rounding));
 
-            struct Cut {
-                PixelRect clip;
-                PixelRect hole;
-            };
-            for (Cut const& cut :
-                { Cut { { 20, 10, 30, 25 }, {} }, Cut { { 0, 0, 200, 120 }, { 30, 12, 25, 10 } },
-                    Cut { { 20, 10, 30, 25 }, { 40, 0, 50, 20 } },
-                    Cut { { 20, 10, 30, 25 }, { 0, 15, 200, 4 } } }) {
-                auto contains = [](PixelRect const& box, int x, int y) {
-                    return x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
-                };
-                auto clipped = white(200, 120);
-                raster->blit(clipped->data(), clipped->width(), cut.clip, 7, 5, cut.hole);
-                int wrong = 0;
-                for (int y = 0; y < 120; ++y) {
-                    for (int x = 0; x < 200; ++x) {
-                        bool const laidHere = contains(cut.clip, x, y) && !contains(cut.hole, x, y);
-                        wrong += clipped->pixel32(x, y) != (laidHere ? laid->pixel32(x, y) : 0xFFFFFFFF);
-                    }
+            PixelRect const clip { 20, 10, 30, 25 };
+            auto clipped = white(200, 120);
+            raster->blit(clipped->data(), clipped->width(), clip, 7, 5);
+            int wrong = 0;
+            for (int y = 0; y < 120; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    bool const inside
+                        = x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+                    wrong += clipped->pixel32(x, y) != (inside ? laid->pixel32(x, y) : 0xFFFFFFFF);
                 }
-                EXPECT_EQ(wrong, 0) << "hole at " << cut.hole.x << "," << cut.hole.y;
             }
+            EXPECT_EQ(wrong, 0);
         }
     }
 }
