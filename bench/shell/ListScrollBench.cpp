@@ -41,6 +41,12 @@ double threadCpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The time below which `share` of the sorted times lie.
+double timeAtShare(std::vector<double> const& sorted, double share)
+{
+    return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+}
+
 // One frame (the tick with whatever the loop runs in it, then the drawing of the screen as the
 // device draws it, without the headless backend's copy for its overlays) of a list scrolled 30
 // units a frame, from its top to its end and back to the top.
@@ -132,19 +138,16 @@ void BM_ScrollThousandListingRowsAt1080x1920(benchmark::State& state)
     state.counters["rows_allowed"] = static_cast<double>(allowed);
     state.counters["rows_made"] = static_cast<double>(list->createdCount());
     std::sort(frameTimes.begin(), frameTimes.end());
-    auto const at
-        = [&](double share) { return frameTimes[static_cast<std::size_t>(share * (frameTimes.size() - 1))]; };
     double const frameSum = std::accumulate(frameTimes.begin(), frameTimes.end(), 0.0);
     state.counters["frame_ms_mean"]
         = frameSum / static_cast<double>(std::max<std::size_t>(1, frameTimes.size()));
-    state.counters["frame_ms_p50"] = at(0.5);
-    state.counters["frame_ms_p99"] = at(0.99);
+    state.counters["frame_ms_p50"] = timeAtShare(frameTimes, 0.5);
+    state.counters["frame_ms_p99"] = timeAtShare(frameTimes, 0.99);
     state.counters["frame_ms_slowest"] = frameTimes.back();
     state.counters["frames_over_6ms"] = static_cast<double>(
         std::count_if(frameTimes.begin(), frameTimes.end(), [](double ms) { return ms >= 6; }));
     std::sort(frameCpuTimes.begin(), frameCpuTimes.end());
-    state.counters["frame_cpu_ms_p99"]
-        = frameCpuTimes[static_cast<std::size_t>(0.99 * (frameCpuTimes.size() - 1))];
+    state.counters["frame_cpu_ms_p99"] = timeAtShare(frameCpuTimes, 0.99);
     state.counters["frame_cpu_ms_slowest"] = frameCpuTimes.back();
     double const frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["tick_ms"] = benchmark::Counter(tickMs / frames);
